@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ErrorTrap.h"
+#include "PointerKind.h"
+
+#include <QString>
+
+// What the conversion run and the renderers read of the user's choices. The main window
+// answers by reading its controls at the moment of asking; tests and the command line
+// answer from their own values.
+class RunChoices {
+public:
+    virtual ~RunChoices() = default;
+    virtual bool saveToFolderSelected() const = 0;     // "Save results to this folder:"
+    virtual bool saveBesideSourceSelected() const = 0; // "Save results in folder of original file"
+    virtual QString outputFolderText() const = 0;      // the output folder box
+    virtual bool acrobatSelected() const = 0;
+    virtual bool ghostscriptSelected() const = 0;
+    virtual bool blackWhiteSelected() const = 0;
+    virtual bool gflaxSelected() const = 0;
+    virtual int firstPageOnlyState() const = 0; // 1 when "Convert First Page Only" is ticked
+    virtual QString resolutionText() const = 0; // the resolution box, as typed
+    virtual QString pagesText() const = 0;      // the number-of-pages box, as typed
+};
+
+// The list of input files, rows numbered from 1.
+class FileRows {
+public:
+    virtual ~FileRows() = default;
+    virtual int rowCount() const = 0;
+    virtual QString rowText(int row) const = 0;
+};
+
+// A progress bar with a text: a value in percent kept as a real number, and a free text.
+class ProgressDisplay {
+public:
+    virtual ~ProgressDisplay() = default;
+    virtual double progressValue() const = 0;
+    virtual void setProgressValue(double percent) = 0;
+    virtual QString progressText() const = 0;
+    virtual void setProgressText(const QString& text) = 0;
+};
+
+// How the run reports: the window's pointer, the bar, plain message boxes, error boxes,
+// and letting pending events run.
+class RunFeedback : public ProgressDisplay, public platform::ErrorBoxSink {
+public:
+    virtual platform::PointerKind pointer() const = 0;
+    virtual void setPointer(platform::PointerKind kind) = 0;
+    // A plain box: OK only, no icon, the application's title.
+    virtual void showMessage(const QString& text) = 0;
+    virtual void processEvents() = 0;
+};
+
+// State shared between the run and the renderer it calls.
+struct RunState {
+    QString outputFolder;      // ends in the separator; where page images and PCX files go
+    bool pagesCreated = false; // set by the renderer: page images were placed in outputFolder
+};
