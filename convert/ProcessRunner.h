@@ -28,7 +28,8 @@ int GShell(const QString& file, int showState, const QString& parameters,
 
 // Opens the file with "open" and waits until the process it started has ended, keeping the
 // window responsive. An invalid show state becomes 6 in the caller's variable. Returns the
-// exit code, or a negative number when the launch failed.
+// exit code, or a negative number when the launch failed. A process ended by a signal
+// counts as exit code 128 + the signal number, as a POSIX shell reports it.
 int ShellOpenAndWait(const QString& file, int& showState, const QString& workingFolder);
 
 // Starts a program from its argument list (never through a shell) and waits for its end,
@@ -41,3 +42,43 @@ int ShellAndWait(const QString& program, const QStringList& arguments, int windo
 
 // Ends every process the program started that is still running (closing the window).
 void EndAllStartedProcesses();
+
+// ---- Details the window, the run and the tests look at -------------------------------
+
+// What GShell last launched (after its show-state rules), so callers can check the rules
+// without starting anything.
+struct LaunchRecord {
+    QString file;          // without surrounding double quotes
+    int showState = 0;     // the show state actually used
+    QString workingFolder;
+    QString operation;
+    QString parameters;
+};
+const LaunchRecord& lastLaunch();
+
+// Base added to an error number by ShellOpenAndWait and ShellAndWait.
+constexpr long long kShellErrorBase = -2147221504LL;
+// Error number of a shell failure that has no runtime error of its own.
+constexpr int kShellDefaultErrorBase = -2147220456;
+
+// The error state GShell sets for a failing result (0..32): number and description.
+struct ShellFailure {
+    int number = 0;
+    QString description;
+};
+ShellFailure shellFailureFor(int result);
+
+// True for a file that runs as a script of its own (".sh" here, ".bat" on Windows).
+bool isScriptFile(const QString& file);
+
+// What one 100 ms poll of ShellAndWait does to the bar: k is the poll count after this
+// poll. Empty members leave the bar as it is.
+struct WaitTick {
+    bool setsText = false;
+    QString text;
+    bool setsValue = false;
+    double value = 0.0;
+};
+WaitTick waitTickFor(int k, const QString& caption, int startValue, int fileCount);
+// The bar's text once the wait is over.
+QString waitEndText(const QString& caption);

@@ -1,0 +1,57 @@
+#include "ConsoleFeedback.h"
+
+#include "EventPump.h"
+
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace {
+
+const QString kProcessingPrefix = QStringLiteral("Processing: ");
+
+void printLine(std::FILE* stream, const QString& line) {
+    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+void printErrorLine(const QString& line) { printLine(stderr, line); }
+void printOutputLine(const QString& line) { printLine(stdout, line); }
+
+QString ConsoleFeedback::oneLine(const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
+    QStringList parts = text.split(breaks, Qt::SkipEmptyParts);
+    for (QString& part : parts)
+        part = part.trimmed();
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char(' '));
+}
+
+QString ConsoleFeedback::progressLine(int n, int count, const QString& text) {
+    return QStringLiteral("[%1/%2] ").arg(n).arg(count) + text;
+}
+
+void ConsoleFeedback::setProgressText(const QString& text) {
+    text_ = text;
+    if (!fileTaken_ || !text.startsWith(kProcessingPrefix))
+        return;
+    fileTaken_ = false;
+    ++filesStarted_;
+    if (!quiet_)
+        printErrorLine(progressLine(filesStarted_, fileCount_, text));
+}
+
+void ConsoleFeedback::showErrorBox(const QString& text) {
+    printErrorLine(QStringLiteral("Application Error: ") + oneLine(text));
+}
+
+void ConsoleFeedback::showMessage(const QString& text) {
+    // The window's closing box; on a terminal the end of the program says it.
+    if (text == QLatin1String("Done."))
+        return;
+    printErrorLine(oneLine(text));
+}
+
+void ConsoleFeedback::processEvents() { platform::processPendingEvents(); }

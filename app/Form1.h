@@ -1,0 +1,135 @@
+#pragma once
+
+#include "ConversionRun.h"
+#include "Dialogs.h"
+#include "PointerKind.h"
+#include "RunInterfaces.h"
+
+#include <QCursor>
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class FileListView;
+class ProgressBarWithText;
+
+// The main window: every control under its designer name, the load sequence, the option
+// handlers and the buttons. It answers the run's questions by reading its controls at the
+// moment of asking, and shows the run's reports.
+class Form1 : public QWidget, public RunChoices, public RunFeedback {
+    Q_OBJECT
+public:
+    // dialogs: where boxes go (nullptr: the real Qt dialogs owned by this window).
+    explicit Form1(platform::Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The numbered load sequence; runs once before the window is first shown.
+    void Form_Load();
+
+    // Button handlers.
+    void PushButton1_Click(); // Add PDF File(s)
+    void PushButton2_Click(); // Start Converting
+    void PushButton4_Click(); // Add All PDF File(s) In Folder
+    void PushButton5_Click(); // Clear List
+    void PushButton6_Click(); // Load Sample/Example Files
+    void PushButton7_Click(); // output folder "..."
+    void PushButton8_Click(); // Help
+
+    // Option handlers, run whenever their control changes.
+    void Option1_Click();
+    void Option2_Click();
+    void Option3_Click();
+    void Option4_Click();
+    void Option5_Click();
+    void Option6_Click();
+    void Check5_Click();
+    void Text1_Change();
+    void Txt_Pages_Change();
+
+    // Adds paths exactly as a drop of them onto the list would.
+    void addPathsAsDropped(const QStringList& paths);
+
+    // RunChoices
+    bool saveToFolderSelected() const override;
+    bool saveBesideSourceSelected() const override;
+    QString outputFolderText() const override;
+    bool acrobatSelected() const override;
+    bool ghostscriptSelected() const override;
+    bool blackWhiteSelected() const override;
+    bool gflaxSelected() const override;
+    int firstPageOnlyState() const override;
+    QString resolutionText() const override;
+    QString pagesText() const override;
+
+    // RunFeedback
+    double progressValue() const override;
+    void setProgressValue(double percent) override;
+    QString progressText() const override;
+    void setProgressText(const QString& text) override;
+    void showErrorBox(const QString& text) override;
+    platform::PointerKind pointer() const override { return pointerKind_; }
+    void setPointer(platform::PointerKind kind) override;
+    void showMessage(const QString& text) override;
+    void processEvents() override;
+
+    bool isConverting() const { return run_->isConverting(); }
+    ConversionRun& run() { return *run_; }
+    platform::Dialogs& dialogs() { return *dialogs_; }
+    bool hasCustomPointerImage() const { return hasCustomCursor_; }
+
+    // Controls, under their designer names.
+    QPushButton* PushButton1 = nullptr;
+    QPushButton* PushButton2 = nullptr;
+    QPushButton* PushButton4 = nullptr;
+    QPushButton* PushButton5 = nullptr;
+    QPushButton* PushButton6 = nullptr;
+    QPushButton* PushButton7 = nullptr;
+    QPushButton* PushButton8 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QRadioButton* Option4 = nullptr;
+    QRadioButton* Option5 = nullptr;
+    QRadioButton* Option6 = nullptr;
+    QCheckBox* Check5 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Txt_Pages = nullptr;
+    QComboBox* Combo_Resolution = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;
+    FileListView* ListView1 = nullptr;
+    ProgressBarWithText* ProgressBar1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    void applyMethodOption(const QString& code, bool gflaxFrameEnabled);
+    void ApplySkin();
+    void hoverPointer(platform::PointerKind kind);
+
+    std::unique_ptr<platform::Dialogs> ownDialogs_;
+    platform::Dialogs* dialogs_;
+    std::unique_ptr<ConversionRun> run_;
+    platform::PointerKind pointerKind_ = platform::PointerKind::Default;
+    QCursor customCursor_;
+    bool hasCustomCursor_ = false;
+};
+
+// Selects or deselects an option button the way the window's code does: deselecting the
+// selected one leaves its group with none selected.
+void setOptionSelected(QRadioButton* option, bool selected);

@@ -1,0 +1,124 @@
+// The main window's numbered load sequence and its skin.
+#include "ApplicationTitle.h"
+#include "CursorFile.h"
+#include "Environment.h"
+#include "ErrorTrap.h"
+#include "FileListView.h"
+#include "FileSystem.h"
+#include "Form1.h"
+#include "PathUtils.h"
+#include "RuntimeError.h"
+#include "SampleFiles.h"
+#include "Separator.h"
+#include "SettingNames.h"
+#include "SettingsStore.h"
+#include "StartupOps.h"
+#include "SupportInfo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using platform::ErrorTrap;
+using platform::ReadSetting;
+using platform::RuntimeError;
+
+namespace {
+
+QString installationPath(const QString& relative) {
+    return platform::applicationFolder() + platform::separator() + relative;
+}
+
+} // namespace
+
+void Form1::Form_Load() {
+    ErrorTrap trap(ErrorTrap::tagFor(QStringLiteral("Form1"), QStringLiteral("Form_Load")), *this);
+    const QString cursorFile = installationPath(QStringLiteral("HAND-M.CUR"));
+
+    trap.step(100, [&] { ApplySkin(); });
+    if (trap.test(102, [&] { return FileExists(cursorFile); })) {
+        trap.step(104, [&] {
+            if (!platform::loadCursorFile(cursorFile, customCursor_))
+                throw RuntimeError(481, QStringLiteral("Invalid picture"));
+            hasCustomCursor_ = true;
+        });
+    }
+    trap.step(106, [&] { OccasionalHomePageVisit(); });
+    for (int step : {108, 128}) {
+        if (trap.test(step, [&] { return ReadSetting(setting::Snapshot, QString()).isEmpty(); }))
+            trap.step(step, [&] { RecordSampleList(); });
+    }
+    trap.step(130, [&] {
+        setWindowTitle(platform::kProductName);
+        setWindowIcon(QIcon(QStringLiteral(":/icons/rastrelle.ico")));
+        SetApplicationTitle();
+    });
+    trap.step(132, [&] { ListView1->setUpColumn(); });
+
+    QString method;
+    trap.step(136, [&] { method = ReadSetting(setting::Option, QStringLiteral("1")); });
+    if (trap.test(138, [&] { return method == QLatin1String("1"); })) {
+        trap.step(140, [&] { Option2->setChecked(true); });
+        trap.step(142, [&] { applyMethodOption(QString(), false); });
+    } else if (trap.test(146, [&] { return method == QLatin1String("2"); })) {
+        trap.step(148, [&] { Option3->setChecked(true); });
+        trap.step(150, [&] { applyMethodOption(QString(), false); });
+    } else if (trap.test(154, [&] { return method == QLatin1String("3"); })) {
+        trap.step(156, [&] { Option1->setChecked(true); });
+        trap.step(158, [&] { applyMethodOption(QString(), false); });
+    } else if (trap.test(162, [&] { return method == QLatin1String("4"); })) {
+        trap.step(164, [&] { Option4->setChecked(true); });
+        trap.step(166, [&] { applyMethodOption(QString(), true); });
+    }
+
+    trap.step(172, [&] {
+        Combo_Resolution->clear();
+        for (const char* dpi : {"72", "144", "288", "576", "1152"})
+            Combo_Resolution->addItem(QLatin1String(dpi));
+    });
+    trap.step(182, [&] {
+        Combo_Resolution->setEditText(ReadSetting(setting::Resolution, QStringLiteral("144")));
+    });
+    trap.step(184, [&] { Txt_Pages->setText(ReadSetting(setting::Pages, QStringLiteral("1"))); });
+    trap.step(186, [&] {
+        const int state = settingAsWholeNumber(ReadSetting(setting::Check5, QStringLiteral("0")));
+        if (state != 0 && state != 1)
+            throw RuntimeError(380, QStringLiteral("Invalid property value"));
+        Check5->setChecked(state == 1);
+    });
+    trap.step(188, [&] { Text1->setText(ReadSetting(setting::OutputFolder, GetDesktopFolder())); });
+    trap.step(190, [&] {
+        setOptionSelected(Option5, settingAsBoolean(ReadSetting(setting::Option5, QStringLiteral("1"))));
+    });
+    trap.step(192, [&] {
+        setOptionSelected(Option6, settingAsBoolean(ReadSetting(setting::Option6, QStringLiteral("0"))));
+    });
+    if (trap.test(194, [&] { return Option5->isChecked(); }))
+        trap.step(196, [&] { Frame4->setEnabled(true); });
+    else
+        trap.step(198, [&] { Frame4->setEnabled(false); });
+}
+
+void Form1::ApplySkin() {
+    const QString skinFolder = installationPath(QStringLiteral("x"));
+    const QString skinName = QStringLiteral("o.cjs");
+    QStringList found;
+    try {
+        found = platform::listDirectory(skinFolder, skinName, platform::ListKind::Files);
+    } catch (const RuntimeError&) {
+        return; // no skin folder: no skin
+    }
+    if (found.isEmpty())
+        return;
+    QFile skin(platform::joinPath(skinFolder, found.first()));
+    if (!skin.open(QIODevice::ReadOnly))
+        throw RuntimeError::standard(platform::ErrPathFileAccess);
+    // The skin's backgrounds start from the button face colour.
+    setStyleSheet(QStringLiteral("QWidget#Form1, QRadioButton, QCheckBox, QGroupBox, QLabel "
+                                 "{ background-color: palette(button); }\n") +
+                  QString::fromUtf8(skin.readAll()));
+}

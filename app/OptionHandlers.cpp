@@ -1,0 +1,103 @@
+// The option controls of the main window: each change is stored at once.
+#include "ApplicationTitle.h"
+#include "ErrorTrap.h"
+#include "Form1.h"
+#include "PathUtils.h"
+#include "Separator.h"
+#include "SettingNames.h"
+#include "SettingsStore.h"
+#include "SupportInfo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using platform::ErrorTrap;
+using platform::WriteSetting;
+
+namespace {
+
+QString trueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QColor greyText() { return QApplication::palette().color(QPalette::Disabled, QPalette::WindowText); }
+
+} // namespace
+
+// Stores the method code (when given) and sets the GflAx frame and its labels.
+void Form1::applyMethodOption(const QString& code, bool gflaxFrameEnabled) {
+    if (!code.isEmpty())
+        WriteSetting(setting::Option, code);
+    Frame2->setEnabled(gflaxFrameEnabled);
+    const QColor colour = gflaxFrameEnabled ? QColor(Qt::black) : greyText();
+    setTextColour(Label1, colour);
+    setTextColour(Label3, colour);
+}
+
+void Form1::Option1_Click() { applyMethodOption(QStringLiteral("3"), false); }
+void Form1::Option2_Click() { applyMethodOption(QStringLiteral("1"), false); }
+void Form1::Option3_Click() { applyMethodOption(QStringLiteral("2"), false); }
+void Form1::Option4_Click() { applyMethodOption(QStringLiteral("4"), true); }
+
+void Form1::Check5_Click() {
+    const bool checked = Check5->isChecked();
+    WriteSetting(setting::Check5, checked ? QStringLiteral("1") : QStringLiteral("0"));
+    if (checked) {
+        // The Acrobat method renders every page; it cannot go with first-page-only.
+        if (Option1->isChecked())
+            Option2->setChecked(true);
+        Option1->setEnabled(false);
+    } else {
+        Option1->setEnabled(true);
+    }
+}
+
+void Form1::Option5_Click() {
+    WriteSetting(setting::Option5, trueFalse(Option5->isChecked()));
+    WriteSetting(setting::Option6, trueFalse(Option6->isChecked()));
+    Frame4->setEnabled(Option5->isChecked());
+}
+
+void Form1::Option6_Click() { Option5_Click(); }
+
+void Form1::Text1_Change() { WriteSetting(setting::OutputFolder, Text1->text()); }
+
+void Form1::Txt_Pages_Change() { WriteSetting(setting::Pages, Txt_Pages->text()); }
+
+void Form1::PushButton7_Click() {
+    ErrorTrap trap(ErrorTrap::tagFor(QStringLiteral("Form1"), QStringLiteral("PushButton7_Click")),
+                   *this);
+    QString folder;
+    trap.step(100, [&] {
+        const QString start = platform::ReadSetting(setting::LastFolderDot, QString());
+        folder = BrowseForFolder(*dialogs_, QStringLiteral("Please select folder:"), start);
+    });
+    if (trap.test(102, [&] { return folder.isEmpty(); }))
+        return;
+    bool addSeparator = false;
+    trap.step(104, [&] { WriteSetting(setting::LastFolderDot, folder); });
+    addSeparator = trap.test(104, [&] { return !folder.endsWith(platform::separatorChar()); });
+    if (addSeparator)
+        trap.step(106, [&] { Text1->setText(folder + platform::separator()); });
+    else
+        trap.step(108, [&] { Text1->setText(folder); });
+}
+
+void Form1::PushButton8_Click() {
+    ErrorTrap trap(ErrorTrap::tagFor(QStringLiteral("Form1"), QStringLiteral("PushButton8_Click")),
+                   *this);
+    trap.step(100, [&] {
+        dialogs_->messageBox(
+            QStringLiteral("Questions? Please contact Team Kestrune at ") + platform::kContactPage,
+            platform::applicationTitle(), platform::BoxIcon::None, platform::BoxButtons::Ok);
+    });
+}

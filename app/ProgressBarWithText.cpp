@@ -1,0 +1,28 @@
+#include "ProgressBarWithText.h"
+
+#include <cmath>
+
+namespace {
+constexpr int kSteps = 10000; // hundredths of a percent
+}
+
+ProgressBarWithText::ProgressBarWithText(QWidget* parent) : QProgressBar(parent) {
+    setRange(0, kSteps);
+    setValue(0);
+    setTextVisible(true);
+    setAlignment(Qt::AlignCenter);
+}
+
+void ProgressBarWithText::setPercent(double value) {
+    percent_ = value;
+    const double clamped = std::clamp(value, 0.0, 100.0);
+    setValue(static_cast<int>(std::lround(clamped * kSteps / 100.0)));
+}
+
+void ProgressBarWithText::setBarText(const QString& text) {
+    text_ = text;
+    // The format string treats "%" specially; show the text as it is.
+    QString shown = text;
+    shown.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    setFormat(shown);
+}

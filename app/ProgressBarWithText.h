@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QProgressBar>
+
+// A progress bar that shows a free text and keeps its value in percent as a real number.
+class ProgressBarWithText : public QProgressBar {
+    Q_OBJECT
+public:
+    explicit ProgressBarWithText(QWidget* parent = nullptr);
+
+    double percent() const { return percent_; }
+    void setPercent(double value);
+    QString barText() const { return text_; }
+    void setBarText(const QString& text);
+
+private:
+    double percent_ = 0.0;
+    QString text_;
+};

@@ -1,0 +1,90 @@
+#!/bin/sh
+# Rastrelle page renderer, colour.
+#
+# Rastrelle starts this script without arguments in a working folder that
+# holds the document to convert as current.pdf.  Every page is rendered to
+# a JPEG file beside it: current00001.jpg, current00002.jpg, ...  (five
+# digits, so that listing the folder by name gives the page order).
+#
+# current.pdf is deleted when the script ends, whatever the outcome, and
+# only after the last page file is complete: Rastrelle waits for it to
+# disappear before it reads the pages.
+#
+# Exit status 0: the pages are written.  Anything else: nothing could be
+# rendered (no Ghostscript, a damaged, encrypted or non-PDF file, ...);
+# the reason is printed on stderr and no page file is left behind.
+
+# --- settings you may change ------------------------------------------------
+
+# Resolution in dots per inch.  144 dpi, twice the 72 points per inch of a
+# PDF page, gives a sharp page at screen size (an A4 page becomes 1190 x 1684
+# pixels) while the files stay modest and a page renders in a few hundredths
+# of a second.
+RESOLUTION=144
+
+# JPEG quality, 1 to 100.  The JPEG files are only a step on the way to
+# lossless PCX, so every artefact added here ends up in the PCX for good.
+# Measured on 30- and 87-page documents: Ghostscript takes the same time at
+# 90, 95 and 100 (the difference is lost in the noise); 100 makes the JPEG
+# files about 1.6 times the size of 95 but keeps the ringing around text
+# almost invisible, which makes the PCX files of text pages up to three
+# times smaller than from quality 95, and closer to the original.
+QUALITY=100
+
+# The Ghostscript program.
+GS=gs
+
+# Tried and left out: -dNumRenderingThreads=2, -dBufferSpace and -dMaxBitmap.
+# A page at this resolution fits in memory whole, so Ghostscript does not
+# band it and extra threads have nothing to share; forcing banding to use
+# them made rendering slower, not faster.
+
+# --- no changes needed below ---------------------------------------------------
+
+me=pdf2tiff.sh
+
+finish() {
+    status=$?
+    if [ "$status" -ne 0 ]; then
+        rm -f current[0-9]*.jpg
+    fi
+    # Last of all: the signal that this run is over.
+    rm -f current.pdf
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+if ! command -v "$GS" >/dev/null 2>&1; then
+    echo "$me: Ghostscript ('$GS') was not found. Please install Ghostscript and make sure '$GS' can be found on the PATH." >&2
+    exit 127
+fi
+
+if [ ! -f current.pdf ]; then
+    echo "$me: there is no current.pdf in $(pwd)" >&2
+    exit 2
+fi
+
+# Pages left over from an earlier run would be taken for pages of this one.
+rm -f current[0-9]*.jpg
+
+"$GS" -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpeg \
+    "-r$RESOLUTION" "-dJPEGQ=$QUALITY" \
+    -sOutputFile=current%05d.jpg current.pdf
+gs_status=$?
+
+if [ "$gs_status" -ne 0 ]; then
+    echo "$me: Ghostscript failed with exit status $gs_status" >&2
+    exit 1
+fi
+
+# Ghostscript reports success for many documents it cannot read (encrypted,
+# truncated, not a PDF at all): it simply writes no page.
+if [ ! -f current00001.jpg ]; then
+    echo "$me: no page could be rendered; the file may be damaged, password protected or not a PDF" >&2
+    exit 1
+fi
+
+exit 0

@@ -1,0 +1,357 @@
+#include "ProcessRunner.h"
+
+#include "DesktopShell.h"
+#include "RunInterfaces.h"
+#include "RuntimeError.h"
+#include "Separator.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QTimer>
+
+#include <climits>
+#include <cmath>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QString kShellSource = QStringLiteral("rastrelle.GShell");
+constexpr int kLaunchSucceeded = 42;   // any result above 32 means success
+constexpr int kResultFileNotFound = 2;
+constexpr int kResultPathNotFound = 3;
+constexpr int kResultAccessDenied = 5;
+constexpr int kResultNoAssociation = 31;
+constexpr int kPollMilliseconds = 100;
+constexpr int kPollsBeforeNotice = 50;   // five seconds of quiet waiting
+constexpr int kPollsPerBarStep = 150;    // the bar moves every fifteen seconds after that
+
+LaunchRecord& lastLaunchRecord() {
+    static LaunchRecord record;
+    return record;
+}
+
+// ---- Processes the program started and that are still running -------------------------
+
+struct StartedProcess {
+    bool ownGroup = false; // started as the leader of a process group of its own
+};
+
+QHash<QProcess*, StartedProcess>& startedProcesses() {
+    static QHash<QProcess*, StartedProcess> processes;
+    return processes;
+}
+
+// Registered from its start until it ends or goes away.
+void registerStarted(QProcess* process, bool ownGroup) {
+    startedProcesses().insert(process, StartedProcess{ownGroup});
+    QObject::connect(process, &QProcess::finished, process,
+                     [process] { startedProcesses().remove(process); });
+    QObject::connect(process, &QObject::destroyed, [process] { startedProcesses().remove(process); });
+}
+
+// A process ended by a signal reports 128 + the signal, like a POSIX shell.
+int exitCodeOf(const QProcess& process) {
+    return process.exitStatus() == QProcess::CrashExit ? 128 + process.exitCode()
+                                                       : process.exitCode();
+}
+
+// Runs the event loop until the process has ended; onPoll runs every 100 ms meanwhile.
+int waitForEnd(QProcess& process, const std::function<void()>& onPoll) {
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer poll;
+    if (onPoll) {
+        poll.setInterval(kPollMilliseconds);
+        QObject::connect(&poll, &QTimer::timeout, &loop, onPoll);
+        poll.start();
+    }
+    // finished is only ever emitted from the event loop, so checking first loses nothing.
+    while (process.state() != QProcess::NotRunning)
+        loop.exec();
+    return exitCodeOf(process);
+}
+
+// Child processes never read the program's input and write straight to its output.
+void prepareChannels(QProcess& process) {
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+}
+
+// ---- GShell's launch ---------------------------------------------------------------------
+
+struct LaunchOutcome {
+    int result = 0;
+    std::unique_ptr<QProcess> process; // set when a script was started
+};
+
+QString scriptInterpreter() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("cmd.exe");
+#else
+    return platform::joinPath(platform::joinPath(QString(), QStringLiteral("bin")),
+                              QStringLiteral("sh"));
+#endif
+}
+
+QStringList interpreterArguments(const QString& script) {
+#ifdef Q_OS_WIN
+    return {QStringLiteral("/C"), script};
+#else
+    return {script};
+#endif
+}
+
+// The script path is one argument of the interpreter; nothing is ever parsed as a command
+// line, so no path can add or change arguments.
+LaunchOutcome startScript(const QString& file, const QString& workingFolder) {
+    LaunchOutcome outcome;
+    const QFileInfo script(file);
+    if (!script.isFile()) {
+        outcome.result = kResultFileNotFound;
+        return outcome;
+    }
+    if (!workingFolder.isEmpty() && !QFileInfo(workingFolder).isDir()) {
+        outcome.result = kResultPathNotFound;
+        return outcome;
+    }
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(scriptInterpreter());
+    // Absolute, so that neither the working folder nor a leading "-" changes its meaning.
+    process->setArguments(interpreterArguments(script.absoluteFilePath()));
+    if (!workingFolder.isEmpty())
+        process->setWorkingDirectory(workingFolder);
+    prepareChannels(*process);
+#ifdef Q_OS_UNIX
+    // Scripts start other programs (Ghostscript); a group of their own lets all be ended.
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+    process->start();
+    if (!process->waitForStarted(-1)) {
+        outcome.result = kResultAccessDenied;
+        return outcome;
+    }
+    registerStarted(process.get(), true);
+    outcome.result = kLaunchSucceeded;
+    outcome.process = std::move(process);
+    return outcome;
+}
+
+bool isWebAddress(const QString& file) {
+    return file.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+           file.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive) ||
+           file.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive);
+}
+
+LaunchOutcome launch(const QString& file, const QString& workingFolder) {
+    if (isScriptFile(file))
+        return startScript(file, workingFolder);
+    LaunchOutcome outcome;
+    if (isWebAddress(file)) {
+        outcome.result = platform::desktopShell().openUrl(file) ? kLaunchSucceeded
+                                                                 : kResultNoAssociation;
+    } else if (!QFileInfo::exists(file)) {
+        outcome.result = kResultFileNotFound; // the desktop is not asked about nothing
+    } else {
+        outcome.result = platform::desktopShell().openPath(file) ? kLaunchSucceeded
+                                                                  : kResultNoAssociation;
+    }
+    return outcome;
+}
+
+QString withoutSurroundingQuotes(const QString& text) {
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+        return text.mid(1, text.size() - 2);
+    return text;
+}
+
+LaunchOutcome shellLaunch(const QString& fileText, int showState, const QString& parameters,
+                          const QString& workingFolder, const QString& operation) {
+    const QString file = withoutSurroundingQuotes(fileText);
+    if (file.toUpper().contains(QStringLiteral(".EXE")))
+        showState = ShowHidden;
+    const bool givenDetails = !parameters.isEmpty() || !workingFolder.isEmpty();
+    lastLaunchRecord() = LaunchRecord{file, givenDetails ? showState : int(ShowNormal),
+                                      workingFolder, operation, parameters};
+    LaunchOutcome outcome = launch(file, workingFolder);
+    if (outcome.result >= 0 && outcome.result <= 32) {
+        const ShellFailure failure = shellFailureFor(outcome.result);
+        ShellErrorState& state = shellErrorState();
+        state.number = failure.number;
+        state.description = failure.description;
+        state.source = kShellSource;
+    }
+    return outcome;
+}
+
+// The error number with the launch calls' base, or 0 when the sum does not fit.
+int withShellErrorBase(int number) {
+    const long long combined = static_cast<long long>(number) + kShellErrorBase;
+    return combined < INT_MIN || combined > INT_MAX ? 0 : static_cast<int>(combined);
+}
+
+int validShowState(int showState) { return showState < 0 || showState > 6 ? 6 : showState; }
+
+double roundHalfEven(double x) {
+    const double nearest = std::round(x);
+    if (std::fabs(x - std::trunc(x)) == 0.5)
+        return 2.0 * std::round(x / 2.0);
+    return nearest;
+}
+
+} // namespace
+
+ShellErrorState& shellErrorState() {
+    static ShellErrorState state;
+    return state;
+}
+
+const LaunchRecord& lastLaunch() { return lastLaunchRecord(); }
+
+bool isScriptFile(const QString& file) {
+#ifdef Q_OS_WIN
+    return file.endsWith(QStringLiteral(".bat"), Qt::CaseInsensitive);
+#else
+    return file.endsWith(QStringLiteral(".sh"));
+#endif
+}
+
+ShellFailure shellFailureFor(int result) {
+    switch (result) {
+    case 0:
+    case 8:
+        return {7, QStringLiteral("Out of memory")};
+    case 2:
+        return {53, QStringLiteral("File not found")};
+    case 3:
+        return {76, QStringLiteral("Path not found")};
+    case 5:
+        return {75, QStringLiteral("Path/file access error")};
+    case 26:
+        return {75, QStringLiteral("A sharing violation occurred.")};
+    case 28:
+        return {286, QStringLiteral("The file could not be opened due to time out. Please try "
+                                    "again in a moment.")};
+    case 29:
+        return {285, QStringLiteral("The file could not be opened because the DDE transaction "
+                                    "failed. Please try again in a moment.")};
+    case 30:
+        return {285, QStringLiteral("The file could not be opened because the target "
+                                    "application is busy. Please try again in a moment.")};
+    case 32:
+        return {48, QStringLiteral("The specified dynamic-link library was not found.")};
+    default:
+        break;
+    }
+    const int number = kShellDefaultErrorBase + result;
+    switch (result) {
+    case 11:
+        return {number, QStringLiteral("The executable file is invalid or corrupt")};
+    case 27:
+        return {number,
+                QStringLiteral("This file type does not have a valid file association.")};
+    case 31:
+        return {number, QStringLiteral("No application is associated with this file type.")};
+    default:
+        return {number, QStringLiteral("An error occurred occurred whilst trying to open or "
+                                       "print the selected file.")};
+    }
+}
+
+int GShell(const QString& file, int showState, const QString& parameters,
+           const QString& workingFolder, const QString& operation) {
+    LaunchOutcome outcome = shellLaunch(file, showState, parameters, workingFolder, operation);
+    if (outcome.process) {
+        // Nobody waits for it: it lives until it ends.
+        QProcess* process = outcome.process.release();
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    }
+    return outcome.result;
+}
+
+int ShellOpenAndWait(const QString& file, int& showState, const QString& workingFolder) {
+    showState = validShowState(showState);
+    shellErrorState().clear();
+    LaunchOutcome outcome =
+        shellLaunch(file, showState, QString(), workingFolder, QStringLiteral("open"));
+    if (shellErrorState().isSet())
+        return withShellErrorBase(shellErrorState().number);
+    if (!outcome.process)
+        return 0; // handed to the desktop: nothing to wait for
+    return waitForEnd(*outcome.process, nullptr);
+}
+
+int ShellAndWait(const QString& program, const QStringList& arguments, int windowStyle,
+                 ProgressDisplay* bar, const QString& caption, int startValue, int fileCount) {
+    windowStyle = validShowState(windowStyle); // no window here; kept for the callers' sake
+    Q_UNUSED(windowStyle);
+    QProcess process;
+    prepareChannels(process);
+    process.start(program, arguments);
+    if (!process.waitForStarted(-1))
+        return withShellErrorBase(platform::ErrFileNotFound);
+    registerStarted(&process, false);
+
+    int polls = 0;
+    std::function<void()> onPoll;
+    if (bar) {
+        onPoll = [&] {
+            ++polls;
+            const WaitTick tick = waitTickFor(polls, caption, startValue, fileCount);
+            if (tick.setsText)
+                bar->setProgressText(tick.text);
+            if (tick.setsValue)
+                bar->setProgressValue(tick.value);
+        };
+    }
+    const int exitCode = waitForEnd(process, onPoll);
+    if (bar)
+        bar->setProgressText(waitEndText(caption));
+    return exitCode;
+}
+
+void EndAllStartedProcesses() {
+    const auto processes = startedProcesses();
+    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
+        QProcess* process = it.key();
+        if (process->state() == QProcess::NotRunning)
+            continue;
+#ifdef Q_OS_UNIX
+        const qint64 pid = process->processId();
+        if (it.value().ownGroup && pid > 0)
+            ::kill(-static_cast<pid_t>(pid), SIGKILL);
+#endif
+        process->kill();
+    }
+}
+
+WaitTick waitTickFor(int k, const QString& caption, int startValue, int fileCount) {
+    WaitTick tick;
+    if (k < kPollsBeforeNotice)
+        return tick;
+    const int quietPolls = k - kPollsBeforeNotice;
+    tick.setsText = true;
+    tick.text = caption + (caption.isEmpty() ? QString() : QStringLiteral(", ")) +
+                QStringLiteral("Please wait.. ") + QString::number(quietPolls);
+    if (quietPolls % kPollsPerBarStep == 0) {
+        const int files = fileCount < 1 ? 1 : fileCount; // no division by zero
+        const double step = roundHalfEven(100.0 / files / 10);
+        const double limit = roundHalfEven(100.0 / files + startValue - step);
+        const double value = quietPolls / double(kPollsPerBarStep) * step + startValue;
+        tick.setsValue = true;
+        tick.value = value >= limit ? limit : value;
+    }
+    return tick;
+}
+
+QString waitEndText(const QString& caption) {
+    return caption.isEmpty() ? QStringLiteral("Progress Bar") : caption;
+}

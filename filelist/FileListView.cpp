@@ -1,0 +1,185 @@
+#include "FileListView.h"
+
+#include "CursorFile.h"
+#include "Environment.h"
+#include "Separator.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+
+FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
+    setColumnCount(1);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setToolTip(toolTipText());
+    setHeaderHidden(true);
+}
+
+QString FileListView::toolTipText() {
+    return QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
+                          "to right and out of window to reveal full names.");
+}
+
+void FileListView::setUpColumn() {
+    setHeaderHidden(false);
+    setHeaderLabels({QStringLiteral("PDF File(s)")});
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    setColumnWidth(0, qRound(7000 / 15.0));
+}
+
+void FileListView::appendRow(const QString& path) {
+    addTopLevelItem(new QTreeWidgetItem(QStringList{path}));
+}
+
+void FileListView::appendRows(const QStringList& paths) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(paths.size());
+    for (const QString& path : paths)
+        items.append(new QTreeWidgetItem(QStringList{path}));
+    addTopLevelItems(items);
+}
+
+int FileListView::rowCount() const { return topLevelItemCount(); }
+
+QString FileListView::rowText(int row) const {
+    const QTreeWidgetItem* item = topLevelItem(row - 1);
+    return item ? item->text(0) : QString();
+}
+
+void FileListView::setRowText(int row, const QString& text) {
+    if (QTreeWidgetItem* item = topLevelItem(row - 1))
+        item->setText(0, text);
+}
+
+int FileListView::selectedRow() const {
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? 0 : indexOfTopLevelItem(selected.first()) + 1;
+}
+
+void FileListView::removeSelectedRow() {
+    if (busy() || rowCount() == 0)
+        return;
+    const int row = selectedRow();
+    if (row > 0)
+        delete takeTopLevelItem(row - 1);
+}
+
+void FileListView::clearRows() {
+    if (busy())
+        return;
+    clear();
+}
+
+void FileListView::mousePressEvent(QMouseEvent* event) {
+    listMouseDown_ = true;
+    QTreeWidget::mousePressEvent(event);
+    // Clicking a row starts moving it: the list shows the drag pointer.
+    if (QTreeWidgetItem* item = itemAt(event->position().toPoint())) {
+        QCursor dragCursor;
+        const QString icon = platform::joinPath(platform::applicationFolder(), QStringLiteral("drag.ico"));
+        if (platform::loadCursorFile(icon, dragCursor))
+            viewport()->setCursor(dragCursor);
+        draggedItem_ = selectedItems().isEmpty() ? item : selectedItems().first();
+    }
+}
+
+void FileListView::mouseMoveEvent(QMouseEvent* event) {
+    if (hoverReset_)
+        hoverReset_();
+    if (!listMouseDown_) {
+        QTreeWidget::mouseMoveEvent(event);
+        return;
+    }
+    dragStep(event->position().toPoint());
+}
+
+// One step of moving a row: the dragged text swaps places with the row under the mouse.
+void FileListView::dragStep(const QPoint& position) {
+    QTreeWidgetItem* under = itemAt(position);
+    if (!under || !draggedItem_ || under->text(0) == draggedItem_->text(0))
+        return;
+    const QString moved = draggedItem_->text(0);
+    draggedItem_->setText(0, under->text(0));
+    under->setText(0, moved);
+    setCurrentItem(under);
+    under->setSelected(true);
+    draggedItem_ = under;
+    // Bring the next row into view near the edges so a drag can travel past them.
+    const int row = indexOfTopLevelItem(under);
+    const int edge = visualItemRect(under).height();
+    if (position.y() < edge && row > 0)
+        scrollToItem(topLevelItem(row - 1));
+    else if (position.y() > viewport()->height() - edge && row + 1 < rowCount())
+        scrollToItem(topLevelItem(row + 1));
+}
+
+void FileListView::mouseReleaseEvent(QMouseEvent* event) {
+    listMouseDown_ = false;
+    viewport()->unsetCursor();
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
+void FileListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeWidget::mouseDoubleClickEvent(event);
+    removeSelectedRow();
+}
+
+void FileListView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete) {
+        removeSelectedRow();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+QStringList droppedFilePaths(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths << QDir::toNativeSeparators(url.toLocalFile());
+    }
+    return paths;
+}
+
+void FileListView::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFilePaths(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void FileListView::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedFilePaths(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void FileListView::dropEvent(QDropEvent* event) {
+    const QStringList paths = droppedFilePaths(event->mimeData());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit pathsDropped(paths);
+}

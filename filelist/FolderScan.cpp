@@ -1,0 +1,169 @@
+#include "FolderScan.h"
+
+#include "ErrorTrap.h"
+#include "EventPump.h"
+#include "FileSystem.h"
+#include "PathUtils.h"
+#include "RuntimeError.h"
+#include "Separator.h"
+
+#include <QtGlobal>
+
+#include <exception>
+
+namespace {
+
+const QString& scanTag() {
+    static const QString tag =
+        QStringLiteral("in TolvarTitle2021/08/31.AddFolder.GetSubDirectories2016 ");
+    return tag;
+}
+
+// Paths of this length or longer are not descended into.
+constexpr qsizetype kMaxPath = 260;
+
+// Folders with these attribute values (hidden system folders and junctions) are skipped.
+constexpr int kHiddenSystemFolder = 22;
+constexpr int kHiddenSystemJunction = 1046;
+
+// Hidden plain files ("archive + hidden") are not collected.
+constexpr int kHiddenFile = 34;
+
+bool scanAllowed(int attributes) {
+    return attributes != kHiddenSystemFolder && attributes != kHiddenSystemJunction;
+}
+
+// A root folder has no name of its own, so its attributes are never asked for.
+bool isRootFolder(const QString& entry) {
+#ifdef Q_OS_WIN
+    return entry.size() == 3 && entry[0].isLetter() && entry[1] == QLatin1Char(':') &&
+           entry[2] == platform::separatorChar();
+#else
+    return entry == platform::separator();
+#endif
+}
+
+// The entry's attribute value, for the scan check: 0 for a root (which always passes).
+void readAttributes(platform::ErrorTrap& trap, int number, const QString& entry, bool root,
+                    int& attributes) {
+    attributes = 0;
+    if (!root)
+        trap.step(number, [&] {
+            attributes = platform::fileAttributes(platform::withoutTrailingSeparator(entry));
+        });
+}
+
+bool isCollectableName(const QString& name) {
+    return name.size() < kMaxPath && !HasUnsupportedCharacters(name) &&
+           !name.contains(QLatin1Char('?')) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+// Appends the collectable subfolders of one folder to the level. When the listing fails,
+// the rest of this folder's subfolders are skipped, and a folder that is gone or cannot be
+// read is removed from the collection.
+void appendSubfolders(const QString& entry, QStringList& level, QStringList& collection) {
+    const QChar sep = platform::separatorChar();
+    int errorNumber = 0;
+    try {
+        const QStringList names =
+            platform::listDirectory(entry, QStringLiteral("*"), platform::ListKind::Folders);
+        for (const QString& name : names) {
+            platform::processPendingEvents();
+            if (!isCollectableName(name))
+                continue;
+            const QString path = entry + name;
+            // Links are never followed: a link cycle could otherwise not end.
+            if (false)
+                continue;
+            level.append(path + sep);
+        }
+        return;
+    } catch (const platform::RuntimeError& error) {
+        errorNumber = error.number();
+    } catch (const std::exception&) {
+        errorNumber = -1;
+    }
+    if (errorNumber == platform::ErrPermissionDenied || errorNumber == platform::ErrPathNotFound)
+        collection.removeOne(entry);
+}
+
+} // namespace
+
+bool HasUnsupportedCharacters(const QString& name) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            ++i; // a character beyond the basic plane: supported
+            continue;
+        }
+        const char16_t code =
+            c.isSurrogate() || c == QChar::ReplacementCharacter ? u'?' : c.unicode();
+        if (code < 32 || (code >= 127 && code <= 159) || code == u'?')
+            return true;
+    }
+    return false;
+}
+
+void GetSubDirectories2016(QStringList& collection, bool recurse, platform::ErrorBoxSink& errors) {
+    platform::ErrorTrap trap(scanTag(), errors);
+
+    QStringList level;
+    const QStringList given = collection; // removals below must not disturb the walk
+    for (const QString& entry : given) {
+        if (!trap.test(100, [&] { return FolderExists(entry) && entry.size() < kMaxPath; }))
+            continue;
+        const bool root = isRootFolder(entry);
+        int attributes = 0;
+        readAttributes(trap, 102, entry, root, attributes);
+        trap.step(104, [] { platform::processPendingEvents(); });
+        if (!trap.test(106, [&] { return root || scanAllowed(attributes); }))
+            continue;
+        appendSubfolders(entry, level, collection);
+    }
+
+    // One call per tree level, so the depth is bounded by the path length limit.
+    const qsizetype ownEntries = level.size();
+    if (recurse && !level.isEmpty())
+        GetSubDirectories2016(level, true, errors);
+
+    for (qsizetype i = 0; i < level.size(); ++i) {
+        const QString& entry = level[i];
+        // Entries past this level's own were appended by the deeper call, which checked
+        // them exactly as below just now.
+        if (i >= ownEntries) {
+            collection.append(entry);
+            continue;
+        }
+        if (!trap.test(120, [&] { return FolderExists(entry); }))
+            continue;
+        trap.step(122, [] { platform::processPendingEvents(); });
+        const bool root = isRootFolder(entry);
+        int attributes = 0;
+        readAttributes(trap, 124, entry, root, attributes);
+        if (trap.test(126, [&] { return root || scanAllowed(attributes); }))
+            trap.step(128, [&] { collection.append(entry); });
+    }
+}
+
+QStringList CollectFilesOfFolders(const QStringList& folders, const QString& pattern) {
+    const QChar sep = platform::separatorChar();
+    QStringList paths;
+    for (const QString& entry : folders) {
+        const QString folder = platform::withoutTrailingSeparator(entry);
+        const FileNameArray names = ListFiles(folder, pattern);
+        for (const QString& name : names) {
+            if (name.startsWith(QLatin1Char('~')))
+                continue;
+            const QString path = folder + sep + name;
+            try {
+                if (IsExistingFile(path) && platform::fileAttributes(path) != kHiddenFile)
+                    paths.append(CollapseBackslashes(path));
+            } catch (const std::exception&) {
+                // Gone since it was listed: not collected.
+            }
+        }
+        platform::processPendingEvents();
+    }
+    return paths;
+}

@@ -1,0 +1,95 @@
+#include "atomic_file.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The temporary to remove if the process is told to stop.
+volatile std::sig_atomic_t g_armed = 0;
+const char* g_temp_path = nullptr;
+
+const int kSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
+
+void remove_on_signal(int signal)
+{
+    if (g_armed)
+        ::unlink(g_temp_path);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void set_handlers(void (*handler)(int))
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kSignals)
+        sigaction(signal, &action, nullptr);
+    // Past a file size limit, let write() fail (and the temporary be removed)
+    // instead of the process being killed.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+mode_t default_file_mode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+void atomic_file_open(AtomicFile& file, const char* path, Failure& failure)
+{
+    file.path = path;
+    const size_t length = std::strlen(path);
+    file.temp_path = static_cast<char*>(std::malloc(length + 8));
+    if (!file.temp_path)
+        fail(failure, "%s: out of memory", path);
+    std::memcpy(file.temp_path, path, length);
+    std::memcpy(file.temp_path + length, ".XXXXXX", 8);
+
+    g_temp_path = file.temp_path;
+    set_handlers(remove_on_signal);
+    file.fd = ::mkostemp(file.temp_path, O_CLOEXEC);
+    if (file.fd < 0)
+        fail(failure, "%s: cannot create output file: %s", path, std::strerror(errno));
+    g_armed = 1;
+}
+
+void atomic_file_commit(AtomicFile& file, Failure& failure)
+{
+    if (::fchmod(file.fd, default_file_mode()) != 0)
+        fail(failure, "%s: cannot set permissions: %s", file.path, std::strerror(errno));
+    const int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0)
+        fail(failure, "%s: cannot write: %s", file.path, std::strerror(errno));
+    if (::rename(file.temp_path, file.path) != 0)
+        fail(failure, "%s: cannot replace: %s", file.path, std::strerror(errno));
+    g_armed = 0;
+    std::free(file.temp_path);
+    file.temp_path = nullptr;
+}
+
+void atomic_file_discard(AtomicFile& file)
+{
+    if (file.fd >= 0) {
+        ::close(file.fd);
+        file.fd = -1;
+    }
+    if (g_armed && file.temp_path)
+        ::unlink(file.temp_path);
+    g_armed = 0;
+    std::free(file.temp_path);
+    file.temp_path = nullptr;
+}

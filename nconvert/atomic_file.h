@@ -1,0 +1,20 @@
+// An output file that appears under its final name only when complete:
+// written as a temporary beside the target, renamed over it at the end.
+#pragma once
+
+#include "failure.h"
+
+struct AtomicFile {
+    const char* path = nullptr;
+    char* temp_path = nullptr;
+    int fd = -1;
+};
+
+// Creates the temporary file; fails through `failure`.
+void atomic_file_open(AtomicFile& file, const char* path, Failure& failure);
+
+// Closes the temporary, gives it normal permissions and renames it over the target.
+void atomic_file_commit(AtomicFile& file, Failure& failure);
+
+// Removes the temporary if it is still there; safe to call at any time.
+void atomic_file_discard(AtomicFile& file);

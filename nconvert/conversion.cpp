@@ -1,0 +1,136 @@
+#include "conversion.h"
+
+#include <cstdio>
+
+#include <pthread.h>
+
+#include "atomic_file.h"
+#include "jpeg_input.h"
+#include "pcx_writer.h"
+#include "row_queue.h"
+
+namespace {
+
+// Decoding (this thread) and run-length coding plus writing (a second
+// thread) overlap; the queue between them holds a few dozen scanlines.
+struct Job {
+    Failure failure; // of the decoding thread
+    JpegInput input;
+    AtomicFile output;
+    RowQueue queue;
+    pthread_t writer_thread{};
+    bool writer_running = false;
+
+    // Owned by the writing thread while it runs.
+    Failure writer_failure;
+    PcxImage image{};
+    PcxWriter writer;
+    bool written = false;
+};
+
+// Large (libjpeg state): kept off the stack, at namespace scope so that no
+// initialisation guard (and so no C++ runtime library) is needed.
+Job g_job;
+
+void* write_rows(void* argument)
+{
+    Job& job = *static_cast<Job*>(argument);
+    if (setjmp(job.writer_failure.jump)) {
+        row_queue_abort(job.queue);
+        return nullptr;
+    }
+    pcx_writer_begin(job.writer, job.output.fd, job.output.path, job.image, job.writer_failure);
+    int first, count;
+    while ((count = row_queue_take(job.queue, &first)) > 0) {
+        for (int i = 0; i < count; ++i)
+            pcx_writer_row(job.writer, row_queue_row(job.queue, first + i));
+        row_queue_release(job.queue, count);
+    }
+    if (count == 0) { // every row arrived
+        pcx_writer_end(job.writer);
+        job.written = true;
+    }
+    return nullptr;
+}
+
+void stop_writer(Job& job)
+{
+    if (job.writer_running) {
+        row_queue_abort(job.queue);
+        pthread_join(job.writer_thread, nullptr);
+        job.writer_running = false;
+    }
+}
+
+void release(Job& job)
+{
+    stop_writer(job);
+    atomic_file_discard(job.output);
+    pcx_writer_release(job.writer);
+    row_queue_free(job.queue);
+    jpeg_input_close(job.input);
+}
+
+int queue_capacity(const JpegInput& input)
+{
+    constexpr size_t kQueueBytes = size_t(4) << 20;
+    int rows = input.row_bytes * 64 <= kQueueBytes ? 64 : int(kQueueBytes / input.row_bytes);
+    return rows < 4 * input.batch ? 4 * input.batch : rows;
+}
+
+bool run(Job& job, const Options& options)
+{
+    if (setjmp(job.failure.jump)) {
+        release(job);
+        return false;
+    }
+
+    jpeg_input_open(job.input, options.input, job.failure);
+    const JpegInput& input = job.input;
+    if (input.width > 65534 || input.height > 65535)
+        fail(job.failure, "%s: image too large for PCX (%dx%d)", options.input, input.width,
+             input.height);
+    constexpr int kMaxBatch = 16;
+    if (input.batch > kMaxBatch)
+        fail(job.failure, "%s: unsupported sampling", options.input);
+
+    atomic_file_open(job.output, options.output, job.failure);
+    job.image = PcxImage{input.width, input.height, input.channels, options.rle,
+                         input.dpi_x, input.dpi_y};
+    if (!row_queue_init(job.queue, input.row_bytes, queue_capacity(input)))
+        fail(job.failure, "%s: out of memory", options.input);
+    if (pthread_create(&job.writer_thread, nullptr, write_rows, &job) != 0)
+        fail(job.failure, "cannot start a thread");
+    job.writer_running = true;
+
+    JSAMPROW rows[kMaxBatch];
+    for (int first; (first = row_queue_reserve(job.queue, input.batch)) >= 0;) {
+        for (int i = 0; i < input.batch; ++i)
+            rows[i] = row_queue_row(job.queue, first + i);
+        const int count = jpeg_input_read(job.input, rows);
+        if (count == 0) {
+            jpeg_input_finish(job.input);
+            break;
+        }
+        row_queue_publish(job.queue, count);
+    }
+    row_queue_close(job.queue);
+    pthread_join(job.writer_thread, nullptr);
+    job.writer_running = false;
+    if (!job.written)
+        fail(job.failure, "%s", job.writer_failure.message);
+
+    atomic_file_commit(job.output, job.failure);
+    release(job);
+    return true;
+}
+
+} // namespace
+
+bool convert_jpeg_to_pcx(const Options& options, char* message, unsigned message_size)
+{
+    if (run(g_job, options))
+        return true;
+    std::snprintf(message, message_size, "%s", g_job.failure.message);
+    return false;
+}

@@ -1,0 +1,7 @@
+// One JPEG -> PCX conversion, from opening the input to renaming the output.
+#pragma once
+
+#include "options.h"
+
+// Returns true on success; otherwise `message` holds a one-line reason.
+bool convert_jpeg_to_pcx(const Options& options, char* message, unsigned message_size);

@@ -1,0 +1,74 @@
+#include "options.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool set_error(Options& options, const char* format, const char* what)
+{
+    std::snprintf(options.error, sizeof options.error, format, what);
+    return false;
+}
+
+} // namespace
+
+bool parse_options(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) {
+            options.help = true;
+            return true;
+        }
+    }
+    if (argc < 2)
+        return set_error(options, "%s", "no arguments given");
+
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const bool takes_value = !std::strcmp(arg, "-out") || !std::strcmp(arg, "-c")
+                                 || !std::strcmp(arg, "-o");
+        if (takes_value) {
+            if (i + 1 >= argc)
+                return set_error(options, "option %s needs a value", arg);
+            const char* value = argv[++i];
+            if (!std::strcmp(arg, "-out")) {
+                if (std::strcmp(value, "pcx") != 0)
+                    return set_error(options, "unsupported output format '%s' (only pcx)", value);
+            } else if (!std::strcmp(arg, "-c")) {
+                if (!std::strcmp(value, "0"))
+                    options.rle = false;
+                else if (!std::strcmp(value, "1"))
+                    options.rle = true;
+                else
+                    return set_error(options, "unsupported compression '%s' (0 or 1)", value);
+            } else {
+                if (!*value)
+                    return set_error(options, "%s", "option -o needs a file name");
+                options.output = value;
+            }
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            return set_error(options, "unknown option %s", arg);
+        } else if (options.input) {
+            return set_error(options, "unexpected extra argument '%s'", arg);
+        } else {
+            options.input = arg;
+        }
+    }
+    if (!options.input)
+        return set_error(options, "%s", "no input file given");
+    if (!options.output)
+        return set_error(options, "%s", "no output file given (-o FILE)");
+    return true;
+}
+
+void print_usage(bool to_stderr)
+{
+    std::fputs("Usage: nconvert [-out pcx] [-c 0|1] -o OUTPUT.pcx INPUT.jpg\n"
+               "Converts a JPEG image to PCX.\n"
+               "  -out pcx   output format (pcx is the only one and the default)\n"
+               "  -c N       0: uncompressed (default), 1: run-length encoded\n"
+               "  -o FILE    output file, replaced if it exists\n"
+               "  -h, --help show this help\n",
+               to_stderr ? stderr : stdout);
+}

@@ -1,0 +1,32 @@
+// Writes a PCX file row by row through a large buffer onto a file descriptor.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "failure.h"
+#include "pcx_format.h"
+
+struct PcxWriter {
+    int fd = -1;
+    const char* path = nullptr; // for messages
+    Failure* failure = nullptr;
+    PcxImage image{};
+    int bytes_per_line = 0;
+    uint8_t* planes = nullptr;  // one scanline split into planes, padded
+    uint8_t* buffer = nullptr;
+    size_t used = 0;
+    size_t capacity = 0;
+};
+
+// Writes the header; fails through `failure`.
+void pcx_writer_begin(PcxWriter& writer, int fd, const char* path, const PcxImage& image,
+                      Failure& failure);
+
+// Adds one scanline of image.width pixels, interleaved as image.planes bytes each.
+void pcx_writer_row(PcxWriter& writer, const uint8_t* pixels);
+
+// Appends the grey palette if needed and flushes everything to the descriptor.
+void pcx_writer_end(PcxWriter& writer);
+
+void pcx_writer_release(PcxWriter& writer);

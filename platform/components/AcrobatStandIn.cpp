@@ -1,0 +1,72 @@
+#include "AcrobatStandIn.h"
+
+#include "PageJpegExport.h"
+#include "PdfDocument.h"
+#include "RuntimeError.h"
+#include "Separator.h"
+
+#include <poppler-qt6.h>
+
+namespace components {
+
+AcroJSObject::AcroJSObject(std::weak_ptr<Poppler::Document> document)
+    : document_(std::move(document)) {}
+
+QString AcroJSObject::pagePath(const QString& path, int page, int pageCount) {
+    if (pageCount <= 1)
+        return path;
+    const qsizetype nameStart = path.lastIndexOf(platform::separatorChar()) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const bool hasExtension = dot > nameStart;
+    const QString stem = hasExtension ? path.left(dot) : path;
+    const QString extension = hasExtension ? path.mid(dot) : QStringLiteral(".jpg");
+    const int digits = qMax(4, int(QString::number(pageCount).size()));
+    return stem + QStringLiteral("_Page_") +
+           QStringLiteral("%1").arg(page, digits, 10, QLatin1Char('0')) + extension;
+}
+
+void AcroJSObject::SaveAs(const QString& path, const QString& conversionId) {
+    if (conversionId != kJpegConversion)
+        throw platform::RuntimeError(platform::ErrInvalidArgument,
+                                     QStringLiteral("SaveAs cannot convert to \"") + conversionId +
+                                         QStringLiteral("\": only \"") + kJpegConversion +
+                                         QStringLiteral("\" (JPEG page images) is available."));
+    const std::shared_ptr<Poppler::Document> document = document_.lock();
+    if (!document)
+        throw platform::RuntimeError(platform::ErrObjectNotSet,
+                                     QStringLiteral("The document of this object was closed."));
+    const int pageCount = document->numPages();
+    for (int index = 0; index < pageCount; ++index) {
+        const std::unique_ptr<Poppler::Page> page = document->page(index);
+        if (!page)
+            throw platform::RuntimeError(platform::ErrPathFileAccess,
+                                         QStringLiteral("Page ") + QString::number(index + 1) +
+                                             QStringLiteral(" of the document cannot be read."));
+        writePageJpeg(*page, kPageDpi, pagePath(path, index + 1, pageCount));
+    }
+}
+
+bool AcroPDDoc::Open(const QString& path) {
+    Close();
+    if (!hasCompletePdfStructure(path))
+        return false;
+    std::shared_ptr<Poppler::Document> document = loadPdf(path);
+    if (!document || document->isLocked() || document->numPages() < 1)
+        return false;
+    document_ = std::move(document);
+    return true;
+}
+
+std::shared_ptr<AcroJSObject> AcroPDDoc::GetJSObject() {
+    if (!document_)
+        throw platform::RuntimeError::standard(platform::ErrObjectNotSet);
+    return std::make_shared<AcroJSObject>(document_);
+}
+
+bool AcroPDDoc::Close() {
+    const bool wasOpen = document_ != nullptr;
+    document_.reset();
+    return wasOpen;
+}
+
+} // namespace components

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ComponentRegistry.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Poppler {
+class Document;
+}
+
+namespace components {
+
+// The program's own stand-in for Acrobat's automation objects, with the members the
+// program calls. Pages are rendered with poppler (see PdfDocument.h).
+
+// "AcroExch.app": the application object. Nothing runs behind it here.
+class AcroApp : public AutomationObject {
+public:
+    bool Exit() { return true; }
+};
+
+// The document's JavaScript object, of which the program uses SaveAs.
+class AcroJSObject : public AutomationObject {
+public:
+    // Resolution of the page images SaveAs writes: the program's default resolution.
+    static constexpr double kPageDpi = 144.0;
+    static inline const QString kJpegConversion = QStringLiteral("com.adobe.acrobat.jpeg");
+
+    explicit AcroJSObject(std::weak_ptr<Poppler::Document> document);
+
+    // Writes the document's pages as JPEG images (conversion "com.adobe.acrobat.jpeg" only;
+    // others raise RuntimeError 5). A one-page document goes to path itself; for more pages
+    // see pagePath. Renders one page at a time. Raises RuntimeError 91 once the document
+    // was closed, and the writer's error when a page cannot be written.
+    void SaveAs(const QString& path, const QString& conversionId);
+
+    // Where page `page` (1-based) of a `pageCount`-page document goes for SaveAs(path):
+    // path itself for one page; otherwise path's name without its extension, "_Page_",
+    // the page number zero-padded to at least 4 digits (more when the count needs them),
+    // and path's extension (".jpg" when it has none): report.jpg -> report_Page_0001.jpg.
+    // Sorting the names case-insensitively thus gives page order for any page count.
+    static QString pagePath(const QString& path, int page, int pageCount);
+
+private:
+    std::weak_ptr<Poppler::Document> document_;
+};
+
+// "AcroExch.PDDoc": one PDF document.
+class AcroPDDoc : public AutomationObject {
+public:
+    // False, without raising, for a file that cannot be opened: missing, not a PDF,
+    // damaged (truncated), locked by a password, or without pages. Closes any document
+    // opened before.
+    bool Open(const QString& path);
+    // Raises RuntimeError 91 when no document is open.
+    std::shared_ptr<AcroJSObject> GetJSObject();
+    // Closes the document (its JavaScript objects stop working). False when none was open.
+    bool Close();
+
+private:
+    std::shared_ptr<Poppler::Document> document_;
+};
+
+} // namespace components

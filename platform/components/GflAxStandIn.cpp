@@ -1,0 +1,75 @@
+#include "GflAxStandIn.h"
+
+#include "PageJpegExport.h"
+#include "PdfDocument.h"
+#include "RuntimeError.h"
+
+#include <QFileInfo>
+
+#include <poppler-qt6.h>
+
+namespace components {
+
+namespace {
+
+[[noreturn]] void raise(int number, const QString& text) {
+    throw platform::RuntimeError(number, text);
+}
+
+} // namespace
+
+GflAx::GflAx() = default;
+GflAx::~GflAx() = default;
+
+void GflAx::useDocument(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isFile())
+        raise(platform::ErrFileNotFound, QStringLiteral("File not found: ") + path);
+    const bool same = path == documentPath_ && file.lastModified() == documentModified_ &&
+                      file.size() == documentSize_;
+    if (!same) {
+        document_ = loadPdf(path);
+        documentPath_ = path;
+        documentModified_ = file.lastModified();
+        documentSize_ = file.size();
+    }
+    if (!document_)
+        raise(platform::ErrPathFileAccess,
+              QStringLiteral("The file cannot be read as a PDF document: ") + path);
+    if (document_->isLocked())
+        raise(platform::ErrPathFileAccess,
+              QStringLiteral("The PDF document is protected by a password: ") + path);
+}
+
+void GflAx::LoadBitmap(const QString& path) {
+    loaded_.reset();
+    useDocument(path);
+    const int pageCount = document_->numPages();
+    if (page_ < 1 || page_ > pageCount)
+        raise(platform::ErrInvalidArgument,
+              QStringLiteral("Page ") + QString::number(page_) +
+                  QStringLiteral(" does not exist: the document has ") +
+                  QString::number(pageCount) +
+                  (pageCount == 1 ? QStringLiteral(" page.") : QStringLiteral(" pages.")));
+    std::unique_ptr<Poppler::Page> page = document_->page(page_ - 1);
+    if (!page)
+        raise(platform::ErrPathFileAccess, QStringLiteral("Page ") + QString::number(page_) +
+                                               QStringLiteral(" of the document cannot be read."));
+    pagePixelSize(*page, epsDpi_); // raises for a resolution that cannot be rendered
+    loaded_ = std::move(page);
+    loadedDpi_ = epsDpi_;
+}
+
+void GflAx::saveBitmap(const QString& path) {
+    const std::unique_ptr<Poppler::Page> page = std::move(loaded_);
+    if (!page)
+        raise(platform::ErrInvalidArgument,
+              QStringLiteral("There is no picture to save: no page was loaded."));
+    if (saveformat_ != kSaveJpeg)
+        raise(platform::ErrInvalidArgument,
+              QStringLiteral("Save format ") + QString::number(saveformat_) +
+                  QStringLiteral(" is not available: only 1 (JPEG) is."));
+    writePageJpeg(*page, loadedDpi_, path);
+}
+
+} // namespace components

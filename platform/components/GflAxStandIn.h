@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ComponentRegistry.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+namespace Poppler {
+class Document;
+class Page;
+} // namespace Poppler
+
+namespace components {
+
+// The program's own stand-in for the GflAx imaging component ("GflAx.GflAx"), with the
+// members the program calls: it loads one page of a PDF as a picture and saves it as JPEG.
+// Pages are rendered with poppler (see PdfDocument.h).
+class GflAx : public AutomationObject {
+public:
+    static constexpr int kSaveJpeg = 1;
+
+    GflAx();
+    ~GflAx() override;
+
+    void setEpsDpi(double dpi) { epsDpi_ = dpi; }
+    double EpsDpi() const { return epsDpi_; }
+    void setPage(int page) { page_ = page; }
+    int Page() const { return page_; }
+    void setSaveformat(int format) { saveformat_ = format; }
+    int Saveformat() const { return saveformat_; }
+
+    // Loads page Page of the PDF at path as the picture, at EpsDpi dots per inch. Whatever
+    // was loaded before is released first, so after a failure nothing is loaded. Raises
+    // RuntimeError with a clear text for a missing, unreadable or locked file, a page
+    // beyond the document's end and a resolution that is not above 0 (or too large for a
+    // JPEG image). The parsed document is kept for the next call with the same, unchanged
+    // file: one parse per file, not per page.
+    // All checks happen here; the pixels themselves are rendered band by band while
+    // saving, so a page at a high resolution never sits in memory whole.
+    void LoadBitmap(const QString& path);
+
+    // Saves the loaded picture (Saveformat 1 = JPEG, other formats raise) with the
+    // resolution it was loaded at in its header. The picture is released afterwards,
+    // whether the save succeeded or not; saving with nothing loaded raises.
+    void saveBitmap(const QString& path);
+
+    bool hasBitmap() const { return loaded_ != nullptr; }
+
+private:
+    void useDocument(const QString& path);
+
+    double epsDpi_ = 72.0;
+    int page_ = 1;
+    int saveformat_ = kSaveJpeg;
+
+    // The document last parsed, and which file in which state it came from.
+    QString documentPath_;
+    QDateTime documentModified_;
+    qint64 documentSize_ = -1;
+    std::shared_ptr<Poppler::Document> document_;
+
+    std::unique_ptr<Poppler::Page> loaded_;
+    double loadedDpi_ = 0.0;
+};
+
+} // namespace components

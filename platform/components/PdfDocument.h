@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace Poppler {
+class Document;
+}
+
+namespace components {
+
+// The stand-ins render with poppler through its Qt 6 binding: it renders straight into a
+// QImage (the program's own image type, 32-bit pixels the JPEG encoder takes as they are),
+// it comes from the same Qt library family the program is built on, and no other rendering
+// library or conversion step is needed in between.
+
+// Parses a PDF and sets it up for rendering page images (antialiased graphics and text on
+// white paper). nullptr when poppler cannot read the file at all (missing, not a PDF). A
+// document that needs a password comes back locked (isLocked()).
+std::shared_ptr<Poppler::Document> loadPdf(const QString& path);
+
+// How many parses loadPdf has done in this process; lets tests check that a document is
+// parsed once, not once per page.
+int pdfParseCount();
+
+// True when the file starts with a PDF header (within its first 1024 bytes) and ends with
+// an end-of-file marker (within its last 1024 bytes). A truncated file fails, even when
+// poppler could still read some of its pages.
+bool hasCompletePdfStructure(const QString& path);
+
+} // namespace components

@@ -1,0 +1,45 @@
+#include "AcrobatRasteriser.h"
+
+#include "AcrobatStandIn.h"
+#include "ErrorTrap.h"
+#include "ObjectVariables.h"
+#include "ScriptRasteriser.h"
+
+using components::AcroApp;
+using components::AcroJSObject;
+using components::AcroPDDoc;
+using components::CreateObject;
+using components::objectAs;
+using components::required;
+
+void PDF_To_JPG_Acro(const QString& source, RasteriserContext& ctx) {
+    platform::ErrorTrap trap(
+        platform::ErrorTrap::tagFor(QStringLiteral("PDF"), QStringLiteral("PDF_To_JPG_Acro")),
+        ctx.feedback);
+    ctx.state.pagesCreated = false;
+    QString base;
+    std::shared_ptr<AcroApp> app;
+    std::shared_ptr<AcroPDDoc> doc;
+    std::shared_ptr<AcroJSObject> js;
+    bool saved = false;
+
+    trap.step(100, [&] { base = documentBaseName(source); });
+    trap.step(102, [&] { app = objectAs<AcroApp>(CreateObject(QStringLiteral("AcroExch.app"))); });
+    trap.step(104,
+              [&] { doc = objectAs<AcroPDDoc>(CreateObject(QStringLiteral("AcroExch.PDDoc"))); });
+    if (trap.test(106, [&] { return required(doc).Open(source); })) {
+        trap.step(108, [&] { js = required(doc).GetJSObject(); });
+        trap.step(110, [&] {
+            required(js).SaveAs(ctx.state.outputFolder + base + QStringLiteral(".jpg"),
+                                AcroJSObject::kJpegConversion);
+            saved = true;
+        });
+        trap.step(112, [&] { required(doc).Close(); });
+        // Pages count as created only when this call's SaveAs succeeded.
+        trap.step(114, [&] { ctx.state.pagesCreated = saved; });
+    }
+    trap.step(116, [&] { required(app).Exit(); });
+    js.reset();
+    doc.reset();
+    app.reset();
+}

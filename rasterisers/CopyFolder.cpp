@@ -1,0 +1,62 @@
+#include "CopyFolder.h"
+
+#include "RuntimeError.h"
+#include "Separator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using platform::RuntimeError;
+
+namespace {
+
+[[noreturn]] void raiseAccessError(const QString& what, const QString& path) {
+    throw RuntimeError(platform::ErrPathFileAccess,
+                       RuntimeError::standardDescription(platform::ErrPathFileAccess) +
+                           QStringLiteral(": ") + what + QStringLiteral(" ") + path);
+}
+
+void copyTree(const QString& source, const QString& destination) {
+    if (!QFileInfo(destination).isDir() && !QDir().mkpath(destination))
+        raiseAccessError(QStringLiteral("cannot create the folder"), destination);
+    const QDir folder(source);
+    const QFileInfoList entries = folder.entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString target = platform::joinPath(destination, entry.fileName());
+        if (entry.isDir()) {
+            if (!entry.isSymLink())
+                copyTree(entry.filePath(), target);
+        } else {
+            CopyFileReplacing(entry.filePath(), target);
+        }
+    }
+}
+
+} // namespace
+
+void CopyFolder(const QString& source, const QString& destination) {
+    if (!QFileInfo(source).isDir())
+        throw RuntimeError::standard(platform::ErrPathNotFound, source);
+    copyTree(source, destination);
+}
+
+void CopyFileReplacing(const QString& source, const QString& destination) {
+    const QFileInfo original(source);
+    if (!original.isFile())
+        throw RuntimeError(platform::ErrFileNotFound,
+                           RuntimeError::standardDescription(platform::ErrFileNotFound) +
+                               QStringLiteral(": ") + source);
+    const QFileInfo existing(destination);
+    if ((existing.exists() || existing.isSymLink()) && !QFile::remove(destination))
+        raiseAccessError(QStringLiteral("cannot replace"), destination);
+    if (!QFile::copy(source, destination))
+        raiseAccessError(QStringLiteral("cannot copy ") + source + QStringLiteral(" to"),
+                         destination);
+    // The *User flags say what this process may do (root may write anything); only the
+    // owner, group and other bits are the file's own.
+    const QFileDevice::Permissions effective =
+        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    QFile::setPermissions(destination, original.permissions() & ~effective);
+}

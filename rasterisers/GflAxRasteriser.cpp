@@ -1,0 +1,102 @@
+#include "GflAxRasteriser.h"
+
+#include "ErrorTrap.h"
+#include "GflAxStandIn.h"
+#include "ObjectVariables.h"
+#include "ScriptRasteriser.h"
+
+#include <cmath>
+
+using components::AutomationObject;
+using components::CreateObject;
+using components::GflAx;
+using components::objectAs;
+using components::required;
+
+namespace {
+
+constexpr double kMostPages = 32767.0;
+
+// The number a text box starts with: leading blanks, an optional sign, digits with an
+// optional decimal point. 0 when the text does not start with a number.
+double leadingNumber(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits = true;
+        else if (c == QLatin1Char('.') && !point)
+            point = true;
+        else
+            break;
+    }
+    if (!digits)
+        return 0.0;
+    return text.mid(start, i - start).toDouble();
+}
+
+// Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+double roundHalfEven(double value) {
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0))
+        return below + 1.0;
+    return below;
+}
+
+// How many pages to render, from the pages box; 0 (after a message) when the number is
+// more than the method can count.
+int pagesToRender(RasteriserContext& ctx) {
+    const double count = roundHalfEven(leadingNumber(ctx.choices.pagesText()));
+    if (count > kMostPages) {
+        ctx.feedback.showMessage(
+            QStringLiteral("The number of pages must not be more than 32767.\rNo pages were "
+                           "rendered."));
+        return 0;
+    }
+    return count < 1.0 ? 0 : int(count);
+}
+
+} // namespace
+
+void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
+    platform::ErrorTrap trap(
+        platform::ErrorTrap::tagFor(QStringLiteral("PDF"), QStringLiteral("PDF_To_JPG_GFAX")),
+        ctx.feedback);
+    ctx.state.pagesCreated = false;
+    std::shared_ptr<AutomationObject> object;
+    std::shared_ptr<GflAx> gfl;
+    QString base;
+    int pageCount = 0;
+    bool savedAny = false;
+
+    trap.step(100, [&] { object = CreateObject(QStringLiteral("GflAx.GflAx")); });
+    trap.step(102, [&] { base = documentBaseName(source); });
+    trap.step(104, [&] { gfl = objectAs<GflAx>(object); });
+    trap.step(106, [&] { pageCount = pagesToRender(ctx); });
+    for (int page = 1; page <= pageCount; ++page) {
+        trap.step(108,
+                  [&] { required(gfl).setEpsDpi(leadingNumber(ctx.choices.resolutionText())); });
+        trap.step(110, [&] { required(gfl).setPage(page); });
+        trap.step(112, [&] { required(gfl).LoadBitmap(source); });
+        trap.step(114, [&] { required(gfl).setSaveformat(GflAx::kSaveJpeg); });
+        trap.step(116, [&] {
+            required(gfl).saveBitmap(ctx.state.outputFolder + base + QString::number(page) +
+                                     QStringLiteral(".jpg"));
+            savedAny = true;
+        });
+    }
+    trap.step(118, [&] {
+        gfl.reset();
+        object.reset();
+    });
+    // Only pages this call actually saved count.
+    trap.step(120, [&] { ctx.state.pagesCreated = savedAny; });
+}

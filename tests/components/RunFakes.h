@@ -1,0 +1,79 @@
+#pragma once
+
+#include "EmptyRegistry.h"
+#include "RasteriserContext.h"
+#include "Separator.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QList>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Answers the renderer's questions from plain values. The resolution box answers the
+// texts in turn (the last one again once they run out), counting how often it was read.
+class FakeChoices : public RunChoices {
+public:
+    QString pages;
+    QStringList resolutions{QStringLiteral("72")};
+    mutable int resolutionReads = 0;
+
+    bool saveToFolderSelected() const override { return true; }
+    bool saveBesideSourceSelected() const override { return false; }
+    QString outputFolderText() const override { return QString(); }
+    bool acrobatSelected() const override { return false; }
+    bool ghostscriptSelected() const override { return false; }
+    bool blackWhiteSelected() const override { return false; }
+    bool gflaxSelected() const override { return true; }
+    int firstPageOnlyState() const override { return 0; }
+    QString resolutionText() const override {
+        const int i = qMin(resolutionReads++, int(resolutions.size()) - 1);
+        return resolutions.value(i);
+    }
+    QString pagesText() const override { return pages; }
+};
+
+// Records the error boxes (by step number) and the plain messages.
+class FakeFeedback : public RunFeedback {
+public:
+    QList<int> boxSteps;
+    QStringList boxTexts;
+    QStringList messages;
+
+    void showErrorBox(const QString& text) override {
+        boxTexts << text;
+        const auto match = QRegularExpression(QStringLiteral("at line (\\d+)")).match(text);
+        boxSteps << (match.hasMatch() ? match.captured(1).toInt() : -1);
+    }
+    platform::PointerKind pointer() const override { return platform::PointerKind::Default; }
+    void setPointer(platform::PointerKind) override {}
+    void showMessage(const QString& text) override { messages << text; }
+    void processEvents() override {}
+    double progressValue() const override { return 0; }
+    void setProgressValue(double) override {}
+    QString progressText() const override { return QString(); }
+    void setProgressText(const QString&) override {}
+};
+
+// One renderer call's world: an output folder inside a temporary folder.
+struct Sandbox {
+    QTemporaryDir root;
+    QString output;
+    RunState state;
+    FakeChoices choices;
+    FakeFeedback feedback;
+    RasteriserContext ctx{state, choices, feedback};
+
+    Sandbox() {
+        output =
+            platform::withTrailingSeparator(platform::joinPath(root.path(), QStringLiteral("out")));
+        QDir().mkpath(output);
+        state.outputFolder = output;
+    }
+    // The output folder's files, sorted by name case-insensitively.
+    QStringList outputNames() const {
+        return QDir(output).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    }
+    QSize imageSize(const QString& name) const { return QImageReader(output + name).size(); }
+};

@@ -1,0 +1,98 @@
+#include "AcrobatRasteriser.h"
+#include "PdfFixtures.h"
+#include "RunFakes.h"
+
+#include <QtTest>
+
+// Three pages of different sizes (points); the Acrobat method renders at 144 dpi, so each
+// page image is twice as many pixels.
+static const QList<QSize> kPages{{200, 300}, {300, 200}, {250, 250}};
+
+class AcrobatRasteriserTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir fixtures_;
+
+    QString fixture(const QString& name) const {
+        return platform::joinPath(fixtures_.path(), name);
+    }
+
+private slots:
+    void initTestCase() {
+        if (fixtures::ghostscript().isEmpty())
+            QSKIP("Ghostscript is needed to make the test documents");
+        QVERIFY(fixtures::makePdf(fixtures_.path(), QStringLiteral("a.b.pdf"), {kPages.at(1)}));
+        QVERIFY(fixtures::makePdf(fixtures_.path(), QStringLiteral("report.pdf"), kPages));
+        QVERIFY(fixtures::makePdf(fixtures_.path(), QStringLiteral("locked.pdf"), kPages,
+                                  fixtures::passwordArguments()));
+        QVERIFY(fixtures::makeTruncatedCopy(fixture(QStringLiteral("report.pdf")),
+                                            fixture(QStringLiteral("truncated.pdf"))));
+        QVERIFY(fixtures::writeFile(fixture(QStringLiteral("notes.pdf")), "just some text\n"));
+    }
+
+    void onePageGoesToTheBaseName() {
+        Sandbox box;
+        PDF_To_JPG_Acro(fixture(QStringLiteral("a.b.pdf")), box.ctx);
+        QCOMPARE(box.outputNames(), QStringList{QStringLiteral("a.jpg")});
+        QCOMPARE(box.imageSize(QStringLiteral("a.jpg")), kPages.at(1) * 2);
+        QCOMPARE(fixtures::jfifDpi(box.output + QStringLiteral("a.jpg")), 144);
+        QVERIFY(box.state.pagesCreated);
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+    }
+
+    void pagesSortInPageOrder() {
+        Sandbox box;
+        PDF_To_JPG_Acro(fixture(QStringLiteral("report.pdf")), box.ctx);
+        const QStringList names = box.outputNames();
+        QCOMPARE(names, QStringList({"report_Page_0001.jpg", "report_Page_0002.jpg",
+                                     "report_Page_0003.jpg"}));
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(box.imageSize(names.at(i)), kPages.at(i) * 2);
+        QVERIFY(box.state.pagesCreated);
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+    }
+
+    void unopenableFilesArePassedOver_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("truncated") << "truncated.pdf";
+        QTest::newRow("not a PDF") << "notes.pdf";
+        QTest::newRow("password") << "locked.pdf";
+        QTest::newRow("missing") << "absent.pdf";
+    }
+    void unopenableFilesArePassedOver() {
+        QFETCH(QString, file);
+        Sandbox box;
+        PDF_To_JPG_Acro(fixture(QStringLiteral("a.b.pdf")), box.ctx);
+        QVERIFY(box.state.pagesCreated);
+        PDF_To_JPG_Acro(fixture(file), box.ctx);
+        QVERIFY(!box.state.pagesCreated);
+        QCOMPARE(box.outputNames(), QStringList{QStringLiteral("a.jpg")});
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+    }
+
+    void failedSaveIsNoSuccess() {
+        Sandbox box;
+        box.state.outputFolder =
+            platform::withTrailingSeparator(platform::joinPath(box.output, QStringLiteral("gone")));
+        PDF_To_JPG_Acro(fixture(QStringLiteral("report.pdf")), box.ctx);
+        QCOMPARE(box.feedback.boxSteps, QList<int>{110});
+        QVERIFY(box.feedback.boxTexts.at(0).contains(QStringLiteral("Cannot write")));
+        QVERIFY(!box.state.pagesCreated);
+        QCOMPARE(box.outputNames(), QStringList());
+    }
+
+    void emptyRegistry() {
+        EmptyRegistry none;
+        Sandbox box;
+        box.state.pagesCreated = true;
+        PDF_To_JPG_Acro(fixture(QStringLiteral("report.pdf")), box.ctx);
+        QCOMPARE(box.feedback.boxSteps, QList<int>({102, 104, 106, 108, 110, 112, 116}));
+        QVERIFY(box.feedback.boxTexts.at(0).contains(QStringLiteral("can't create object")));
+        QVERIFY(box.feedback.boxTexts.at(2).contains(QStringLiteral("Object variable")));
+        QVERIFY(!box.state.pagesCreated);
+        QCOMPARE(box.outputNames(), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(AcrobatRasteriserTest)
+#include "tst_acrobatrasteriser.moc"

@@ -1,0 +1,113 @@
+#include "PageJpegExport.h"
+#include "PdfDocument.h"
+#include "PdfFixtures.h"
+#include "RuntimeError.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QtTest>
+
+#include <poppler-qt6.h>
+
+using namespace components;
+
+class PageJpegExportTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir fixtures_;
+    std::shared_ptr<Poppler::Document> document_;
+
+    std::unique_ptr<Poppler::Page> page(int index) const { return document_->page(index); }
+
+private slots:
+    void initTestCase() {
+        if (fixtures::ghostscript().isEmpty())
+            QSKIP("Ghostscript is needed to make the test documents");
+        // An odd size and a landscape page, so rounding and orientation both show.
+        QVERIFY(fixtures::makePdf(fixtures_.path(), QStringLiteral("doc.pdf"),
+                                  {{211, 297}, {297, 211}}));
+        document_ = loadPdf(platform::joinPath(fixtures_.path(), QStringLiteral("doc.pdf")));
+        QVERIFY(document_);
+    }
+
+    void sizeMatchesPoppler_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("dpi");
+        for (const double dpi : {72.0, 96.0, 100.5, 144.0, 150.3, 300.0})
+            for (int index = 0; index < 2; ++index)
+                QTest::addRow("page %d at %g dpi", index + 1, dpi) << index << dpi;
+    }
+    void sizeMatchesPoppler() {
+        QFETCH(int, index);
+        QFETCH(double, dpi);
+        const auto p = page(index);
+        QCOMPARE(pagePixelSize(*p, dpi), p->renderToImage(dpi, dpi).size());
+    }
+
+    // Bands are stitched without seams: the file is the same, byte for byte, whatever the
+    // band height.
+    void bandsMakeTheSameImage_data() {
+        QTest::addColumn<int>("rowsPerBand");
+        QTest::newRow("1 row") << 1;
+        QTest::newRow("7 rows") << 7;
+        QTest::newRow("100 rows") << 100;
+    }
+    void bandsMakeTheSameImage() {
+        QFETCH(int, rowsPerBand);
+        QTemporaryDir out;
+        const auto p = page(0);
+        const double dpi = 150.0;
+        const QString whole = platform::joinPath(out.path(), QStringLiteral("whole.jpg"));
+        const QString banded = platform::joinPath(out.path(), QStringLiteral("banded.jpg"));
+        writePageJpeg(*p, dpi, whole);
+        const QSize size = pagePixelSize(*p, dpi);
+        QVERIFY(bandRows(size.width()) >= size.height()); // the whole page is one band
+        writePageJpeg(*p, dpi, banded, qint64(size.width()) * 4 * rowsPerBand);
+        QCOMPARE(QImageReader(whole).size(), size);
+        QCOMPARE(fixtures::readFile(banded), fixtures::readFile(whole));
+    }
+
+    void headerRecordsTheResolution_data() {
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<int>("recorded");
+        QTest::newRow("72") << 72.0 << 72;
+        QTest::newRow("144") << 144.0 << 144;
+        QTest::newRow("rounded") << 150.6 << 151;
+    }
+    void headerRecordsTheResolution() {
+        QFETCH(double, dpi);
+        QFETCH(int, recorded);
+        QTemporaryDir out;
+        const QString file = platform::joinPath(out.path(), QStringLiteral("p.jpg"));
+        writePageJpeg(*page(1), dpi, file);
+        QCOMPARE(fixtures::jfifDpi(file), recorded);
+    }
+
+    void failedWriteLeavesNothing() {
+        QTemporaryDir out;
+        const QString missingFolder = platform::joinPath(out.path(), QStringLiteral("gone"));
+        try {
+            writePageJpeg(*page(0), 72, platform::joinPath(missingFolder, QStringLiteral("p.jpg")));
+            QFAIL("writing into a missing folder succeeded");
+        } catch (const platform::RuntimeError& error) {
+            QCOMPARE(error.number(), int(platform::ErrPathFileAccess));
+        }
+        QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    void unrenderableResolutions_data() {
+        QTest::addColumn<double>("dpi");
+        QTest::newRow("zero") << 0.0;
+        QTest::newRow("negative") << -1.0;
+        QTest::newRow("not a number") << qQNaN();
+        QTest::newRow("too large for JPEG") << 20000.0;
+    }
+    void unrenderableResolutions() {
+        QFETCH(double, dpi);
+        QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, pagePixelSize(*page(0), dpi));
+    }
+};
+
+QTEST_GUILESS_MAIN(PageJpegExportTest)
+#include "tst_pagejpegexport.moc"

@@ -1,0 +1,27 @@
+# Shared by the converter tests: scratch folder, failure reporting, helpers.
+# Sourced with the nconvert binary as $1.
+set -u
+NCONVERT=${1:?usage: $0 PATH/TO/nconvert}
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+WORK=$(mktemp -d)
+trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
+FAILURES=0
+export MALLOC_PERTURB_=165 # fresh heap memory is not zero: catches reliance on that
+
+failed() {
+    echo "FAIL: $*" >&2
+    FAILURES=$((FAILURES + 1))
+}
+
+finish() {
+    if [ "$FAILURES" -ne 0 ]; then
+        echo "$FAILURES failure(s)" >&2
+        exit 1
+    fi
+    echo "all passed"
+}
+
+# Lists leftovers of a run that should have written nothing at $1.
+leftovers() {
+    ls -d "$1" "$1".?????? 2>/dev/null
+}

@@ -1,0 +1,77 @@
+#!/bin/bash
+# Bad command lines, bad inputs and unwritable outputs: each must fail with a
+# non-zero exit and a one-line message, leaving neither the output file nor
+# a temporary beside it.
+source "$(dirname "$0")/common.sh"
+
+convert -seed 5 -size 300x200 plasma: -quality 95 "$WORK/good.jpg"
+convert -seed 6 -size 300x200 plasma: -interlace Plane "$WORK/prog.jpg"
+size=$(stat -c %s "$WORK/good.jpg")
+head -c $((size * 6 / 10)) "$WORK/good.jpg" >"$WORK/cut.jpg"
+head -c $((size - 2)) "$WORK/good.jpg" >"$WORK/no_end.jpg"       # only the end marker lost
+head -c 100 "$WORK/good.jpg" >"$WORK/cut_header.jpg"
+{ head -c $((size / 2)) "$WORK/good.jpg"; printf '\377\331'; } >"$WORK/hole.jpg" # data cut short by the end marker
+size=$(stat -c %s "$WORK/prog.jpg")
+head -c $((size * 6 / 10)) "$WORK/prog.jpg" >"$WORK/cut_prog.jpg"
+echo "not an image" >"$WORK/text.jpg"
+: >"$WORK/empty.jpg"
+convert -size 8x8 xc:red "$WORK/picture.png"
+mkdir "$WORK/out" "$WORK/locked" "$WORK/a_folder"
+chmod 555 "$WORK/locked"
+
+# name | output path | arguments (@OUT@ and @W@ are replaced; paths hold no spaces)
+CASES=(
+    "missing input|@W@/out/x.pcx|-out pcx -o @OUT@ @W@/none.jpg"
+    "text file|@W@/out/x.pcx|-out pcx -o @OUT@ @W@/text.jpg"
+    "empty file|@W@/out/x.pcx|-o @OUT@ @W@/empty.jpg"
+    "PNG file|@W@/out/x.pcx|-o @OUT@ @W@/picture.png"
+    "truncated header|@W@/out/x.pcx|-c 1 -o @OUT@ @W@/cut_header.jpg"
+    "truncated baseline|@W@/out/x.pcx|-c 1 -o @OUT@ @W@/cut.jpg"
+    "truncated baseline -c 0|@W@/out/x.pcx|-c 0 -o @OUT@ @W@/cut.jpg"
+    "data cut short by a marker|@W@/out/x.pcx|-c 1 -o @OUT@ @W@/hole.jpg"
+    "missing end marker|@W@/out/x.pcx|-c 1 -o @OUT@ @W@/no_end.jpg"
+    "truncated progressive|@W@/out/x.pcx|-c 1 -o @OUT@ @W@/cut_prog.jpg"
+    "unknown option|@W@/out/x.pcx|-out pcx -q -o @OUT@ @W@/good.jpg"
+    "missing -o value|@W@/out/x.pcx|-out pcx @W@/good.jpg -o"
+    "missing -c value|@W@/out/x.pcx|-o @OUT@ @W@/good.jpg -c"
+    "no -o at all|@W@/good.pcx|-out pcx @W@/good.jpg"
+    "no input|@W@/out/x.pcx|-out pcx -o @OUT@"
+    "other format|@W@/out/x.pcx|-out png -o @OUT@ @W@/good.jpg"
+    "bad compression|@W@/out/x.pcx|-c 2 -o @OUT@ @W@/good.jpg"
+    "extra argument|@W@/out/x.pcx|-o @OUT@ @W@/good.jpg @W@/good.jpg"
+    "no such folder|@W@/nowhere/x.pcx|-o @OUT@ @W@/good.jpg"
+    "output under a file|@W@/good.jpg/x.pcx|-o @OUT@ @W@/good.jpg"
+    "read-only folder|@W@/locked/x.pcx|-o @OUT@ @W@/good.jpg"
+)
+
+for row in "${CASES[@]}"; do
+    IFS='|' read -r name out args <<<"$row"
+    out=${out//@W@/$WORK}
+    args=${args//@OUT@/$out}
+    args=${args//@W@/$WORK}
+    if [ "$name" = "read-only folder" ] && [ -w "$WORK/locked" ]; then
+        continue # root writes anywhere; "no such folder" covers this path
+    fi
+    # shellcheck disable=SC2086  # the arguments are meant to split
+    "$NCONVERT" $args 2>"$WORK/stderr"
+    status=$?
+    [ "$status" -ne 0 ] || failed "$name: exit status 0"
+    [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || failed "$name: not a one-line message: $(cat "$WORK/stderr")"
+    [ -z "$(leftovers "$out")" ] || failed "$name: left $(leftovers "$out")"
+done
+
+# An existing folder in the way of the output: the folder stays, no temporary.
+"$NCONVERT" -o "$WORK/a_folder" "$WORK/good.jpg" 2>/dev/null && failed "folder as output: exit status 0"
+[ -d "$WORK/a_folder" ] && [ -z "$(ls "$WORK"/a_folder.?????? 2>/dev/null)" ] \
+    || failed "folder as output: folder lost or temporary left"
+
+# Disk full while writing (a file size limit makes write() fail part way).
+(ulimit -f 16; "$NCONVERT" -c 0 -o "$WORK/out/big.pcx" "$WORK/good.jpg" 2>/dev/null) \
+    && failed "file size limit: exit status 0"
+[ -z "$(leftovers "$WORK/out/big.pcx")" ] || failed "file size limit: left $(leftovers "$WORK/out/big.pcx")"
+
+# Help goes to standard output and succeeds.
+"$NCONVERT" -h | grep -q '^Usage: nconvert' || failed "-h: no usage"
+"$NCONVERT" --help >/dev/null || failed "--help: exit status $?"
+
+finish

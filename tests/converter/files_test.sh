@@ -1,0 +1,33 @@
+#!/bin/bash
+# How the output file lands: an existing file is replaced, the result has the
+# usual permissions, and nothing else is left in the folder.
+source "$(dirname "$0")/common.sh"
+
+convert -seed 7 -size 64x48 plasma: "$WORK/in.jpg"
+convert "$WORK/in.jpg" rgb:"$WORK/expected.raw"
+mkdir "$WORK/out"
+
+# name | umask | expected mode
+CASES=(
+    "fresh file, umask 022|022|644"
+    "over an existing file, umask 027|027|640"
+    "over an existing file, umask 000|000|666"
+)
+for row in "${CASES[@]}"; do
+    IFS='|' read -r name mask mode <<<"$row"
+    (umask "$mask"; "$NCONVERT" -out pcx -c 1 -o "$WORK/out/page.pcx" "$WORK/in.jpg") \
+        || { failed "$name: exit status $?"; continue; }
+    [ "$(stat -c %a "$WORK/out/page.pcx")" = "$mode" ] \
+        || failed "$name: mode $(stat -c %a "$WORK/out/page.pcx"), expected $mode"
+    convert "$WORK/out/page.pcx" rgb:"$WORK/actual.raw" && cmp -s "$WORK/expected.raw" "$WORK/actual.raw" \
+        || failed "$name: wrong content"
+    [ "$(ls "$WORK/out")" = page.pcx ] || failed "$name: folder holds $(ls "$WORK/out")"
+    head -c 70000 /dev/urandom >"$WORK/out/page.pcx" # junk, larger than the result, to be replaced
+    chmod 600 "$WORK/out/page.pcx"
+done
+
+# Input and output given as names relative to the working folder.
+(cd "$WORK" && "$NCONVERT" -o rel.pcx in.jpg) || failed "relative names: exit status $?"
+[ -f "$WORK/rel.pcx" ] || failed "relative names: no output"
+
+finish

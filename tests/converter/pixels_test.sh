@@ -1,0 +1,71 @@
+#!/bin/bash
+# Converts a table of small JPEGs with -c 0 and -c 1 and compares the PCX,
+# decoded by ImageMagick, byte for byte with ImageMagick's decoding of the
+# JPEG; pcx_check.py checks the file structure and the run-length code.
+source "$(dirname "$0")/common.sh"
+
+# name | expected colour kind | dpi in the header | ImageMagick arguments
+CASES=(
+    "grey_1x1|gray|72|-size 1x1 xc:gray50 -colorspace Gray"
+    "grey_gradient|gray|72|-size 201x64 gradient:black-white -colorspace Gray -quality 85"
+    "colour_1x1|rgb|72|-size 1x1 xc:#123456"
+    "colour_3x5|rgb|72|-seed 3 -size 3x5 plasma: -quality 90"
+    "colour_641x3|rgb|72|-seed 1 -size 641x3 plasma:"
+    "white_long_runs|rgb|72|-size 300x7 xc:#FFFFF0"
+    "bright_literals|rgb|72|-size 257x40 gradient:#C0E0D0-#FFFFFF -quality 97"
+    "subsampled_odd|rgb|72|-seed 2 -size 33x17 plasma: -sampling-factor 2x2"
+    "progressive_colour|rgb|72|-seed 4 -size 123x45 plasma: -interlace Plane"
+    "progressive_grey|gray|72|-size 99x31 gradient: -colorspace Gray -interlace Plane"
+    "larger_than_buffer|rgb|72|-seed 8 -size 700x600 plasma: -quality 80"
+    "dpi_per_inch|rgb|300|-size 5x4 xc:navy -units PixelsPerInch -density 300"
+    "dpi_per_cm|rgb|254|-size 5x4 xc:navy -units PixelsPerCentimeter -density 100"
+)
+
+for row in "${CASES[@]}"; do
+    IFS='|' read -r name kind dpi args <<<"$row"
+    jpeg="$WORK/$name.jpg"
+    # shellcheck disable=SC2086  # the arguments are meant to split
+    convert $args "$jpeg" || { failed "$name: cannot make the JPEG"; continue; }
+    actual_kind=$([ "$(identify -format '%[colorspace]' "$jpeg")" = Gray ] && echo gray || echo rgb)
+    [ "$actual_kind" = "$kind" ] || { failed "$name: fixture is $actual_kind, not $kind"; continue; }
+    read -r width height < <(identify -format '%w %h' "$jpeg")
+    planes=$([ "$kind" = gray ] && echo 1 || echo 3)
+    convert "$jpeg" "$kind:$WORK/expected.raw"
+
+    for c in 0 1; do
+        pcx="$WORK/$name.c$c.pcx"
+        if ! "$NCONVERT" -out pcx -c "$c" -o "$pcx" "$jpeg"; then
+            failed "$name -c $c: exit status $?"
+            continue
+        fi
+        python3 "$HERE/pcx_check.py" "$pcx" "$width" "$height" "$planes" "$c" "$dpi" \
+            || failed "$name -c $c: structure"
+        convert "$pcx" "$kind:$WORK/actual.raw" \
+            && cmp -s "$WORK/expected.raw" "$WORK/actual.raw" \
+            || failed "$name -c $c: pixels differ from the JPEG's"
+    done
+done
+
+# CMYK input (Adobe-style inverted, as ImageMagick writes it): becomes RGB.
+# name | colour | expected first pixel
+CMYK_CASES=(
+    "cmyk_red|red|255 0 0"
+    "cmyk_blue_grey|#336699|51 102 153"
+)
+for row in "${CMYK_CASES[@]}"; do
+    IFS='|' read -r name colour want <<<"$row"
+    jpeg="$WORK/$name.jpg"
+    convert -size 41x30 "xc:$colour" -colorspace CMYK "$jpeg"
+    [ "$(identify -format '%[colorspace]' "$jpeg")" = CMYK ] || { failed "$name: not CMYK"; continue; }
+    pcx="$WORK/$name.pcx"
+    "$NCONVERT" -out pcx -c 1 -o "$pcx" "$jpeg" || { failed "$name: exit status $?"; continue; }
+    python3 "$HERE/pcx_check.py" "$pcx" 41 30 3 1 72 || failed "$name: structure"
+    read -r -a got < <(convert "$pcx" -crop 1x1+0+0 rgb:- | od -An -tu1)
+    read -r -a exp <<<"$want"
+    for i in 0 1 2; do
+        diff=$((got[i] - exp[i]))
+        [ ${diff#-} -le 3 ] || failed "$name: pixel ${got[*]}, expected about $want"
+    done
+done
+
+finish

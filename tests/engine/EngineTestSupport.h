@@ -1,0 +1,103 @@
+#pragma once
+
+#include "DesktopShell.h"
+#include "RunInterfaces.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Shared fakes and file helpers of the engine tests.
+namespace enginetest {
+
+// The system shell, spelled with the platform's separator.
+QString binSh();
+// folder + separator + name.
+QString pathIn(const QString& folder, const QString& name);
+// Writes a shell script ("#!" + binSh() + "\n" + body), runnable by the owner only.
+void writeScript(const QString& path, const QString& body);
+// Writes a small JPEG image.
+bool writeJpeg(const QString& path, int width = 24, int height = 16);
+QByteArray readAll(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+// Takes web addresses and paths without opening anything.
+class FakeDesktopShell : public platform::DesktopShell {
+public:
+    bool openUrl(const QString& url) override;
+    bool openPath(const QString& path) override;
+    QStringList urls;
+    QStringList paths;
+    bool succeed = true;
+};
+
+// Installs a fake desktop for the lifetime of the object.
+class DesktopShellOverride {
+public:
+    DesktopShellOverride() { platform::setDesktopShell(&shell); }
+    ~DesktopShellOverride() { platform::setDesktopShell(nullptr); }
+    FakeDesktopShell shell;
+};
+
+// A bar that records every value and text it is given.
+class RecordingBar : public ProgressDisplay {
+public:
+    double progressValue() const override { return value; }
+    void setProgressValue(double percent) override;
+    QString progressText() const override { return text; }
+    void setProgressText(const QString& newText) override;
+    double value = 0;
+    QString text;
+    QVector<double> values;
+    QStringList texts;
+};
+
+class RecordingFeedback : public RunFeedback {
+public:
+    double progressValue() const override { return bar.value; }
+    void setProgressValue(double percent) override { bar.setProgressValue(percent); }
+    QString progressText() const override { return bar.text; }
+    void setProgressText(const QString& text) override { bar.setProgressText(text); }
+    platform::PointerKind pointer() const override { return pointerKind; }
+    void setPointer(platform::PointerKind kind) override;
+    void showMessage(const QString& text) override { messages << text; }
+    void processEvents() override;
+    void showErrorBox(const QString& text) override { errorBoxes << text; }
+
+    RecordingBar bar;
+    platform::PointerKind pointerKind = platform::PointerKind::Default;
+    QVector<platform::PointerKind> pointers;
+    QStringList messages;
+    QStringList errorBoxes;
+};
+
+class FakeChoices : public RunChoices {
+public:
+    bool saveToFolderSelected() const override { return saveToFolder; }
+    bool saveBesideSourceSelected() const override { return saveBesideSource; }
+    QString outputFolderText() const override { return outputFolder; }
+    bool acrobatSelected() const override { return acrobat; }
+    bool ghostscriptSelected() const override { return ghostscript; }
+    bool blackWhiteSelected() const override { return blackWhite; }
+    bool gflaxSelected() const override { return gflax; }
+    int firstPageOnlyState() const override { return 0; }
+    QString resolutionText() const override { return QStringLiteral("200"); }
+    QString pagesText() const override { return QStringLiteral("1"); }
+
+    bool saveToFolder = true;
+    bool saveBesideSource = false;
+    QString outputFolder;
+    bool acrobat = false;
+    bool ghostscript = true;
+    bool blackWhite = false;
+    bool gflax = false;
+};
+
+class FakeRows : public FileRows {
+public:
+    int rowCount() const override { return int(rows.size()); }
+    QString rowText(int row) const override { return rows.at(row - 1); }
+    QStringList rows;
+};
+
+} // namespace enginetest

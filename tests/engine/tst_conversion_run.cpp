@@ -1,0 +1,480 @@
+// The conversion run with fake renderers: messages, progress, which page images are
+// converted and deleted, the converter's arguments, and the real converter's output.
+#include "ConversionRun.h"
+#include "ConverterFile.h"
+#include "EngineTestSupport.h"
+#include "Separator.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <sys/stat.h>
+
+using namespace enginetest;
+
+namespace {
+
+// What the fake renderers do; "{base}" in a page name is the PDF's base name. A PDF whose
+// name contains "empty" gets no pages and no success.
+struct RendererPlan {
+    QStringList pages{QStringLiteral("{base}-001.jpg"), QStringLiteral("{base}-002.jpg")};
+    QStringList calls; // "renderer:source"
+    std::function<void()> during;
+};
+
+RendererPlan& plan() {
+    static RendererPlan current;
+    return current;
+}
+
+void fakeRender(const QString& renderer, const QString& source, RasteriserContext& context) {
+    plan().calls << renderer + QLatin1Char(':') + source;
+    if (plan().during)
+        plan().during();
+    const QString base = QFileInfo(source).completeBaseName();
+    if (base.contains(QStringLiteral("empty")))
+        return;
+    for (QString page : plan().pages)
+        writeJpeg(context.state.outputFolder + page.replace(QStringLiteral("{base}"), base));
+    context.state.pagesCreated = true;
+}
+
+void fakeAcrobat(const QString& s, RasteriserContext& c) { fakeRender(QStringLiteral("acrobat"), s, c); }
+void fakeGhostscript(const QString& s, RasteriserContext& c) { fakeRender(QStringLiteral("ghostscript"), s, c); }
+void fakeBlackWhite(const QString& s, RasteriserContext& c) { fakeRender(QStringLiteral("blackWhite"), s, c); }
+void fakeGflax(const QString& s, RasteriserContext& c) { fakeRender(QStringLiteral("gflax"), s, c); }
+
+// Records its arguments (one a line, "--end--" after each call) and writes a stand-in PCX.
+const QString kFakeConverter = QStringLiteral(
+    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$RASTRELLE_TEST_CALLS\"\n"
+    "printf '%s\\n' '--end--' >> \"$RASTRELLE_TEST_CALLS\"\n"
+    "printf 'PCX' > \"$6\"\n");
+
+QStringList jpegsIn(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class ConversionRunTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void earlyExits_data();
+    void earlyExits();
+    void saveBesideSourceIgnoresAMissingFolder();
+    void progressForThreeFiles();
+    void fileWithoutPagesIsReportedAndTheNextConverts();
+    void rendererOrder_data();
+    void rendererOrder();
+    void whichImagesAreConverted_data();
+    void whichImagesAreConverted();
+    void existingConverterIsUsedWithExactArguments();
+    void unsafeConverterIsRefused();
+    void secondStartDuringARunDoesNothing();
+    void temporaryJpegsAreClearedAtTheStart();
+    void realConverterMakesValidPcxFiles();
+    void pcxNames_data();
+    void pcxNames();
+    void commandLineText();
+
+private:
+    QString source(const QString& name);
+    void placeFakeConverter(mode_t mode = 0700);
+    QList<QStringList> converterCalls() const;
+    void run();
+
+    QTemporaryDir* root_ = nullptr;
+    QByteArray oldTemp_;
+    QString temp_, out_, src_, callLog_;
+    RecordingFeedback feedback_;
+    FakeChoices choices_;
+    FakeRows rows_;
+    ConversionRun* run_ = nullptr;
+};
+
+void ConversionRunTest::init() {
+    root_ = new QTemporaryDir;
+    temp_ = pathIn(root_->path(), QStringLiteral("temp"));
+    out_ = pathIn(root_->path(), QStringLiteral("out"));
+    src_ = pathIn(root_->path(), QStringLiteral("src"));
+    callLog_ = pathIn(root_->path(), QStringLiteral("calls.txt"));
+    QVERIFY(QDir().mkpath(temp_) && QDir().mkpath(out_) && QDir().mkpath(src_));
+    oldTemp_ = qgetenv("TEMP");
+    qputenv("TEMP", QFile::encodeName(temp_));
+    qputenv("RASTRELLE_TEST_CALLS", QFile::encodeName(callLog_));
+    plan() = RendererPlan();
+    feedback_ = RecordingFeedback();
+    choices_ = FakeChoices();
+    choices_.outputFolder = out_;
+    rows_ = FakeRows();
+    run_ = new ConversionRun(rows_, choices_, feedback_,
+                             RasteriserSet{fakeAcrobat, fakeGhostscript, fakeBlackWhite, fakeGflax});
+}
+
+void ConversionRunTest::cleanup() {
+    delete run_;
+    qputenv("TEMP", oldTemp_);
+    delete root_;
+}
+
+QString ConversionRunTest::source(const QString& name) {
+    const QString path = pathIn(src_, name);
+    writeBytes(path, "%PDF-1.4");
+    return path;
+}
+
+void ConversionRunTest::placeFakeConverter(mode_t mode) {
+    writeScript(ConverterPath(), kFakeConverter);
+    ::chmod(QFile::encodeName(ConverterPath()).constData(), mode);
+}
+
+QList<QStringList> ConversionRunTest::converterCalls() const {
+    QList<QStringList> calls;
+    QStringList current;
+    for (const QString& line : QString::fromUtf8(readAll(callLog_)).split(QLatin1Char('\n'))) {
+        if (line == QLatin1String("--end--")) {
+            calls << current;
+            current.clear();
+        } else if (!line.isEmpty()) {
+            current << line;
+        }
+    }
+    return calls;
+}
+
+void ConversionRunTest::run() {
+    run_->start();
+    QVERIFY(!run_->isConverting());
+}
+
+void ConversionRunTest::earlyExits_data() {
+    QTest::addColumn<bool>("withFiles");
+    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no files") << false << true << "No files added.";
+    QTest::newRow("no files and no folder") << false << false << "No files added.";
+    QTest::newRow("missing output folder") << true << false
+                                           << "Folder does not exist. Please select another folder.";
+}
+
+void ConversionRunTest::earlyExits() {
+    QFETCH(bool, withFiles);
+    QFETCH(bool, folderExists);
+    QFETCH(QString, message);
+    if (withFiles)
+        rows_.rows << source(QStringLiteral("a.pdf"));
+    if (!folderExists)
+        choices_.outputFolder = pathIn(root_->path(), QStringLiteral("absent"));
+    placeFakeConverter();
+
+    run();
+
+    QCOMPARE(feedback_.messages, QStringList{message});
+    QVERIFY(feedback_.pointers.isEmpty());
+    QVERIFY(feedback_.bar.values.isEmpty());
+    QVERIFY(feedback_.bar.texts.isEmpty());
+    QVERIFY(plan().calls.isEmpty());
+    QVERIFY(feedback_.errorBoxes.isEmpty());
+}
+
+void ConversionRunTest::saveBesideSourceIgnoresAMissingFolder() {
+    choices_.saveToFolder = false;
+    choices_.saveBesideSource = true;
+    choices_.outputFolder = pathIn(root_->path(), QStringLiteral("absent"));
+    rows_.rows << source(QStringLiteral("a.pdf"));
+    placeFakeConverter();
+
+    run();
+
+    QCOMPARE(feedback_.messages, QStringList{QStringLiteral("Done.")});
+    QCOMPARE(converterCalls().size(), 2);
+    QCOMPARE(converterCalls().at(0).at(5), pathIn(src_, QStringLiteral("a-001.pcx")));
+    QVERIFY(QFile::exists(pathIn(src_, QStringLiteral("a-002.pcx"))));
+    QCOMPARE(jpegsIn(src_), QStringList());
+}
+
+void ConversionRunTest::progressForThreeFiles() {
+    rows_.rows << source(QStringLiteral("a.pdf")) << source(QStringLiteral("b.pdf"))
+               << source(QStringLiteral("c.pdf"));
+    placeFakeConverter();
+
+    run();
+
+    const QVector<double>& values = feedback_.bar.values;
+    QCOMPARE(values.size(), 4);
+    QCOMPARE(values[0], 100.0 / 3);
+    QCOMPARE(values[1], 200.0 / 3);
+    QCOMPARE(values[2], 100.0);
+    QCOMPARE(values[3], 0.0);
+    const QStringList& texts = feedback_.bar.texts;
+    QCOMPARE(texts.first(), QStringLiteral("Processing: a.pdf"));
+    QVERIFY(texts.contains(QStringLiteral("Processing: c.pdf")));
+    QCOMPARE(texts.last(), QStringLiteral("Progress Bar"));
+    QCOMPARE(feedback_.pointers.first(), platform::PointerKind::Hourglass);
+    QCOMPARE(feedback_.pointers.last(), platform::PointerKind::Default);
+    QCOMPARE(feedback_.messages, QStringList{QStringLiteral("Done.")});
+    QCOMPARE(converterCalls().size(), 6);
+    QVERIFY(feedback_.errorBoxes.isEmpty());
+}
+
+void ConversionRunTest::fileWithoutPagesIsReportedAndTheNextConverts() {
+    const QString empty = source(QStringLiteral("empty.pdf"));
+    // The file before succeeds: its result must not carry over to the empty one.
+    rows_.rows << source(QStringLiteral("a.pdf")) << empty << source(QStringLiteral("c.pdf"));
+    placeFakeConverter();
+
+    run();
+
+    QCOMPARE(feedback_.messages,
+             (QStringList{QStringLiteral("Could not create PCX on ") + empty, QStringLiteral("Done.")}));
+    QCOMPARE(QDir(out_).entryList({QStringLiteral("*.pcx")}, QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("a-001.pcx"), QStringLiteral("a-002.pcx"),
+                          QStringLiteral("c-001.pcx"), QStringLiteral("c-002.pcx")}));
+}
+
+void ConversionRunTest::rendererOrder_data() {
+    QTest::addColumn<bool>("acrobat");
+    QTest::addColumn<bool>("ghostscript");
+    QTest::addColumn<bool>("blackWhite");
+    QTest::addColumn<bool>("gflax");
+    QTest::addColumn<QString>("used");
+    QTest::newRow("all: acrobat") << true << true << true << true << "acrobat";
+    QTest::newRow("ghostscript first") << false << true << true << true << "ghostscript";
+    QTest::newRow("black and white next") << false << false << true << true << "blackWhite";
+    QTest::newRow("gflax last") << false << false << false << true << "gflax";
+    QTest::newRow("none") << false << false << false << false << "";
+}
+
+void ConversionRunTest::rendererOrder() {
+    QFETCH(bool, acrobat);
+    QFETCH(bool, ghostscript);
+    QFETCH(bool, blackWhite);
+    QFETCH(bool, gflax);
+    QFETCH(QString, used);
+    choices_.acrobat = acrobat;
+    choices_.ghostscript = ghostscript;
+    choices_.blackWhite = blackWhite;
+    choices_.gflax = gflax;
+    const QString pdf = source(QStringLiteral("a.pdf"));
+    rows_.rows << pdf;
+    placeFakeConverter();
+
+    run();
+
+    if (used.isEmpty()) {
+        QVERIFY(plan().calls.isEmpty());
+        QCOMPARE(feedback_.messages.first(), QStringLiteral("Could not create PCX on ") + pdf);
+    } else {
+        QCOMPARE(plan().calls, QStringList{used + QLatin1Char(':') + pdf});
+        QCOMPARE(feedback_.messages, QStringList{QStringLiteral("Done.")});
+    }
+}
+
+void ConversionRunTest::whichImagesAreConverted_data() {
+    QTest::addColumn<QStringList>("usersFiles");
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QStringList>("converted"); // image name -> PCX name, in order
+    QTest::addColumn<QStringList>("left");      // JPEGs still in the folder
+
+    QTest::newRow("user's JPEG left untouched")
+        << QStringList{"holiday.jpg"} << QStringList{"a-001.jpg"}
+        << QStringList{"a-001.jpg>a-001.pcx"} << QStringList{"holiday.jpg"};
+    QTest::newRow("user's JPEG the renderer rewrote")
+        << QStringList{"a-001.jpg"} << QStringList{"a-001.jpg"}
+        << QStringList{"a-001.jpg>a-001.pcx"} << QStringList{};
+    QTest::newRow("~ names skipped")
+        << QStringList{} << QStringList{"~page.jpg", "a-001.jpg"}
+        << QStringList{"a-001.jpg>a-001.pcx"} << QStringList{"~page.jpg"};
+    QTest::newRow("upper-case extension")
+        << QStringList{} << QStringList{"page.JPG", "Scan.Jpg"}
+        << QStringList{"page.JPG>page.pcx", "Scan.Jpg>Scan.pcx"} << QStringList{};
+    QTest::newRow("wildcard characters in a name")
+        << QStringList{"a-x01.jpg"} << QStringList{"a-?01.jpg"}
+        << QStringList{"a-?01.jpg>a-?01.pcx"} << QStringList{"a-x01.jpg"};
+}
+
+void ConversionRunTest::whichImagesAreConverted() {
+    QFETCH(QStringList, usersFiles);
+    QFETCH(QStringList, pages);
+    QFETCH(QStringList, converted);
+    QFETCH(QStringList, left);
+    for (const QString& name : usersFiles) {
+        writeBytes(pathIn(out_, name), "users own");
+        QFile file(pathIn(out_, name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                 QFileDevice::FileModificationTime));
+    }
+    plan().pages = pages;
+    rows_.rows << source(QStringLiteral("a.pdf"));
+    placeFakeConverter();
+
+    run();
+
+    const QString folder = platform::withTrailingSeparator(out_);
+    QStringList seen;
+    for (const QStringList& call : converterCalls()) {
+        QCOMPARE(call.size(), 7);
+        QVERIFY(call.at(5).startsWith(folder) && call.at(6).startsWith(folder));
+        seen << call.at(6).mid(folder.size()) + QLatin1Char('>') + call.at(5).mid(folder.size());
+    }
+    QCOMPARE(seen, converted);
+    QDir dir(out_);
+    QCOMPARE(dir.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name), left);
+    for (const QString& name : left)
+        if (usersFiles.contains(name))
+            QCOMPARE(readAll(pathIn(out_, name)), QByteArray("users own"));
+    for (const QString& pair : converted)
+        QVERIFY(QFile::exists(pathIn(out_, pair.section(QLatin1Char('>'), 1))));
+}
+
+void ConversionRunTest::existingConverterIsUsedWithExactArguments() {
+    const QString odd = pathIn(root_->path(), QStringLiteral("out \"q\" $(touch x) it's"));
+    QVERIFY(QDir().mkpath(odd));
+    choices_.outputFolder = odd; // typed without a trailing separator
+    rows_.rows << source(QStringLiteral("a.pdf"));
+    placeFakeConverter();
+    const QByteArray converter = readAll(ConverterPath());
+
+    run();
+
+    QCOMPARE(readAll(ConverterPath()), converter);
+    const QString folder = odd + platform::separator();
+    const QStringList common{QStringLiteral("-out"), QStringLiteral("pcx"), QStringLiteral("-c"),
+                             QStringLiteral("1"), QStringLiteral("-o")};
+    QCOMPARE(converterCalls(),
+             (QList<QStringList>{
+                 common + QStringList{folder + QStringLiteral("a-001.pcx"),
+                                      folder + QStringLiteral("a-001.jpg")},
+                 common + QStringList{folder + QStringLiteral("a-002.pcx"),
+                                      folder + QStringLiteral("a-002.jpg")}}));
+    QCOMPARE(run_->state().outputFolder, folder);
+    QVERIFY(feedback_.errorBoxes.isEmpty());
+}
+
+void ConversionRunTest::unsafeConverterIsRefused() {
+    rows_.rows << source(QStringLiteral("a.pdf"));
+    placeFakeConverter(0777);
+
+    run();
+
+    QCOMPARE(feedback_.errorBoxes.size(), 1);
+    QVERIFY(feedback_.errorBoxes.first().contains(QStringLiteral("it was not started.")));
+    QVERIFY(feedback_.errorBoxes.first().contains(QStringLiteral("at line 116")));
+    QVERIFY(!QFile::exists(callLog_));
+    QCOMPARE(QDir(out_).entryList({QStringLiteral("*.pcx")}, QDir::Files), QStringList());
+    // Nothing converted, so the rendered pages are not thrown away.
+    QCOMPARE(jpegsIn(out_), (QStringList{QStringLiteral("a-001.jpg"), QStringLiteral("a-002.jpg")}));
+    QCOMPARE(feedback_.messages, QStringList{QStringLiteral("Done.")});
+}
+
+void ConversionRunTest::secondStartDuringARunDoesNothing() {
+    rows_.rows << source(QStringLiteral("a.pdf")) << source(QStringLiteral("b.pdf"));
+    placeFakeConverter();
+    QList<bool> convertingDuringRender;
+    plan().during = [&] {
+        convertingDuringRender << run_->isConverting();
+        run_->start();
+    };
+
+    run();
+
+    QCOMPARE(plan().calls.size(), 2);
+    QCOMPARE(convertingDuringRender, (QList<bool>{true, true}));
+    QCOMPARE(feedback_.messages, QStringList{QStringLiteral("Done.")});
+    QCOMPARE(converterCalls().size(), 4);
+
+    // The run is over: the next click runs again.
+    plan().during = nullptr;
+    run();
+    QCOMPARE(plan().calls.size(), 4);
+    QCOMPARE(feedback_.messages.size(), 2);
+}
+
+void ConversionRunTest::temporaryJpegsAreClearedAtTheStart() {
+    writeBytes(pathIn(temp_, QStringLiteral("left over.jpg")), "x");
+    writeBytes(pathIn(temp_, QStringLiteral("keep.png")), "x");
+    rows_.rows << source(QStringLiteral("a.pdf"));
+    placeFakeConverter();
+
+    run();
+
+    QCOMPARE(jpegsIn(temp_), QStringList());
+    QVERIFY(QFile::exists(pathIn(temp_, QStringLiteral("keep.png"))));
+}
+
+void ConversionRunTest::realConverterMakesValidPcxFiles() {
+#ifndef RASTRELLE_TEST_CONVERTER
+    QSKIP("the converter is not part of this build");
+#else
+    const QByteArray converter = readAll(QStringLiteral(RASTRELLE_TEST_CONVERTER));
+    QVERIFY(!converter.isEmpty());
+    QCOMPARE(LoadConverterResource(), converter);
+    rows_.rows << source(QStringLiteral("a.pdf")) << source(QStringLiteral("b.pdf"));
+
+    run();
+
+    QVERIFY2(feedback_.errorBoxes.isEmpty(), qPrintable(feedback_.errorBoxes.join('\n')));
+    // Written from the program's own copy, for the owner only.
+    QCOMPARE(readAll(ConverterPath()), converter);
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(ConverterPath()).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0700));
+    QCOMPARE(jpegsIn(out_), QStringList());
+    const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
+    const QStringList pages{QStringLiteral("a-001"), QStringLiteral("a-002"),
+                            QStringLiteral("b-001"), QStringLiteral("b-002")};
+    for (const QString& base : pages) {
+        const QString pcx = pathIn(out_, base + QStringLiteral(".pcx"));
+        const QByteArray bytes = readAll(pcx);
+        QVERIFY2(bytes.size() > 128, qPrintable(pcx));
+        QCOMPARE(int(bytes[0]), 10); // PCX maker byte
+        QCOMPARE(int(bytes[2]), 1);  // run-length encoded
+        if (identify.isEmpty())
+            continue;
+        QProcess reader;
+        reader.start(identify, {pcx});
+        QVERIFY(reader.waitForFinished());
+        QCOMPARE(reader.exitCode(), 0);
+        const QString description = QString::fromUtf8(reader.readAllStandardOutput());
+        QVERIFY2(description.contains(QStringLiteral("PCX 24x16")), qPrintable(description));
+    }
+#endif
+}
+
+void ConversionRunTest::pcxNames_data() {
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QString>("pcx");
+    QTest::newRow("lower") << "a-001.jpg" << "a-001.pcx";
+    QTest::newRow("upper") << "A-001.JPG" << "A-001.pcx";
+    QTest::newRow("mixed") << "scan.jPg" << "scan.pcx";
+    QTest::newRow("only the ending") << "x.jpg.jpg" << "x.jpg.pcx";
+}
+
+void ConversionRunTest::pcxNames() {
+    QFETCH(QString, image);
+    QFETCH(QString, pcx);
+    QCOMPARE(ConversionRun::pcxNameFor(image), pcx);
+}
+
+void ConversionRunTest::commandLineText() {
+    const QString folder = platform::withTrailingSeparator(out_);
+    const QStringList arguments = ConversionRun::converterArguments(
+        folder, QStringLiteral("p.pcx"), QStringLiteral("p.jpg"));
+    QCOMPARE(ConversionRun::converterCommandLine(QStringLiteral("conv"), arguments),
+             QStringLiteral("\"conv\" -out pcx -c 1 -o \"") + folder +
+                 QStringLiteral("p.pcx\" \"") + folder + QStringLiteral("p.jpg\""));
+}
+
+QTEST_MAIN(ConversionRunTest)
+#include "tst_conversion_run.moc"

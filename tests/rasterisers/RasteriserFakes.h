@@ -1,0 +1,102 @@
+#pragma once
+
+#include "RasteriserContext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "Environment.h"
+#include "Separator.h"
+
+// Answers the renderer's questions from plain values.
+class FakeChoices : public RunChoices {
+public:
+    int firstPageOnly = 0;
+    bool saveToFolderSelected() const override { return true; }
+    bool saveBesideSourceSelected() const override { return false; }
+    QString outputFolderText() const override { return QString(); }
+    bool acrobatSelected() const override { return false; }
+    bool ghostscriptSelected() const override { return true; }
+    bool blackWhiteSelected() const override { return false; }
+    bool gflaxSelected() const override { return false; }
+    int firstPageOnlyState() const override { return firstPageOnly; }
+    QString resolutionText() const override { return QString(); }
+    QString pagesText() const override { return QString(); }
+};
+
+// Records the error boxes (by step number) and every pointer change.
+class FakeFeedback : public RunFeedback {
+public:
+    QList<int> boxSteps;
+    QStringList boxTexts;
+    QList<platform::PointerKind> pointers;
+
+    void showErrorBox(const QString& text) override {
+        boxTexts << text;
+        const auto match = QRegularExpression(QStringLiteral("at line (\\d+)")).match(text);
+        boxSteps << (match.hasMatch() ? match.captured(1).toInt() : -1);
+    }
+    platform::PointerKind pointer() const override {
+        return pointers.isEmpty() ? platform::PointerKind::Default : pointers.last();
+    }
+    void setPointer(platform::PointerKind kind) override { pointers << kind; }
+    void showMessage(const QString&) override {}
+    void processEvents() override {}
+    double progressValue() const override { return 0; }
+    void setProgressValue(double) override {}
+    QString progressText() const override { return QString(); }
+    void setProgressText(const QString&) override {}
+};
+
+// One test's world: an installation folder, TEMP, an output folder and a source PDF,
+// all inside one temporary folder.
+struct Sandbox {
+    QTemporaryDir root;
+    QString install, temp, output;
+    RunState state;
+    FakeChoices choices;
+    FakeFeedback feedback;
+    RasteriserContext ctx{state, choices, feedback};
+
+    Sandbox() {
+        install = path(QStringLiteral("app"));
+        temp = path(QStringLiteral("temp"));
+        output = platform::withTrailingSeparator(path(QStringLiteral("out")));
+        QDir().mkpath(install);
+        QDir().mkpath(temp);
+        QDir().mkpath(output);
+        platform::setApplicationFolder(install);
+        qputenv("TEMP", temp.toLocal8Bit());
+        state.outputFolder = output;
+    }
+    ~Sandbox() { platform::setApplicationFolder(QString()); }
+
+    QString path(const QString& name) const { return platform::joinPath(root.path(), name); }
+
+    // Puts a script into <installation>/<folder>/.
+    void installScript(const QString& folder, const QString& name, const QByteArray& body) {
+        const QString dir = platform::joinPath(install, folder);
+        QDir().mkpath(dir);
+        writeFile(platform::joinPath(dir, name), QByteArrayLiteral("#!/bin/sh\n") + body);
+        QFile::setPermissions(platform::joinPath(dir, name),
+                              QFile::permissions(platform::joinPath(dir, name)) |
+                                  QFileDevice::ExeOwner);
+    }
+
+    static void writeFile(const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+    static QByteArray readFile(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList outputNames() const {
+        return QDir(output).entryList(QDir::Files, QDir::Name);
+    }
+};

@@ -1,0 +1,64 @@
+// Copying the installation's script folder into the working folder.
+#include "CopyFolder.h"
+#include "RasteriserFakes.h"
+#include "RuntimeError.h"
+
+#include <QFileInfo>
+#include <QtTest>
+
+class CopyFolderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void copiesTreeOverExistingDestination() {
+        QTemporaryDir root;
+        const QString from = platform::joinPath(root.path(), "from");
+        const QString to = platform::joinPath(root.path(), "to");
+        const QString sub = platform::joinPath(from, "lib");
+        QDir().mkpath(platform::joinPath(sub, "deep"));
+        Sandbox::writeFile(platform::joinPath(from, "run.sh"), "new script");
+        QFile::setPermissions(platform::joinPath(from, "run.sh"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
+        Sandbox::writeFile(platform::joinPath(from, ".hidden"), "h");
+        Sandbox::writeFile(platform::joinPath(platform::joinPath(sub, "deep"), "f.txt"), "deep");
+        const QString readOnly = platform::joinPath(from, "fixed.txt");
+        Sandbox::writeFile(readOnly, "fixed");
+        QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+
+        QDir().mkpath(to);
+        Sandbox::writeFile(platform::joinPath(to, "run.sh"), "old script");
+        Sandbox::writeFile(platform::joinPath(to, "extra.txt"), "kept");
+
+        // Twice: the second copy overwrites what the first made, read-only files included.
+        for (int round = 0; round < 2; ++round) {
+            CopyFolder(from, to);
+            QCOMPARE(Sandbox::readFile(platform::joinPath(to, "run.sh")), QByteArray("new script"));
+            QVERIFY(QFile::permissions(platform::joinPath(to, "run.sh")) & QFileDevice::ExeOwner);
+            QCOMPARE(QFile::permissions(platform::joinPath(to, "fixed.txt")) &
+                         QFileDevice::WriteOwner,
+                     QFileDevice::Permissions());
+            QCOMPARE(Sandbox::readFile(platform::joinPath(to, ".hidden")), QByteArray("h"));
+            QCOMPARE(Sandbox::readFile(platform::joinPath(
+                         platform::joinPath(platform::joinPath(to, "lib"), "deep"), "f.txt")),
+                     QByteArray("deep"));
+            QCOMPARE(Sandbox::readFile(platform::joinPath(to, "extra.txt")), QByteArray("kept"));
+        }
+    }
+
+    void missingSourceRaisesPathNotFound() {
+        QTemporaryDir root;
+        const QString to = platform::joinPath(root.path(), "to");
+        try {
+            CopyFolder(platform::joinPath(root.path(), "absent"), to);
+            QFAIL("no error raised");
+        } catch (const platform::RuntimeError& error) {
+            QCOMPARE(error.number(), int(platform::ErrPathNotFound));
+            QCOMPARE(error.description(), QString("Path not found"));
+        }
+        QVERIFY(!QFileInfo::exists(to));
+    }
+};
+
+QTEST_MAIN(CopyFolderTest)
+#include "tst_copyfolder.moc"

@@ -1,0 +1,128 @@
+// The installation's own scripts with the real Ghostscript.
+#include "BlackWhiteRasteriser.h"
+#include "GhostscriptRasteriser.h"
+#include "RasteriserFakes.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+// Three pages, each with dark, 50% and light grey blocks, a black bar and a line of text.
+const QByteArray kThreePagePostScript =
+    "%!PS\n"
+    "/Helvetica findfont 36 scalefont setfont\n"
+    "1 1 3 { /n exch def\n"
+    "  0.3 setgray 72 300 100 200 rectfill\n"
+    "  0.5 setgray 172 300 100 200 rectfill\n"
+    "  0.7 setgray 272 300 100 200 rectfill\n"
+    "  0 setgray 72 600 400 40 rectfill\n"
+    "  72 200 moveto (Page ) show n 1 string cvs show\n"
+    "  showpage } for\n";
+
+QString installationScriptsFolder() { return QStringLiteral(RASTRELLE_APPFILES_DIR); }
+
+bool makePdf(const QString& postScript, const QString& pdf) {
+    QProcess gs;
+    gs.start(QStringLiteral("gs"), {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                                    "-sOutputFile=" + pdf, postScript});
+    return gs.waitForFinished(60000) && gs.exitStatus() == QProcess::NormalExit &&
+           gs.exitCode() == 0 && QFileInfo(pdf).size() > 0;
+}
+
+// Share of pixels that are neither near black nor near white; JPEG ringing at the edges
+// of a two-valued image stays far below the bound.
+double shareOfGreys(const QImage& page) {
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    qint64 greys = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            greys += (line[x] > 64 && line[x] < 192) ? 1 : 0;
+    }
+    return double(greys) / (double(grey.width()) * grey.height());
+}
+
+} // namespace
+
+class RealGhostscriptTest : public QObject {
+    Q_OBJECT
+
+private:
+    static void render(Sandbox& box, const QString& method, const QString& source) {
+        if (method == QLatin1String("gs"))
+            PDF_To_JPG_GS(source, box.ctx);
+        else
+            PDF_To_JPG_BW(source, box.ctx);
+    }
+
+private slots:
+    void init() {
+        const QString folder = installationScriptsFolder();
+        const auto script = [&](const char* sub, const char* name) {
+            return QFileInfo::exists(platform::joinPath(platform::joinPath(folder, sub), name));
+        };
+        if (!script("ps", "pdf2tiff.sh") || !script("bw", "convert.sh"))
+            QSKIP("the installation scripts are not there");
+    }
+
+    void methods_data() {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("ghostscript") << "gs";
+        QTest::newRow("black and white") << "bw";
+    }
+
+    void threePages_data() { methods_data(); }
+    void threePages() {
+        QFETCH(QString, method);
+        Sandbox box;
+        platform::setApplicationFolder(installationScriptsFolder());
+        const QString ps = box.path("pages.ps");
+        Sandbox::writeFile(ps, kThreePagePostScript);
+        const QString pdf = box.path("three.pdf");
+        QVERIFY(makePdf(ps, pdf));
+
+        render(box, method, pdf);
+
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+        QVERIFY(box.state.pagesCreated);
+        QCOMPARE(box.outputNames(),
+                 (QStringList{"three-001.jpg", "three-002.jpg", "three-003.jpg"}));
+        for (const QString& name : box.outputNames()) {
+            QImageReader reader(box.output + name);
+            QCOMPARE(reader.format(), QByteArray("jpeg"));
+            const QImage page = reader.read();
+            QVERIFY2(!page.isNull(), qPrintable(reader.errorString()));
+            QVERIFY(page.width() > 100 && page.height() > 100);
+            if (method == QLatin1String("bw"))
+                QVERIFY2(shareOfGreys(page) < 0.02,
+                         qPrintable(name + " grey share " + QString::number(shareOfGreys(page))));
+            else // the grey block stays grey
+                QVERIFY(shareOfGreys(page) > 0.02);
+        }
+    }
+
+    void badDocument_data() { methods_data(); }
+    void badDocument() {
+        QFETCH(QString, method);
+        Sandbox box;
+        platform::setApplicationFolder(installationScriptsFolder());
+        const QString bad = box.path("x.pdf");
+        Sandbox::writeFile(bad, "this is only text\n");
+        box.state.pagesCreated = true;
+
+        render(box, method, bad);
+
+        QVERIFY(!box.state.pagesCreated);
+        QCOMPARE(box.outputNames(), QStringList());
+        const QString work = platform::joinPath(box.temp, method == "gs" ? "ps" : "bw");
+        QVERIFY(!QFileInfo::exists(platform::joinPath(work, "current.pdf")));
+        QCOMPARE(box.feedback.pointers.last(), platform::PointerKind::Default);
+    }
+};
+
+QTEST_MAIN(RealGhostscriptTest)
+#include "tst_realghostscript.moc"

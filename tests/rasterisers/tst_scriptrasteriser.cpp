@@ -1,0 +1,216 @@
+// The Ghostscript and black-and-white renderers driven by stand-in scripts.
+#include "BlackWhiteRasteriser.h"
+#include "GhostscriptRasteriser.h"
+#include "RasteriserFakes.h"
+#include "ScriptRasteriser.h"
+
+#include <QFileInfo>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kThreePages = "printf one > current1.jpg\n"
+                               "printf ten > current10.jpg\n"
+                               "printf two > current2.jpg\n"
+                               "rm -f current.pdf\n";
+// Left inside current (the image folder the script makes).
+const QByteArray kBlackWhitePages = "mkdir current\n"
+                                    "cd current\n"
+                                    "printf b > zeta.jpg\n"
+                                    "printf a > Alpha.jpg\n";
+
+} // namespace
+
+class ScriptRasteriserTest : public QObject {
+    Q_OBJECT
+
+private:
+    // Runs one renderer with the script installed and a small source document.
+    static void render(Sandbox& box, const QString& method, const QByteArray& script,
+                       const QString& sourceName) {
+        const bool gs = method == QLatin1String("gs");
+        box.installScript(gs ? QStringLiteral("ps") : QStringLiteral("bw"),
+                          gs ? QStringLiteral("pdf2tiff.sh") : QStringLiteral("convert.sh"),
+                          script);
+        const QString source = box.path(sourceName);
+        Sandbox::writeFile(source, "%PDF-source");
+        if (gs)
+            PDF_To_JPG_GS(source, box.ctx);
+        else
+            PDF_To_JPG_BW(source, box.ctx);
+    }
+
+    // Whatever happened, the working folder holds no document and no page images, and
+    // the image subfolder only stays when something else is left in it.
+    static void checkWorkingFolderClean(const Sandbox& box, const QString& method) {
+        const bool gs = method == QLatin1String("gs");
+        const QString work = platform::joinPath(box.temp, gs ? "ps" : "bw");
+        QVERIFY(!QFileInfo::exists(platform::joinPath(work, "current.pdf")));
+        const QDir images(gs ? work : platform::joinPath(work, "current"));
+        QCOMPARE(images.entryList({"*.jpg"}, QDir::Files), QStringList());
+        if (!gs)
+            QCOMPARE(images.exists(), !images.isEmpty());
+        QVERIFY(!box.feedback.pointers.isEmpty());
+        QCOMPARE(box.feedback.pointers.first(), platform::PointerKind::Hourglass);
+        QCOMPARE(box.feedback.pointers.last(), platform::PointerKind::Default);
+    }
+
+private slots:
+    void pageNames_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("one") << 1 << "-001";
+        QTest::newRow("twelve") << 12 << "-012";
+        QTest::newRow("999") << 999 << "-999";
+        QTest::newRow("1000") << 1000 << "-1000";
+        QTest::newRow("beyond 16 bits") << 40000 << "-40000";
+    }
+    void pageNames() {
+        QFETCH(int, page);
+        QFETCH(QString, suffix);
+        QCOMPARE(pageSuffix(page), suffix);
+    }
+
+    void baseNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("plain") << "report.pdf" << "report";
+        QTest::newRow("first dot") << "a.b.c.pdf" << "a";
+        QTest::newRow("no dot") << "report" << "report";
+        QTest::newRow("dotted folder") << "x.y" + platform::separator() + "r.pdf" << "r";
+    }
+    void baseNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, base);
+        QCOMPARE(documentBaseName(platform::joinPath("folder", name)), base);
+    }
+
+    void standInScripts_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<int>("firstPageOnly");
+        QTest::addColumn<QString>("sourceName");
+        QTest::addColumn<bool>("staleOutput");
+        QTest::addColumn<QStringList>("pages"); // "name=content", in name order
+        QTest::addColumn<bool>("pagesCreated");
+        QTest::addColumn<QList<int>>("boxes");
+
+        const QStringList three{"report-001.jpg=one", "report-002.jpg=ten",
+                                "report-003.jpg=two"};
+        QTest::newRow("gs listing order") << "gs" << kThreePages << 0 << "report.pdf" << false
+                                          << three << true << QList<int>();
+        QTest::newRow("gs first page only") << "gs" << kThreePages << 1 << "report.pdf" << false
+                                            << QStringList{"report-001.jpg=one"} << true
+                                            << QList<int>();
+        QTest::newRow("gs existing page replaced") << "gs" << kThreePages << 0 << "report.pdf"
+                                                   << true << three << true << QList<int>();
+        QTest::newRow("gs base cut at first dot")
+            << "gs" << kThreePages << 1 << "a.b.c.pdf" << false << QStringList{"a-001.jpg=one"}
+            << true << QList<int>();
+        QTest::newRow("gs script sees the document")
+            << "gs" << QByteArray("cp current.pdf current00001.jpg\nrm current.pdf\n") << 0
+            << "it's a \"$(x)\" file.pdf" << false
+            << QStringList{"it's a \"$(x)\" file-001.jpg=%PDF-source"} << true << QList<int>();
+        QTest::newRow("gs no pages") << "gs" << QByteArray("rm -f current.pdf\n") << 0
+                                     << "report.pdf" << false << QStringList() << false
+                                     << QList<int>();
+        QTest::newRow("gs script keeps the document")
+            << "gs" << QByteArray("printf x > current1.jpg\nexit 3\n") << 0 << "report.pdf"
+            << false << QStringList() << false << QList<int>();
+
+        const QByteArray bw = kBlackWhitePages + "cd ..\nrm -f current.pdf\n";
+        const QStringList two{"report-001.jpg=a", "report-002.jpg=b"};
+        QTest::newRow("bw pages from the image folder") << "bw" << bw << 0 << "report.pdf" << false
+                                                << two << true << QList<int>();
+        QTest::newRow("bw first page only") << "bw" << bw << 1 << "report.pdf" << false
+                                            << QStringList{"report-001.jpg=a"} << true
+                                            << QList<int>();
+        QTest::newRow("bw other file left in the image folder")
+            << "bw" << kBlackWhitePages + "printf n > notes.txt\ncd ..\nrm current.pdf\n" << 0
+            << "report.pdf" << false << two << true << QList<int>{160};
+        QTest::newRow("bw no pages, no image folder")
+            << "bw" << QByteArray("rm -f current.pdf\n") << 0 << "report.pdf" << false
+            << QStringList() << false << QList<int>{160};
+        QTest::newRow("bw script keeps the document")
+            << "bw" << kBlackWhitePages + "exit 1\n" << 0 << "report.pdf" << false
+            << QStringList() << false << QList<int>();
+    }
+    void standInScripts() {
+        QFETCH(QString, method);
+        QFETCH(QByteArray, script);
+        QFETCH(int, firstPageOnly);
+        QFETCH(QString, sourceName);
+        QFETCH(bool, staleOutput);
+        QFETCH(QStringList, pages);
+        QFETCH(bool, pagesCreated);
+        QFETCH(QList<int>, boxes);
+
+        Sandbox box;
+        box.choices.firstPageOnly = firstPageOnly;
+        box.state.pagesCreated = !pagesCreated;
+        if (staleOutput)
+            Sandbox::writeFile(box.output + "report-001.jpg", "old page");
+        render(box, method, script, sourceName);
+
+        QCOMPARE(box.feedback.boxSteps, boxes);
+        QCOMPARE(box.state.pagesCreated, pagesCreated);
+        QStringList found;
+        for (const QString& name : box.outputNames())
+            found << name + "=" + QString::fromUtf8(Sandbox::readFile(box.output + name));
+        QCOMPARE(found, pages);
+        checkWorkingFolderClean(box, method);
+    }
+
+    void thousandPages() {
+        QByteArray script = "for a in 0 1 2 3 4 5 6 7 8 9; do for b in 0 1 2 3 4 5 6 7 8 9; do\n"
+                            "for c in 0 1 2 3 4 5 6 7 8 9; do printf $a$b$c > current0$a$b$c.jpg\n"
+                            "done; done; done\nrm current.pdf\n";
+        Sandbox box;
+        render(box, "gs", script, "big.pdf");
+        QVERIFY(box.feedback.boxSteps.isEmpty());
+        QVERIFY(box.state.pagesCreated);
+        QCOMPARE(box.outputNames().size(), 1000);
+        QCOMPARE(Sandbox::readFile(box.output + "big-001.jpg"), QByteArray("000"));
+        QCOMPARE(Sandbox::readFile(box.output + "big-999.jpg"), QByteArray("998"));
+        QCOMPARE(Sandbox::readFile(box.output + "big-1000.jpg"), QByteArray("999"));
+        checkWorkingFolderClean(box, "gs");
+    }
+
+    void missingInstallation_data() {
+        QTest::addColumn<bool>("workingFolderLeft");
+        QTest::addColumn<QList<int>>("boxes");
+        // A working folder left from an earlier run takes the copy; the script is missing.
+        QTest::newRow("working folder left over") << true << QList<int>{102};
+        // Without one the copy of the document fails as well.
+        QTest::newRow("no working folder") << false << QList<int>{102, 112};
+    }
+    void missingInstallation() {
+        QFETCH(bool, workingFolderLeft);
+        QFETCH(QList<int>, boxes);
+        Sandbox box;
+        box.state.pagesCreated = true;
+        if (workingFolderLeft)
+            QDir().mkpath(platform::joinPath(box.temp, "ps"));
+        const QString source = box.path("report.pdf");
+        Sandbox::writeFile(source, "%PDF-source");
+        PDF_To_JPG_GS(source, box.ctx);
+
+        QCOMPARE(box.feedback.boxSteps, boxes);
+        QVERIFY(box.feedback.boxTexts.first().startsWith("Path not found"));
+        QVERIFY(!box.state.pagesCreated);
+        QCOMPARE(box.outputNames(), QStringList());
+        checkWorkingFolderClean(box, "gs");
+    }
+
+    void missingSourceDocument() {
+        Sandbox box;
+        box.installScript("ps", "pdf2tiff.sh", kThreePages);
+        PDF_To_JPG_GS(box.path("absent.pdf"), box.ctx);
+        QVERIFY(box.feedback.boxSteps.contains(112));
+        QVERIFY(box.feedback.boxTexts.at(box.feedback.boxSteps.indexOf(112))
+                    .startsWith("File not found"));
+    }
+};
+
+QTEST_MAIN(ScriptRasteriserTest)
+#include "tst_scriptrasteriser.moc"
