@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -90,8 +91,16 @@ void Form1::connectHandlers() {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        const bool isButton = qobject_cast<QPushButton*>(watched) != nullptr;
-        hoverPointer(isButton ? PointerKind::Custom : PointerKind::Default);
+        if (qobject_cast<QPushButton*>(watched)) {
+            hoverPointer(PointerKind::Custom);
+        } else if (event->type() == QEvent::MouseMove) {
+            // A move the button under the mouse passed on to its container is no move over
+            // the container's own area.
+            auto* area = static_cast<QWidget*>(watched);
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (!qobject_cast<QPushButton*>(area->childAt(at)))
+                hoverPointer(PointerKind::Default);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -74,7 +74,7 @@ void appendSubfolders(const QString& entry, QStringList& level, QStringList& col
                 continue;
             const QString path = entry + name;
             // Links are never followed: a link cycle could otherwise not end.
-            if (false)
+            if (platform::fileAttributes(path) & platform::AttrReparsePoint)
                 continue;
             level.append(path + sep);
         }
@@ -86,6 +86,26 @@ void appendSubfolders(const QString& entry, QStringList& level, QStringList& col
     }
     if (errorNumber == platform::ErrPermissionDenied || errorNumber == platform::ErrPathNotFound)
         collection.removeOne(entry);
+}
+
+// Only a name beginning with "." carries the hidden attribute on POSIX, so the others need
+// no look at their attributes; on Windows any file may be hidden.
+bool mayBeHiddenFile(const QString& name) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(name);
+    return true;
+#else
+    return name.startsWith(QLatin1Char('.'));
+#endif
+}
+
+// A file gone since it was listed counts as hidden: it is not collected either.
+bool isHiddenFile(const QString& path) {
+    try {
+        return platform::fileAttributes(path) == kHiddenFile;
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 } // namespace
@@ -151,17 +171,16 @@ QStringList CollectFilesOfFolders(const QStringList& folders, const QString& pat
     QStringList paths;
     for (const QString& entry : folders) {
         const QString folder = platform::withoutTrailingSeparator(entry);
+        // ListFiles gives only names IsExistingFile has just confirmed for this very path
+        // (folder + separator + name), so they are not asked again.
         const FileNameArray names = ListFiles(folder, pattern);
         for (const QString& name : names) {
             if (name.startsWith(QLatin1Char('~')))
                 continue;
             const QString path = folder + sep + name;
-            try {
-                if (IsExistingFile(path) && platform::fileAttributes(path) != kHiddenFile)
-                    paths.append(CollapseBackslashes(path));
-            } catch (const std::exception&) {
-                // Gone since it was listed: not collected.
-            }
+            if (mayBeHiddenFile(name) && isHiddenFile(path))
+                continue;
+            paths.append(CollapseBackslashes(path));
         }
         platform::processPendingEvents();
     }

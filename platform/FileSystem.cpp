@@ -219,15 +219,10 @@ QStringList listDirectory(const QString& folder, const QString& pattern, ListKin
     if (encoded.isEmpty() || encoded.contains('\0'))
         throw errorFor(ErrPathNotFound, folder);
 
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    DIR* dir = ::opendir(encoded.constData()); // close-on-exec, O_DIRECTORY
+    if (!dir)
         throw errorFor(openDirErrorNumber(errno), folder);
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        throw errorFor(openDirErrorNumber(error), folder);
-    }
+    const int fd = ::dirfd(dir);
 
     const WildcardMatcher matcher(pattern);
     const EntryKind wanted = kind == ListKind::Files ? EntryKind::File : EntryKind::Folder;
@@ -246,7 +241,7 @@ QStringList listDirectory(const QString& folder, const QString& pattern, ListKin
         if (matcher.matches(name))
             names.append(std::move(name));
     }
-    ::closedir(dir); // also closes fd
+    ::closedir(dir);
     if (readError != 0)
         throw errorFor(ErrPathFileAccess, folder);
 

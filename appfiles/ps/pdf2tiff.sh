@@ -10,9 +10,10 @@
 # only after the last page file is complete: Rastrelle waits for it to
 # disappear before it reads the pages.
 #
-# Exit status 0: the pages are written.  Anything else: nothing could be
-# rendered (no Ghostscript, a damaged, encrypted or non-PDF file, ...);
-# the reason is printed on stderr and no page file is left behind.
+# Exit status 0: the pages are written.  127: Ghostscript is missing.
+# Anything else: nothing could be rendered (a damaged, encrypted or non-PDF
+# file, ...).  On failure the reason is printed on stderr and no page file
+# is left behind.
 
 # --- settings you may change ------------------------------------------------
 

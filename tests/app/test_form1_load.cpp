@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using StoredSettings = QMap<QString, QString>;
+
 class TestForm1Load : public QObject {
     Q_OBJECT
 
@@ -62,14 +64,14 @@ private slots:
     }
 
     void storedSettings_data() {
-        QTest::addColumn<QMap<QString, QString>>("stored");
+        QTest::addColumn<StoredSettings>("stored");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<bool>("gflaxFrame");
         QTest::addColumn<QString>("optionAfter");
         QTest::addColumn<bool>("acrobatEnabled");
         QTest::addColumn<bool>("toFolder");
 
-        using Map = QMap<QString, QString>;
+        using Map = StoredSettings;
         QTest::newRow("gflax") << Map{{"Option", "4"}} << "Option4" << true << "4" << true << true;
         QTest::newRow("acrobat with first page only")
             << Map{{"Option", "3"}, {"Check5", "1"}} << "Option2" << false << "1" << false << true;
@@ -83,7 +85,7 @@ private slots:
     }
 
     void storedSettings() {
-        QFETCH(QMap<QString, QString>, stored);
+        QFETCH(StoredSettings, stored);
         QFETCH(QString, selected);
         QFETCH(bool, gflaxFrame);
         QFETCH(QString, optionAfter);

@@ -189,14 +189,17 @@ void GShellTest::invalidShowStateIsWrittenBack() {
 
 void GShellTest::scriptRunsInItsWorkingFolder_data() {
     QTest::addColumn<QString>("scriptName");
-    QTest::newRow("plain") << "run.sh";
-    QTest::newRow("spaces") << "my script.sh";
-    QTest::newRow("quotes and shell text") << "it's \"odd\" $(false); x.sh";
-    QTest::newRow("leading dash") << "-x.sh";
+    QTest::addColumn<bool>("relative"); // named relative to the current folder
+    QTest::newRow("plain") << "run.sh" << false;
+    QTest::newRow("spaces") << "my script.sh" << false;
+    QTest::newRow("quotes and shell text") << "it's \"odd\" $(false); x.sh" << false;
+    QTest::newRow("relative name") << "run.sh" << true;
+    QTest::newRow("relative, leading dash") << "-x.sh" << true;
 }
 
 void GShellTest::scriptRunsInItsWorkingFolder() {
     QFETCH(QString, scriptName);
+    QFETCH(bool, relative);
     QTemporaryDir root;
     const QString scripts = pathIn(root.path(), QStringLiteral("scripts"));
     const QString work = pathIn(root.path(), QStringLiteral("work here"));
@@ -205,8 +208,14 @@ void GShellTest::scriptRunsInItsWorkingFolder() {
                 QStringLiteral("printf '%s' \"$#\" > ran.txt\nexit 7\n"));
     shellErrorState().clear();
 
+    const QString before = QDir::currentPath();
+    if (relative)
+        QDir::setCurrent(scripts);
     int show = 1;
-    QCOMPARE(ShellOpenAndWait(pathIn(scripts, scriptName), show, work), 7);
+    const int result =
+        ShellOpenAndWait(relative ? scriptName : pathIn(scripts, scriptName), show, work);
+    QDir::setCurrent(before);
+    QCOMPARE(result, 7);
     // Started with no arguments, in the working folder, and waited for.
     QCOMPARE(readAll(pathIn(work, QStringLiteral("ran.txt"))), QByteArray("0"));
     QVERIFY(!shellErrorState().isSet());

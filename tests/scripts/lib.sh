@@ -41,7 +41,9 @@ ps_to_pdf() {
 # rendered pages can both be checked:
 #   page 1: 200 x 100, left half pure red, right half white
 #   page 2: 100 x 150, grey 0.3 on the top half, grey 0.7 below
-#   page 3: 300 x 100, a horizontal grey ramp from black to white, and text
+#   page 3: 300 x 100, a horizontal grey ramp from black to white along the
+#           bottom, text, and a 4 x 4 black and white checkerboard RGB image
+#           drawn large with interpolation asked for (top right)
 make_three_page_pdf() {
     ps_to_pdf "$1" <<'PS'
 %!PS
@@ -55,6 +57,12 @@ showpage
 << /PageSize [300 100] >> setpagedevice
 0 1 299 { dup 299 div setgray 0 1 60 rectfill } for
 0 setgray /Helvetica findfont 20 scalefont setfont 10 70 moveto (Page three) show
+gsave 200 60 translate 100 40 scale /DeviceRGB setcolorspace
+<< /ImageType 1 /Width 4 /Height 4 /BitsPerComponent 8 /Decode [0 1 0 1 0 1]
+   /ImageMatrix [4 0 0 -4 0 4] /Interpolate true
+   /DataSource <000000ffffff000000ffffff ffffff000000ffffff000000
+                000000ffffff000000ffffff ffffff000000ffffff000000> >> image
+grestore
 showpage
 PS
 }

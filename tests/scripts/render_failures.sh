@@ -84,6 +84,9 @@ for mode in ps bw; do
         left=$(cd "$work" && find . -name '*.jpg' | sort | tr '\n' ' ')
         [ -z "$left" ] || fail "$what: page images left behind: $left"
         if [ "$name" = no-gs ]; then
+            # 127, as a shell says for a missing program, lets Rastrelle tell
+            # "install Ghostscript" apart from "this document is unreadable"
+            [ "$rc" -eq 127 ] || fail "$what: exit status $rc, expected 127"
             grep -qi ghostscript "$logs/err" || fail "$what: the message does not mention Ghostscript: $(cat "$logs/err")"
         fi
     done

@@ -64,11 +64,12 @@ row_values() {
 
 # near FILE X Y "R G B" TOLERANCE
 near() {
-    local got want=($4) g i=0
-    got=($(pixel "$1" "$2" "$3"))
-    for g in "${got[@]}"; do
+    local value want g i=0
+    read -r -a value <<< "$(pixel "$1" "$2" "$3")"
+    read -r -a want <<< "$4"
+    for g in "${value[@]}"; do
         if (( g < want[i] - $5 || g > want[i] + $5 )); then
-            fail "$mode: $1 pixel $2,$3 is ${got[*]}, expected about $4"
+            fail "$mode: $1 pixel $2,$3 is ${value[*]}, expected about $4"
             return
         fi
         i=$((i + 1))
@@ -84,9 +85,9 @@ expect_files 3
 sizes=("$(px 200) $(px 100)" "$(px 100) $(px 150)" "$(px 300) $(px 100)")
 for n in 1 2 3; do
     f=$work/$(page "$n")
-    got=$(identify_page "$f")
-    [ "$got" = "JPEG ${sizes[n-1]} $colourspace" ] \
-        || fail "$mode: page $n is '$got', expected 'JPEG ${sizes[n-1]} $colourspace'"
+    desc=$(identify_page "$f")
+    [ "$desc" = "JPEG ${sizes[n-1]} $colourspace" ] \
+        || fail "$mode: page $n is '$desc', expected 'JPEG ${sizes[n-1]} $colourspace'"
 done
 
 p1=$work/$(page 1); p2=$work/$(page 2); p3=$work/$(page 3)
@@ -105,18 +106,18 @@ else
     near "$p2" $((w2 / 2)) $((h2 / 4)) "0 0 0" 16             # 30% grey: black
     near "$p2" $((w2 / 2)) $((h2 * 3 / 4)) "255 255 255" 16   # 70% grey: white
     # the ramp becomes one hard edge half way along, with no dithering
-    edges=$(row_values "$p3" "$w3" $((h3 * 4 / 5)) | awk '
+    read -r edges edge_at < <(row_values "$p3" "$w3" $((h3 * 4 / 5)) | awk '
         { v = ($1 >= 128); if (NR > 1 && v != last) { n++; at = NR } last = v }
         END { print n + 0, at + 0 }')
-    set -- $edges
-    [ "$1" -eq 1 ] || fail "bw: the grey ramp changes between black and white $1 times, expected once"
-    (( $2 > w3 * 45 / 100 && $2 < w3 * 55 / 100 )) \
-        || fail "bw: the ramp turns white at x=$2 of $w3, expected about half way"
-    # all pages two-valued, apart from a little JPEG ringing at the edges
+    [ "$edges" -eq 1 ] || fail "bw: the grey ramp changes between black and white $edges times, expected once"
+    (( edge_at > w3 * 45 / 100 && edge_at < w3 * 55 / 100 )) \
+        || fail "bw: the ramp turns white at x=$edge_at of $w3, expected about half way"
+    # all pages two-valued: JPEG ringing at the edges stays within a few
+    # levels of black and white; grey from smoothed images would not
     for f in "$p1" "$p2" "$p3"; do
         share=$(convert "$f" -depth 8 gray:- | od -An -v -tu1 | tr -s ' ' '\n' | awk '
             NF { n++; if ($1 <= 16 || $1 >= 239) ok++ } END { printf "%d", 10000 * ok / n }')
-        (( share >= 9950 )) || fail "bw: only $share/10000 pixels of $f are black or white"
+        (( share >= 9995 )) || fail "bw: only $share/10000 pixels of $f are black or white"
     done
 fi
 

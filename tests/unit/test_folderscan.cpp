@@ -207,10 +207,14 @@ void FolderScanTest::unsupportedNamesLeftOut() {
     QCOMPARE(sink.boxes, QStringList{});
 }
 
+// A link back up would be a cycle; a link sideways would list a folder twice. (One
+// branch only, so that a scan that did follow links still ends at the length limit.)
 void FolderScanTest::linksNotFollowed() {
     QVERIFY(makeFolders(base_, nestedAll({"a b"})));
     QCOMPARE(::symlink("..", QFile::encodeName(joinPath(base_, nested("a loop"))).constData()), 0);
-    QCOMPARE(::symlink("a", QFile::encodeName(joinPath(base_, "link-to-a")).constData()), 0);
+    QCOMPARE(::symlink(QFile::encodeName(nested("a b")).constData(),
+                       QFile::encodeName(joinPath(base_, "link-to-b")).constData()),
+             0);
     QStringList collection{base_ + separator()};
     RecordingSink sink;
     GetSubDirectories2016(collection, true, sink);
@@ -261,6 +265,9 @@ void FolderScanTest::foldersChangingDuringScan_data() {
     QTest::newRow("subfolder gone: folder kept, rest of its subfolders skipped")
         << nestedAll({"p s1", "p s2", "q q1"}) << nestedAll({"p", "q"}) << 2 << nested("p s1")
         << nestedAll({"p", "q", "q q1"});
+    QTest::newRow("subfolder gone after being collected: left out")
+        << nestedAll({"p s1", "p s2"}) << nestedAll({"p"}) << 3 << nested("p s1")
+        << nestedAll({"p", "p s2"});
     QTest::newRow("given folder missing from the start: kept, not scanned")
         << nestedAll({"a a1"}) << nestedAll({"missing", "a"}) << 0 << ""
         << nestedAll({"missing", "a", "a a1"});
