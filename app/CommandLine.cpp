@@ -62,6 +62,8 @@ int convert(CommandLineOptions options) {
     if (!options.outputFolder.isEmpty())
         options.outputFolder = absolutePath(options.outputFolder);
 
+    // The list of PCX files must not mix with what the renderers' programs print.
+    reserveStandardOutput();
     ConsoleFeedback feedback(options.quiet);
     const QStringList rows =
         options.extension.isEmpty()

@@ -6,9 +6,16 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
 const QString kProcessingPrefix = QStringLiteral("Processing: ");
+std::FILE* listing = nullptr; // the reserved standard output, once reserveStandardOutput ran
 
 void printLine(std::FILE* stream, const QString& line) {
     std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
@@ -18,7 +25,23 @@ void printLine(std::FILE* stream, const QString& line) {
 } // namespace
 
 void printErrorLine(const QString& line) { printLine(stderr, line); }
-void printOutputLine(const QString& line) { printLine(stdout, line); }
+void printOutputLine(const QString& line) { printLine(listing ? listing : stdout, line); }
+
+void reserveStandardOutput() {
+    if (listing)
+        return;
+    std::fflush(stdout);
+    const int kept = dup(fileno(stdout));
+    if (kept < 0)
+        return;
+    listing = fdopen(kept, "w");
+    if (!listing)
+        return;
+    dup2(fileno(stderr), fileno(stdout));
+}
+
+ConsoleFeedback::ConsoleFeedback(bool quiet, LineSink errorLines)
+    : quiet_(quiet), errorLines_(errorLines ? std::move(errorLines) : LineSink(printErrorLine)) {}
 
 QString ConsoleFeedback::oneLine(const QString& text) {
     static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
@@ -40,18 +63,18 @@ void ConsoleFeedback::setProgressText(const QString& text) {
     fileTaken_ = false;
     ++filesStarted_;
     if (!quiet_)
-        printErrorLine(progressLine(filesStarted_, fileCount_, text));
+        errorLines_(progressLine(filesStarted_, fileCount_, text));
 }
 
 void ConsoleFeedback::showErrorBox(const QString& text) {
-    printErrorLine(QStringLiteral("Application Error: ") + oneLine(text));
+    errorLines_(QStringLiteral("Application Error: ") + oneLine(text));
 }
 
 void ConsoleFeedback::showMessage(const QString& text) {
     // The window's closing box; on a terminal the end of the program says it.
     if (text == QLatin1String("Done."))
         return;
-    printErrorLine(oneLine(text));
+    errorLines_(oneLine(text));
 }
 
 void ConsoleFeedback::processEvents() { platform::processPendingEvents(); }

@@ -3,13 +3,17 @@
 #include "RunInterfaces.h"
 
 #include <QString>
+#include <functional>
 
 // The run's reports on a terminal: what the window shows in a box becomes one line on
 // standard error ("Done." is left out), and each file the run takes up gives a progress
 // line "[3/40] Processing: report.pdf" there, unless quiet.
 class ConsoleFeedback : public RunFeedback {
 public:
-    explicit ConsoleFeedback(bool quiet) : quiet_(quiet) {}
+    using LineSink = std::function<void(const QString&)>;
+
+    // errorLines: where the lines for standard error go (printErrorLine unless given).
+    explicit ConsoleFeedback(bool quiet, LineSink errorLines = {});
 
     // The number of files in the list, for the progress lines.
     void setFileCount(int count) { fileCount_ = count; }
@@ -38,6 +42,7 @@ public:
 private:
     int fileCount_ = 0;
     bool quiet_;
+    LineSink errorLines_;
     bool fileTaken_ = false;
     int filesStarted_ = 0;
     double value_ = 0.0;
@@ -48,3 +53,7 @@ private:
 // Writes one line to standard error or standard output, flushed at once.
 void printErrorLine(const QString& line);
 void printOutputLine(const QString& line);
+
+// From now on standard output carries only what printOutputLine writes: everything else
+// written to it, by the programs the run starts too, goes to standard error.
+void reserveStandardOutput();

@@ -7,6 +7,7 @@
 #include "RuntimeError.h"
 #include "Separator.h"
 
+#include <QHash>
 #include <QtGlobal>
 
 #include <exception>
@@ -43,26 +44,57 @@ bool isRootFolder(const QString& entry) {
 #endif
 }
 
-// The entry's attribute value, for the scan check: 0 for a root (which always passes).
-void readAttributes(platform::ErrorTrap& trap, int number, const QString& entry, bool root,
-                    int& attributes) {
-    attributes = 0;
-    if (!root)
-        trap.step(number, [&] {
-            attributes = platform::fileAttributes(platform::withoutTrailingSeparator(entry));
-        });
-}
-
 bool isCollectableName(const QString& name) {
     return name.size() < kMaxPath && !HasUnsupportedCharacters(name) &&
            !name.contains(QLatin1Char('?')) && name != QLatin1String(".") &&
            name != QLatin1String("..");
 }
 
+// The breadth-first folder collection of one GetSubDirectories2016 call.
+//
+// Every subfolder is looked at once, when its parent is listed (its attribute value tells
+// links apart); the later existence and attribute checks of the same entry use that look
+// instead of asking the file system again. The tree may change during a scan either way;
+// a folder gone by the time it is listed is dropped as a listing failure.
+class SubfolderScan {
+public:
+    explicit SubfolderScan(platform::ErrorBoxSink& errors) : errors_(errors) {}
+
+    void scan(QStringList& collection, bool recurse);
+
+private:
+    bool exists(const QString& entry) const;
+    int attributes(platform::ErrorTrap& trap, int number, const QString& entry) const;
+    void appendSubfolders(const QString& entry, QStringList& level, QStringList& collection);
+
+    platform::ErrorBoxSink& errors_;
+    QHash<QString, int> looked_; // entry -> attribute value seen when its parent was listed
+};
+
+bool SubfolderScan::exists(const QString& entry) const {
+    const auto look = looked_.constFind(entry);
+    return look != looked_.cend() ? (*look & platform::AttrDirectory) != 0 : FolderExists(entry);
+}
+
+// The entry's attribute value for the scan check; a root has no name to ask about and
+// always passes.
+int SubfolderScan::attributes(platform::ErrorTrap& trap, int number, const QString& entry) const {
+    if (isRootFolder(entry))
+        return 0;
+    const auto look = looked_.constFind(entry);
+    if (look != looked_.cend())
+        return *look;
+    int value = 0;
+    trap.step(number,
+              [&] { value = platform::fileAttributes(platform::withoutTrailingSeparator(entry)); });
+    return value;
+}
+
 // Appends the collectable subfolders of one folder to the level. When the listing fails,
 // the rest of this folder's subfolders are skipped, and a folder that is gone or cannot be
 // read is removed from the collection.
-void appendSubfolders(const QString& entry, QStringList& level, QStringList& collection) {
+void SubfolderScan::appendSubfolders(const QString& entry, QStringList& level,
+                                     QStringList& collection) {
     const QChar sep = platform::separatorChar();
     int errorNumber = 0;
     try {
@@ -73,10 +105,12 @@ void appendSubfolders(const QString& entry, QStringList& level, QStringList& col
             if (!isCollectableName(name))
                 continue;
             const QString path = entry + name;
+            const int value = platform::fileAttributes(path);
             // Links are never followed: a link cycle could otherwise not end.
-            if (platform::fileAttributes(path) & platform::AttrReparsePoint)
+            if (value & platform::AttrReparsePoint)
                 continue;
             level.append(path + sep);
+            looked_.insert(level.last(), value);
         }
         return;
     } catch (const platform::RuntimeError& error) {
@@ -86,6 +120,44 @@ void appendSubfolders(const QString& entry, QStringList& level, QStringList& col
     }
     if (errorNumber == platform::ErrPermissionDenied || errorNumber == platform::ErrPathNotFound)
         collection.removeOne(entry);
+}
+
+void SubfolderScan::scan(QStringList& collection, bool recurse) {
+    platform::ErrorTrap trap(scanTag(), errors_);
+
+    QStringList level;
+    const QStringList given = collection; // removals below must not disturb the walk
+    for (const QString& entry : given) {
+        if (!trap.test(100, [&] { return exists(entry) && entry.size() < kMaxPath; }))
+            continue;
+        const int value = attributes(trap, 102, entry);
+        trap.step(104, [] { platform::processPendingEvents(); });
+        if (!trap.test(106, [&] { return isRootFolder(entry) || scanAllowed(value); }))
+            continue;
+        appendSubfolders(entry, level, collection);
+    }
+
+    // One call per tree level, so the depth is bounded by the path length limit.
+    const qsizetype ownEntries = level.size();
+    if (recurse && !level.isEmpty())
+        scan(level, true);
+
+    for (qsizetype i = 0; i < level.size(); ++i) {
+        const QString& entry = level[i];
+        // Entries past this level's own were appended by the deeper call, which checked
+        // them exactly as below.
+        if (i >= ownEntries) {
+            collection.append(entry);
+            continue;
+        }
+        if (!trap.test(120, [&] { return exists(entry); }))
+            continue;
+        if (!looked_.contains(entry)) // a look at the file system lets events run
+            trap.step(122, [] { platform::processPendingEvents(); });
+        const int value = attributes(trap, 124, entry);
+        if (trap.test(126, [&] { return isRootFolder(entry) || scanAllowed(value); }))
+            trap.step(128, [&] { collection.append(entry); });
+    }
 }
 
 // Only a name beginning with "." carries the hidden attribute on POSIX, so the others need
@@ -126,44 +198,7 @@ bool HasUnsupportedCharacters(const QString& name) {
 }
 
 void GetSubDirectories2016(QStringList& collection, bool recurse, platform::ErrorBoxSink& errors) {
-    platform::ErrorTrap trap(scanTag(), errors);
-
-    QStringList level;
-    const QStringList given = collection; // removals below must not disturb the walk
-    for (const QString& entry : given) {
-        if (!trap.test(100, [&] { return FolderExists(entry) && entry.size() < kMaxPath; }))
-            continue;
-        const bool root = isRootFolder(entry);
-        int attributes = 0;
-        readAttributes(trap, 102, entry, root, attributes);
-        trap.step(104, [] { platform::processPendingEvents(); });
-        if (!trap.test(106, [&] { return root || scanAllowed(attributes); }))
-            continue;
-        appendSubfolders(entry, level, collection);
-    }
-
-    // One call per tree level, so the depth is bounded by the path length limit.
-    const qsizetype ownEntries = level.size();
-    if (recurse && !level.isEmpty())
-        GetSubDirectories2016(level, true, errors);
-
-    for (qsizetype i = 0; i < level.size(); ++i) {
-        const QString& entry = level[i];
-        // Entries past this level's own were appended by the deeper call, which checked
-        // them exactly as below just now.
-        if (i >= ownEntries) {
-            collection.append(entry);
-            continue;
-        }
-        if (!trap.test(120, [&] { return FolderExists(entry); }))
-            continue;
-        trap.step(122, [] { platform::processPendingEvents(); });
-        const bool root = isRootFolder(entry);
-        int attributes = 0;
-        readAttributes(trap, 124, entry, root, attributes);
-        if (trap.test(126, [&] { return root || scanAllowed(attributes); }))
-            trap.step(128, [&] { collection.append(entry); });
-    }
+    SubfolderScan(errors).scan(collection, recurse);
 }
 
 QStringList CollectFilesOfFolders(const QStringList& folders, const QString& pattern) {

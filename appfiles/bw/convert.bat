@@ -17,7 +17,7 @@ set RESOLUTION=144
 rem JPEG quality 1..100: high, so that the edges stay black and white.
 set QUALITY=100
 rem Grey levels below this fraction of white become black, the rest white.
-set THRESHOLD=0.5
+set THRESHOLD=0.49216
 rem The Ghostscript console program.
 set GS=gswin64c
 

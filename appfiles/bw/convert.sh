@@ -34,7 +34,12 @@ RESOLUTION=144
 QUALITY=100
 
 # Grey levels below this fraction of white become black, the rest white.
-THRESHOLD=0.5
+# Ghostscript samples the cut into a table of 256 steps and blends between
+# neighbouring steps, so a grey that falls between the two steps around the
+# cut comes out grey. 0.49216 puts the cut halfway between the 8-bit levels
+# 125 and 126, away from the greys documents use most (0.5 is white, 0.49
+# black, every 8-bit picture level clean). Change it only in steps of 1/255.
+THRESHOLD=0.49216
 
 # The Ghostscript program.
 GS=gs

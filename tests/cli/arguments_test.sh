@@ -31,22 +31,23 @@ for row in "${CASES[@]}"; do
     # shellcheck disable=SC2086 # the arguments are meant to split
     run $args
     expect_status 2 "$what"
-    expect_grep "Usage: rastrelle --convert" "$WORK/err" "$what"
-    [ -s "$WORK/out" ] && failed "$what: wrote to standard output: $(cat "$WORK/out")"
+    expect_grep "Usage: rastrelle --convert" "$STDERR" "$what"
+    [ -s "$STDOUT" ] && failed "$what: wrote to standard output: $(cat "$STDOUT")"
 done
 # Nothing was rendered or converted by any of them.
-[ -z "$(ls -A "$WORK/out" "$TEMP")" ] || failed "files were written: $(ls -A "$WORK/out" "$TEMP")"
+left=$(find "$WORK/out" "$TEMP" -mindepth 1)
+[ -z "$left" ] || failed "files were written: $left"
 [ -z "$(find "$WORK" -name '*.pcx')" ] || failed "a PCX file was written"
 
 run --help
 expect_status 0 "--help"
-expect_grep "Usage: rastrelle --convert" "$WORK/out" "--help"
-expect_grep "--method gs|bw|acrobat|gflax" "$WORK/out" "--help"
-[ -s "$WORK/err" ] && failed "--help wrote to standard error: $(cat "$WORK/err")"
+expect_grep "Usage: rastrelle --convert" "$STDOUT" "--help"
+expect_grep "--method gs|bw|acrobat|gflax" "$STDOUT" "--help"
+[ -s "$STDERR" ] && failed "--help wrote to standard error: $(cat "$STDERR")"
 
 run --version
 expect_status 0 "--version"
-expect_lines "$WORK/out" "--version" "rastrelle 1.0.0"
+expect_lines "$STDOUT" "--version" "rastrelle 1.0.0"
 
 # --help wins over a wrong argument next to it.
 run --convert --fast --help

@@ -3,11 +3,14 @@
 # Sourced with the rastrelle binary as $1.
 set -u
 RASTRELLE=${1:?usage: $0 PATH/TO/rastrelle}
+RASTRELLE=$(cd "$(dirname "$RASTRELLE")" && pwd)/$(basename "$RASTRELLE") # tests change folder
 WORK=$(mktemp -d)
 trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
 export TEMP=$WORK/temp
 export XDG_CONFIG_HOME=$WORK/config
 mkdir -p "$TEMP" "$XDG_CONFIG_HOME"
+STDOUT=$WORK/stdout.txt # what the last run wrote
+STDERR=$WORK/stderr.txt
 FAILURES=0
 
 failed() {
@@ -15,15 +18,15 @@ failed() {
     FAILURES=$((FAILURES + 1))
 }
 
-# Runs the program with no display at all; leaves STATUS, $WORK/out and $WORK/err.
+# Runs the program with no display at all; leaves STATUS, $STDOUT and $STDERR.
 run() {
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$RASTRELLE" "$@" \
-        >"$WORK/out" 2>"$WORK/err"
+        >"$STDOUT" 2>"$STDERR"
     STATUS=$?
 }
 
 expect_status() { # expected, what
-    [ "$STATUS" -eq "$1" ] || failed "$2: exit $STATUS, expected $1 (stderr: $(head -c 600 "$WORK/err"))"
+    [ "$STATUS" -eq "$1" ] || failed "$2: exit $STATUS, expected $1 (stderr: $(head -c 600 "$STDERR"))"
 }
 
 # The file's lines must be exactly the given ones, in order.

@@ -15,37 +15,41 @@ touch -d '2001-01-01' "$OUT/old.pcx" "$OUT/good-001.pcx"
 
 run --convert --out "$OUT" "$IN/good.pdf" "$IN/bad.pdf"
 expect_status 1 "good and bad"
-expect_lines "$WORK/out" "good and bad: PCX files" "$OUT/good-001.pcx" "$OUT/good-002.pcx"
-expect_grep "Could not create PCX on $IN/bad.pdf" "$WORK/err" "good and bad"
-expect_no_grep "Done." "$WORK/err" "good and bad"
-expect_grep "[1/2] Processing: good.pdf" "$WORK/err" "good and bad"
-expect_grep "[2/2] Processing: bad.pdf" "$WORK/err" "good and bad"
+expect_lines "$STDOUT" "good and bad: PCX files" "$OUT/good-001.pcx" "$OUT/good-002.pcx"
+expect_grep "Could not create PCX on $IN/bad.pdf" "$STDERR" "good and bad"
+expect_no_grep "Done." "$STDERR" "good and bad"
+expect_grep "[1/2] Processing: good.pdf" "$STDERR" "good and bad"
+expect_grep "[2/2] Processing: bad.pdf" "$STDERR" "good and bad"
 for f in good-001 good-002; do
     is_pcx "$OUT/$f.pcx" || failed "good and bad: $f.pcx is no PCX file"
 done
 [ "$(cat "$OUT/old.pcx")" = mine ] || failed "the user's PCX file was changed"
 [ -z "$(find "$OUT" -iname '*.jpg')" ] || failed "page images were left in the output folder"
-# Every message is one line of its own.
-grep -v -e '^\[[0-9]*/[0-9]*\] Processing: ' -e '^Could not create PCX on ' \
-    -e '^Application Error: ' "$WORK/err" >"$WORK/other" && failed "unexpected lines: $(cat "$WORK/other")"
 
 # --quiet leaves out the progress lines, never the messages.
 run --convert --quiet --out "$OUT" "$IN/bad.pdf"
 expect_status 1 "quiet, bad only"
-expect_lines "$WORK/out" "quiet, bad only: PCX files"
-expect_grep "Could not create PCX on $IN/bad.pdf" "$WORK/err" "quiet, bad only"
-expect_no_grep "Processing:" "$WORK/err" "quiet, bad only"
+expect_lines "$STDOUT" "quiet, bad only: PCX files"
+expect_grep "Could not create PCX on $IN/bad.pdf" "$STDERR" "quiet, bad only"
+expect_no_grep "Processing:" "$STDERR" "quiet, bad only"
 
 # An output folder that does not exist: the window's message, nothing converted.
 run --convert --out "$WORK/nowhere" "$IN/good.pdf"
 expect_status 1 "missing output folder"
-expect_lines "$WORK/out" "missing output folder: PCX files"
-expect_grep "Folder does not exist. Please select another folder." "$WORK/err" "missing output folder"
+expect_lines "$STDOUT" "missing output folder: PCX files"
+expect_grep "Folder does not exist. Please select another folder." "$STDERR" "missing output folder"
+
+# A file that is not there: the renderer's error box comes as one line, all of it.
+run --convert --quiet --out "$OUT" "$IN/missing.pdf"
+expect_status 1 "missing file"
+grep -qE '^Application Error: .+ at line [0-9]+ Please email' "$STDERR" ||
+    failed "missing file: no one-line error box in: $(cat "$STDERR")"
+expect_grep "Could not create PCX on $IN/missing.pdf" "$STDERR" "missing file"
 
 # A folder without files gives an empty list.
 mkdir "$WORK/empty"
 run --convert "$WORK/empty"
 expect_status 1 "empty folder"
-expect_grep "No files added." "$WORK/err" "empty folder"
+expect_grep "No files added." "$STDERR" "empty folder"
 
 finish

@@ -25,7 +25,7 @@ for row in "${CASES[@]}"; do
     expect_status 0 "$what"
     expected=()
     for name in $names; do expected+=("$out/$name.pcx"); done
-    expect_lines "$WORK/out" "$what: PCX files" "${expected[@]}"
+    expect_lines "$STDOUT" "$what: PCX files" "${expected[@]}"
     for f in "${expected[@]}"; do
         is_pcx "$f" || failed "$what: $f is no PCX file"
     done

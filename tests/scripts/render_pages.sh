@@ -113,11 +113,13 @@ else
     (( edge_at > w3 * 45 / 100 && edge_at < w3 * 55 / 100 )) \
         || fail "bw: the ramp turns white at x=$edge_at of $w3, expected about half way"
     # all pages two-valued: JPEG ringing at the edges stays within a few
-    # levels of black and white; grey from smoothed images would not
+    # levels of black and white; grey from smoothed images would not. A grey
+    # within 1/255 of the cut may stay grey (Ghostscript blends its sampled
+    # transfer table), which the continuous ramp of page 3 hits in one column.
     for f in "$p1" "$p2" "$p3"; do
         share=$(convert "$f" -depth 8 gray:- | od -An -v -tu1 | tr -s ' ' '\n' | awk '
             NF { n++; if ($1 <= 16 || $1 >= 239) ok++ } END { printf "%d", 10000 * ok / n }')
-        (( share >= 9995 )) || fail "bw: only $share/10000 pixels of $f are black or white"
+        (( share >= 9950 )) || fail "bw: only $share/10000 pixels of $f are black or white"
     done
 fi
 
