@@ -19,7 +19,8 @@ if ! command -v gm >/dev/null; then
 fi
 
 # The resolution the Ghostscript script renders at, so that all compare like for like.
-RES=$(grep -o -- '-r[0-9][0-9]*' "$BIN/ps/pdf2tiff.sh" 2>/dev/null | head -n 1 | tr -d -- '-r')
+RES=$(sed -n "s/^RESOLUTION=\([0-9][0-9]*\).*/\1/p" "$BIN/ps/pdf2tiff.sh" 2>/dev/null | head -n 1)
+[ -n "$RES" ] || RES=$(grep -o -- "-r[0-9][0-9]*" "$BIN/ps/pdf2tiff.sh" 2>/dev/null | head -n 1 | tr -d -- "-r")
 RES=${RES:-144}
 
 WORK=$(mktemp -d)

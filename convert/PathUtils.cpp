@@ -239,6 +239,15 @@ QString collapseDoubled(QStringView text) {
 
 QString CollapseBackslashes(const QString& path) {
     const QChar sep = platform::separatorChar();
+    // The common case, nothing to collapse: the same text, shared rather than rebuilt.
+    const QChar doubled[2] = {sep, sep};
+#ifdef Q_OS_WIN
+    const bool unchanged = !path.startsWith(sep); // a leading one becomes two
+#else
+    const bool unchanged = true;
+#endif
+    if (unchanged && !path.contains(QStringView(doubled, 2)))
+        return path;
     if (!path.startsWith(sep))
         return collapseDoubled(path);
     qsizetype rest = 1;

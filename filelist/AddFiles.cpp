@@ -2,6 +2,7 @@
 
 #include "ApplicationTitle.h"
 #include "Dialogs.h"
+#include "DroppedPaths.h"
 #include "ErrorTrap.h"
 #include "FileListView.h"
 #include "FolderScan.h"
@@ -46,17 +47,9 @@ void AddFilesByDialog(FileListView& list, platform::Dialogs& dialogs, platform::
 }
 
 void AddDroppedPaths(FileListView& list, const QStringList& paths, platform::ErrorBoxSink& errors) {
-    for (const QString& path : paths) {
-        if (!FolderExists(path)) {
-            list.appendRow(path);
-            continue;
-        }
-        QStringList folders{path + platform::separator()};
-        list.beginScan();
-        GetSubDirectories2016(folders, true, errors);
-        list.appendRows(CollectFilesOfFolders(folders, QStringLiteral("*.*")));
-        list.endScan();
-    }
+    list.beginScan();
+    list.appendRows(ExpandDroppedPaths(paths, errors));
+    list.endScan();
 }
 
 void AddAllInFolder(FileListView& list, platform::Dialogs& dialogs, RunFeedback& window) {

@@ -7,7 +7,6 @@
 #include "RuntimeError.h"
 #include "Separator.h"
 
-#include <QHash>
 #include <QtGlobal>
 
 #include <exception>
@@ -53,36 +52,36 @@ bool isCollectableName(const QString& name) {
 // The breadth-first folder collection of one GetSubDirectories2016 call.
 //
 // Every subfolder is looked at once, when its parent is listed (its attribute value tells
-// links apart); the later existence and attribute checks of the same entry use that look
-// instead of asking the file system again. The tree may change during a scan either way;
-// a folder gone by the time it is listed is dropped as a listing failure.
+// links apart and is kept beside the entry); the later existence and attribute checks of
+// that entry use this look instead of asking the file system again. The tree may change
+// during a scan either way; a folder gone by the time it is listed is dropped as a listing
+// failure.
 class SubfolderScan {
 public:
     explicit SubfolderScan(platform::ErrorBoxSink& errors) : errors_(errors) {}
 
-    void scan(QStringList& collection, bool recurse);
+    // Scans the collection's folders and, when recurse, the levels beneath, appending what
+    // it finds. `looks` holds each entry's attribute value as its parent's listing saw it
+    // (side by side with the collection), or is null when nobody has looked yet. Returns
+    // how many of the given entries remain: they come first, the appended ones after.
+    qsizetype scan(QStringList& collection, QList<int>* looks, bool recurse);
 
 private:
-    bool exists(const QString& entry) const;
-    int attributes(platform::ErrorTrap& trap, int number, const QString& entry) const;
-    void appendSubfolders(const QString& entry, QStringList& level, QStringList& collection);
+    int appendSubfolders(const QString& entry, QStringList& level, QList<int>& levelLooks);
 
     platform::ErrorBoxSink& errors_;
-    QHash<QString, int> looked_; // entry -> attribute value seen when its parent was listed
 };
 
-bool SubfolderScan::exists(const QString& entry) const {
-    const auto look = looked_.constFind(entry);
-    return look != looked_.cend() ? (*look & platform::AttrDirectory) != 0 : FolderExists(entry);
+bool folderExists(const QString& entry, const int* look) {
+    return look ? (*look & platform::AttrDirectory) != 0 : FolderExists(entry);
 }
 
 // The entry's attribute value for the scan check; a root has no name to ask about and
 // always passes.
-int SubfolderScan::attributes(platform::ErrorTrap& trap, int number, const QString& entry) const {
+int folderAttributes(platform::ErrorTrap& trap, int number, const QString& entry, const int* look) {
     if (isRootFolder(entry))
         return 0;
-    const auto look = looked_.constFind(entry);
-    if (look != looked_.cend())
+    if (look)
         return *look;
     int value = 0;
     trap.step(number,
@@ -90,13 +89,11 @@ int SubfolderScan::attributes(platform::ErrorTrap& trap, int number, const QStri
     return value;
 }
 
-// Appends the collectable subfolders of one folder to the level. When the listing fails,
-// the rest of this folder's subfolders are skipped, and a folder that is gone or cannot be
-// read is removed from the collection.
-void SubfolderScan::appendSubfolders(const QString& entry, QStringList& level,
-                                     QStringList& collection) {
+// Appends the collectable subfolders of one folder to the level. Returns 0, or the error
+// number of a failed listing (the rest of this folder's subfolders are then skipped).
+int SubfolderScan::appendSubfolders(const QString& entry, QStringList& level,
+                                    QList<int>& levelLooks) {
     const QChar sep = platform::separatorChar();
-    int errorNumber = 0;
     try {
         const QStringList names =
             platform::listDirectory(entry, QStringLiteral("*"), platform::ListKind::Folders);
@@ -110,37 +107,66 @@ void SubfolderScan::appendSubfolders(const QString& entry, QStringList& level,
             if (value & platform::AttrReparsePoint)
                 continue;
             level.append(path + sep);
-            looked_.insert(level.last(), value);
+            levelLooks.append(value);
         }
-        return;
+        return 0;
     } catch (const platform::RuntimeError& error) {
-        errorNumber = error.number();
+        return error.number();
     } catch (const std::exception&) {
-        errorNumber = -1;
+        return -1;
     }
-    if (errorNumber == platform::ErrPermissionDenied || errorNumber == platform::ErrPathNotFound)
-        collection.removeOne(entry);
 }
 
-void SubfolderScan::scan(QStringList& collection, bool recurse) {
+qsizetype SubfolderScan::scan(QStringList& collection, QList<int>* looks, bool recurse) {
     platform::ErrorTrap trap(scanTag(), errors_);
 
+    // Folders that are gone or cannot be read leave the collection (the first entry of the
+    // same text, as removing by text would), once the level has been listed.
+    QList<bool> removed;
+    auto remove = [&](const QString& entry) {
+        removed.resize(collection.size());
+        for (qsizetype k = 0; k < collection.size(); ++k) {
+            if (!removed[k] && collection[k] == entry) {
+                removed[k] = true;
+                return;
+            }
+        }
+    };
+
     QStringList level;
-    const QStringList given = collection; // removals below must not disturb the walk
-    for (const QString& entry : given) {
-        if (!trap.test(100, [&] { return exists(entry) && entry.size() < kMaxPath; }))
+    QList<int> levelLooks;
+    for (qsizetype j = 0; j < collection.size(); ++j) {
+        const QString& entry = collection.at(j);
+        const int* look = looks ? &looks->at(j) : nullptr;
+        if (!trap.test(100, [&] { return folderExists(entry, look) && entry.size() < kMaxPath; }))
             continue;
-        const int value = attributes(trap, 102, entry);
+        const int value = folderAttributes(trap, 102, entry, look);
         trap.step(104, [] { platform::processPendingEvents(); });
         if (!trap.test(106, [&] { return isRootFolder(entry) || scanAllowed(value); }))
             continue;
-        appendSubfolders(entry, level, collection);
+        const int error = appendSubfolders(entry, level, levelLooks);
+        if (error == platform::ErrPermissionDenied || error == platform::ErrPathNotFound)
+            remove(entry);
     }
+    if (removed.contains(true)) {
+        QStringList kept;
+        QList<int> keptLooks;
+        for (qsizetype k = 0; k < collection.size(); ++k) {
+            if (removed[k])
+                continue;
+            kept.append(collection[k]);
+            if (looks)
+                keptLooks.append(looks->at(k));
+        }
+        collection = kept;
+        if (looks)
+            *looks = keptLooks;
+    }
+    const qsizetype remaining = collection.size();
 
     // One call per tree level, so the depth is bounded by the path length limit.
-    const qsizetype ownEntries = level.size();
-    if (recurse && !level.isEmpty())
-        scan(level, true);
+    const qsizetype ownEntries =
+        recurse && !level.isEmpty() ? scan(level, &levelLooks, true) : level.size();
 
     for (qsizetype i = 0; i < level.size(); ++i) {
         const QString& entry = level[i];
@@ -150,14 +176,14 @@ void SubfolderScan::scan(QStringList& collection, bool recurse) {
             collection.append(entry);
             continue;
         }
-        if (!trap.test(120, [&] { return exists(entry); }))
+        const int* look = &levelLooks.at(i);
+        if (!trap.test(120, [&] { return folderExists(entry, look); }))
             continue;
-        if (!looked_.contains(entry)) // a look at the file system lets events run
-            trap.step(122, [] { platform::processPendingEvents(); });
-        const int value = attributes(trap, 124, entry);
+        const int value = folderAttributes(trap, 124, entry, look);
         if (trap.test(126, [&] { return isRootFolder(entry) || scanAllowed(value); }))
             trap.step(128, [&] { collection.append(entry); });
     }
+    return remaining;
 }
 
 // Only a name beginning with "." carries the hidden attribute on POSIX, so the others need
@@ -198,7 +224,7 @@ bool HasUnsupportedCharacters(const QString& name) {
 }
 
 void GetSubDirectories2016(QStringList& collection, bool recurse, platform::ErrorBoxSink& errors) {
-    SubfolderScan(errors).scan(collection, recurse);
+    SubfolderScan(errors).scan(collection, nullptr, recurse);
 }
 
 QStringList CollectFilesOfFolders(const QStringList& folders, const QString& pattern) {

@@ -160,8 +160,8 @@ EntryKind kindOfMode(mode_t mode) {
     return EntryKind::Other;
 }
 
-EntryKind entryKind(int dirFd, const dirent* entry) {
-    switch (entry->d_type) {
+EntryKind entryKind(int dirFd, const char* name, unsigned char type) {
+    switch (type) {
     case DT_REG:
         return EntryKind::File;
     case DT_DIR:
@@ -169,7 +169,7 @@ EntryKind entryKind(int dirFd, const dirent* entry) {
     case DT_LNK:
     case DT_UNKNOWN: {
         struct stat info {};
-        if (::fstatat(dirFd, entry->d_name, &info, 0) != 0)
+        if (::fstatat(dirFd, name, &info, 0) != 0)
             return EntryKind::Other; // dangling link or vanished entry
         return kindOfMode(info.st_mode);
     }
@@ -177,6 +177,82 @@ EntryKind entryKind(int dirFd, const dirent* entry) {
         return EntryKind::Other;
     }
 }
+
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 30)
+#define RASTRELLE_GETDENTS64 1
+#endif
+
+// The entries of one folder, "." and ".." included. With getdents64() the folder is only
+// opened and read: opendir() would also stat it, one call per folder the listing does not
+// need.
+class DirectoryReader {
+public:
+    explicit DirectoryReader(const QString& folder) {
+        const QByteArray encoded = QFile::encodeName(folder);
+        if (encoded.isEmpty() || encoded.contains('\0'))
+            throw errorFor(ErrPathNotFound, folder);
+#ifdef RASTRELLE_GETDENTS64
+        fd_ = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0)
+            throw errorFor(openDirErrorNumber(errno), folder);
+#else
+        dir_ = ::opendir(encoded.constData());
+        if (!dir_)
+            throw errorFor(openDirErrorNumber(errno), folder);
+        fd_ = ::dirfd(dir_);
+#endif
+    }
+    ~DirectoryReader() {
+#ifdef RASTRELLE_GETDENTS64
+        ::close(fd_);
+#else
+        ::closedir(dir_);
+#endif
+    }
+    DirectoryReader(const DirectoryReader&) = delete;
+    DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+    int fd() const {
+        return fd_;
+    }
+
+    // The next entry, or nullptr at the end. Raises 75 when the folder cannot be read.
+    const dirent64* next(const QString& folder) {
+#ifdef RASTRELLE_GETDENTS64
+        if (offset_ >= filled_) {
+            ssize_t read = 0;
+            do
+                read = ::getdents64(fd_, buffer_, sizeof buffer_);
+            while (read < 0 && errno == EINTR);
+            if (read < 0)
+                throw errorFor(ErrPathFileAccess, folder);
+            if (read == 0)
+                return nullptr;
+            filled_ = size_t(read);
+            offset_ = 0;
+        }
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer_ + offset_);
+        offset_ += entry->d_reclen;
+        return entry;
+#else
+        errno = 0; // readdir() reports an error only through errno
+        const dirent64* entry = ::readdir64(dir_);
+        if (!entry && errno != 0)
+            throw errorFor(ErrPathFileAccess, folder);
+        return entry;
+#endif
+    }
+
+private:
+    int fd_ = -1;
+#ifdef RASTRELLE_GETDENTS64
+    alignas(dirent64) char buffer_[32768];
+    size_t filled_ = 0;
+    size_t offset_ = 0;
+#else
+    DIR* dir_ = nullptr;
+#endif
+};
 
 bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -215,36 +291,19 @@ int fileAttributes(const QString& path) {
 }
 
 QStringList listDirectory(const QString& folder, const QString& pattern, ListKind kind) {
-    const QByteArray encoded = QFile::encodeName(folder);
-    if (encoded.isEmpty() || encoded.contains('\0'))
-        throw errorFor(ErrPathNotFound, folder);
-
-    DIR* dir = ::opendir(encoded.constData()); // close-on-exec, O_DIRECTORY
-    if (!dir)
-        throw errorFor(openDirErrorNumber(errno), folder);
-    const int fd = ::dirfd(dir);
-
+    DirectoryReader reader(folder);
     const WildcardMatcher matcher(pattern);
     const EntryKind wanted = kind == ListKind::Files ? EntryKind::File : EntryKind::Folder;
     QStringList names;
-    int readError = 0;
-    for (;;) {
-        errno = 0; // readdir() reports an error only through errno
-        const dirent* entry = ::readdir(dir);
-        if (!entry) {
-            readError = errno;
-            break;
-        }
-        if (isDotOrDotDot(entry->d_name) || entryKind(fd, entry) != wanted)
+    names.reserve(32); // most folders hold a few entries: one allocation, not five
+    while (const dirent64* entry = reader.next(folder)) {
+        if (isDotOrDotDot(entry->d_name) ||
+            entryKind(reader.fd(), entry->d_name, entry->d_type) != wanted)
             continue;
         QString name = QFile::decodeName(entry->d_name);
         if (matcher.matches(name))
             names.append(std::move(name));
     }
-    ::closedir(dir);
-    if (readError != 0)
-        throw errorFor(ErrPathFileAccess, folder);
-
     sortNames(names);
     return names;
 }

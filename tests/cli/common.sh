@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the command-line tests: a scratch folder with its own TEMP and settings
 # folder, a runner without any display, PDF fixtures made with Ghostscript.
 # Sourced with the rastrelle binary as $1.

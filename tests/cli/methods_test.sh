@@ -29,7 +29,7 @@ for row in "${CASES[@]}"; do
     for f in "${expected[@]}"; do
         is_pcx "$f" || failed "$what: $f is no PCX file"
     done
-    [ "$(ls "$out" | wc -l)" -eq "${#expected[@]}" ] || failed "$what: other files left: $(ls "$out")"
+    [ "$(find "$out" -mindepth 1 | wc -l)" -eq "${#expected[@]}" ] || failed "$what: other files left: $(ls "$out")"
 done
 
 finish

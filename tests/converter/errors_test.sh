@@ -65,8 +65,10 @@ done
 [ -d "$WORK/a_folder" ] && [ -z "$(ls "$WORK"/a_folder.?????? 2>/dev/null)" ] \
     || failed "folder as output: folder lost or temporary left"
 
-# Disk full while writing (a file size limit makes write() fail part way).
-(ulimit -f 16; "$NCONVERT" -c 0 -o "$WORK/out/big.pcx" "$WORK/good.jpg" 2>/dev/null) \
+# Disk full while writing: a file size limit makes write() fail part way,
+# long before the last scanline is decoded (the output is about 1.8 MB).
+convert -size 1000x600 xc:navy "$WORK/wide.jpg"
+(ulimit -f 64; "$NCONVERT" -c 0 -o "$WORK/out/big.pcx" "$WORK/wide.jpg" 2>/dev/null) \
     && failed "file size limit: exit status 0"
 [ -z "$(leftovers "$WORK/out/big.pcx")" ] || failed "file size limit: left $(leftovers "$WORK/out/big.pcx")"
 
