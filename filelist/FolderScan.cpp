@@ -232,8 +232,8 @@ QStringList CollectFilesOfFolders(const QStringList& folders, const QString& pat
     QStringList paths;
     for (const QString& entry : folders) {
         const QString folder = platform::withoutTrailingSeparator(entry);
-        // ListFiles gives only names IsExistingFile has just confirmed for this very path
-        // (folder + separator + name), so they are not asked again.
+        // ListFiles gives only names IsExistingFile has just confirmed in this folder, so
+        // they are not asked again.
         const FileNameArray names = ListFiles(folder, pattern);
         for (const QString& name : names) {
             if (name.startsWith(QLatin1Char('~')))

@@ -178,80 +178,35 @@ EntryKind entryKind(int dirFd, const char* name, unsigned char type) {
     }
 }
 
-#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 30)
-#define RASTRELLE_GETDENTS64 1
-#endif
-
-// The entries of one folder, "." and ".." included. With getdents64() the folder is only
-// opened and read: opendir() would also stat it, one call per folder the listing does not
-// need.
+// The entries of one folder, "." and ".." included.
 class DirectoryReader {
 public:
-    explicit DirectoryReader(const QString& folder) {
+    explicit DirectoryReader(const QString& folder) : folder_(folder) {
         const QByteArray encoded = QFile::encodeName(folder);
         if (encoded.isEmpty() || encoded.contains('\0'))
             throw errorFor(ErrPathNotFound, folder);
-#ifdef RASTRELLE_GETDENTS64
-        fd_ = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0)
-            throw errorFor(openDirErrorNumber(errno), folder);
-#else
         dir_ = ::opendir(encoded.constData());
         if (!dir_)
             throw errorFor(openDirErrorNumber(errno), folder);
-        fd_ = ::dirfd(dir_);
-#endif
     }
-    ~DirectoryReader() {
-#ifdef RASTRELLE_GETDENTS64
-        ::close(fd_);
-#else
-        ::closedir(dir_);
-#endif
-    }
+    ~DirectoryReader() { ::closedir(dir_); }
     DirectoryReader(const DirectoryReader&) = delete;
     DirectoryReader& operator=(const DirectoryReader&) = delete;
 
-    int fd() const {
-        return fd_;
-    }
+    int fd() const { return ::dirfd(dir_); }
 
     // The next entry, or nullptr at the end. Raises 75 when the folder cannot be read.
-    const dirent64* next(const QString& folder) {
-#ifdef RASTRELLE_GETDENTS64
-        if (offset_ >= filled_) {
-            ssize_t read = 0;
-            do
-                read = ::getdents64(fd_, buffer_, sizeof buffer_);
-            while (read < 0 && errno == EINTR);
-            if (read < 0)
-                throw errorFor(ErrPathFileAccess, folder);
-            if (read == 0)
-                return nullptr;
-            filled_ = size_t(read);
-            offset_ = 0;
-        }
-        const auto* entry = reinterpret_cast<const dirent64*>(buffer_ + offset_);
-        offset_ += entry->d_reclen;
-        return entry;
-#else
+    const dirent* next() {
         errno = 0; // readdir() reports an error only through errno
-        const dirent64* entry = ::readdir64(dir_);
+        const dirent* entry = ::readdir(dir_);
         if (!entry && errno != 0)
-            throw errorFor(ErrPathFileAccess, folder);
+            throw errorFor(ErrPathFileAccess, folder_);
         return entry;
-#endif
     }
 
 private:
-    int fd_ = -1;
-#ifdef RASTRELLE_GETDENTS64
-    alignas(dirent64) char buffer_[32768];
-    size_t filled_ = 0;
-    size_t offset_ = 0;
-#else
+    const QString& folder_;
     DIR* dir_ = nullptr;
-#endif
 };
 
 bool isDotOrDotDot(const char* name) {
@@ -296,7 +251,7 @@ QStringList listDirectory(const QString& folder, const QString& pattern, ListKin
     const EntryKind wanted = kind == ListKind::Files ? EntryKind::File : EntryKind::Folder;
     QStringList names;
     names.reserve(32); // most folders hold a few entries: one allocation, not five
-    while (const dirent64* entry = reader.next(folder)) {
+    while (const dirent* entry = reader.next()) {
         if (isDotOrDotDot(entry->d_name) ||
             entryKind(reader.fd(), entry->d_name, entry->d_type) != wanted)
             continue;
