@@ -11,7 +11,7 @@ BIN=${1:-build/bin}
 NCONVERT=$BIN/nconvert
 IM_CONVERT=${IM_CONVERT:-convert}
 PAGES=6
-ROUNDS=5
+ROUNDS=7
 
 die() { echo "converter.sh: $*" >&2; exit 1; }
 [ -x "$NCONVERT" ] || die "no nconvert in $BIN (build the nconvert target first)"
@@ -53,15 +53,15 @@ sed -i "s/PAGES/$PAGES/" doc.ps
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile=doc.pdf doc.ps
 
 echo "== A4 pages at 144 dpi ($PAGES pages, best of $ROUNDS rounds)"
+# Rounds alternate between the two so that both meet the same machine load.
 gs_best=
+conv_best=
 for _ in $(seq "$ROUNDS"); do
     start=$(now_ns)
     gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpeg -r144 -dJPEGQ=95 -sOutputFile=page%02d.jpg doc.pdf
     took=$(($(now_ns) - start))
     if [ -z "$gs_best" ] || [ "$took" -lt "$gs_best" ]; then gs_best=$took; fi
-done
-conv_best=
-for _ in $(seq "$ROUNDS"); do
+    rm -f page*.pcx
     start=$(now_ns)
     for page in page??.jpg; do
         "$NCONVERT" -out pcx -c 1 -o "${page%.jpg}.pcx" "$page"

@@ -51,7 +51,8 @@ best_of_three() {
 find_files() { find "$tree" -type f | wc -l; }
 scan_files() { QT_QPA_PLATFORM=offscreen "$bench" scan "$tree"; }
 
-# Warm the cache, and show what each side counts.
+# Warm the cache, and show what each side counts (the file list leaves out the hidden and
+# the "~" files: 20,000 of them here).
 echo "find: $(find_files) files in $(find "$tree" -type d | wc -l) folders"
 echo "scan: $(scan_files)"
 

@@ -135,8 +135,14 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
     trap.step(158, [&] { names = ListFiles(state_.outputFolder, kPageImagePattern); });
     if (trap.test(160, [&] { return names.isEmpty(); }))
         return;
+    bool allConverted = true;
     for (int j = 1; j <= names.size(); ++j)
-        convertPage(names[j - 1], rowCount, trap);
+        allConverted = convertPage(names[j - 1], rowCount, trap) && allConverted;
+    // A page the converter could not turn into PCX is reported, not passed over.
+    if (!allConverted)
+        trap.step(176, [&] {
+            feedback_.showMessage(QStringLiteral("Could not create PCX on ") + source);
+        });
 }
 
 Rasteriser ConversionRun::selectedRasteriser() const {
@@ -167,26 +173,29 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
     });
 }
 
-void ConversionRun::convertPage(const QString& name, int rowCount, ErrorTrap& trap) {
+bool ConversionRun::convertPage(const QString& name, int rowCount, ErrorTrap& trap) {
     // "~" names are the renderers' unfinished files; JPEGs the renderer did not write are
     // the user's own.
     if (!trap.test(164, [&] {
             return !name.startsWith(QLatin1Char('~')) &&
                    before_.isNewOrChanged(state_.outputFolder, name);
         }))
-        return;
+        return true;
     const QString folder = state_.outputFolder;
     QStringList arguments;
     trap.step(166, [&] { arguments = converterArguments(folder, pcxNameFor(name), name); });
     if (!converterReady_)
-        return; // refused at the start of the run: the page image stays as it is
+        return false; // refused at the start of the run: the page image stays as it is
+    int exitCode = -1;
     trap.step(170, [&] {
-        ShellAndWait(converterPath_, arguments, ShowHidden, &feedback_, feedback_.progressText(),
-                     qRound(feedback_.progressValue()), rowCount);
+        exitCode = ShellAndWait(converterPath_, arguments, ShowHidden, &feedback_,
+                                feedback_.progressText(), qRound(feedback_.progressValue()),
+                                rowCount);
     });
     trap.step(172, [&] {
         deletePageImage(CollapseBackslashes(folder + platform::separator() + name), name);
     });
+    return exitCode == 0;
 }
 
 void ConversionRun::finish(ErrorTrap& trap) {

@@ -40,7 +40,8 @@ private:
     void prepare(platform::ErrorTrap& trap);
     void convertFile(int row, int rowCount, platform::ErrorTrap& trap);
     void renderPages(const QString& source, platform::ErrorTrap& trap);
-    void convertPage(const QString& name, int rowCount, platform::ErrorTrap& trap);
+    // False when the page was one of this file's but no PCX file came of it.
+    bool convertPage(const QString& name, int rowCount, platform::ErrorTrap& trap);
     void finish(platform::ErrorTrap& trap);
     Rasteriser selectedRasteriser() const;
 

@@ -7,7 +7,7 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QHash>
+#include <QSet>
 #include <QProcess>
 #include <QTimer>
 
@@ -40,18 +40,16 @@ LaunchRecord& lastLaunchRecord() {
 
 // ---- Processes the program started and that are still running -------------------------
 
-struct StartedProcess {
-    bool ownGroup = false; // started as the leader of a process group of its own
-};
-
-QHash<QProcess*, StartedProcess>& startedProcesses() {
-    static QHash<QProcess*, StartedProcess> processes;
+// Every program is started as the leader of a process group of its own, so that ending it
+// also ends what it started (scripts start Ghostscript).
+QSet<QProcess*>& startedProcesses() {
+    static QSet<QProcess*> processes;
     return processes;
 }
 
 // Registered from its start until it ends or goes away.
-void registerStarted(QProcess* process, bool ownGroup) {
-    startedProcesses().insert(process, StartedProcess{ownGroup});
+void registerStarted(QProcess* process) {
+    startedProcesses().insert(process);
     QObject::connect(process, &QProcess::finished, process,
                      [process] { startedProcesses().remove(process); });
     QObject::connect(process, &QObject::destroyed, [process] { startedProcesses().remove(process); });
@@ -80,10 +78,14 @@ int waitForEnd(QProcess& process, const std::function<void()>& onPoll) {
     return exitCodeOf(process);
 }
 
-// Child processes never read the program's input and write straight to its output.
-void prepareChannels(QProcess& process) {
+// Child processes never read the program's input, write straight to its output, and lead
+// a process group of their own.
+void prepareProcess(QProcess& process) {
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::ForwardedChannels);
+#ifdef Q_OS_UNIX
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
 }
 
 // ---- GShell's launch ---------------------------------------------------------------------
@@ -129,17 +131,13 @@ LaunchOutcome startScript(const QString& file, const QString& workingFolder) {
     process->setArguments(interpreterArguments(script.absoluteFilePath()));
     if (!workingFolder.isEmpty())
         process->setWorkingDirectory(workingFolder);
-    prepareChannels(*process);
-#ifdef Q_OS_UNIX
-    // Scripts start other programs (Ghostscript); a group of their own lets all be ended.
-    process->setChildProcessModifier([] { ::setpgid(0, 0); });
-#endif
+    prepareProcess(*process);
     process->start();
     if (!process->waitForStarted(-1)) {
         outcome.result = kResultAccessDenied;
         return outcome;
     }
-    registerStarted(process.get(), true);
+    registerStarted(process.get());
     outcome.result = kLaunchSucceeded;
     outcome.process = std::move(process);
     return outcome;
@@ -294,11 +292,11 @@ int ShellAndWait(const QString& program, const QStringList& arguments, int windo
     windowStyle = validShowState(windowStyle); // no window here; kept for the callers' sake
     Q_UNUSED(windowStyle);
     QProcess process;
-    prepareChannels(process);
+    prepareProcess(process);
     process.start(program, arguments);
     if (!process.waitForStarted(-1))
         return withShellErrorBase(platform::ErrFileNotFound);
-    registerStarted(&process, false);
+    registerStarted(&process);
 
     int polls = 0;
     std::function<void()> onPoll;
@@ -319,14 +317,14 @@ int ShellAndWait(const QString& program, const QStringList& arguments, int windo
 }
 
 void EndAllStartedProcesses() {
-    const auto processes = startedProcesses();
-    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
-        QProcess* process = it.key();
+    const QSet<QProcess*> processes = startedProcesses();
+    for (QProcess* process : processes) {
         if (process->state() == QProcess::NotRunning)
             continue;
 #ifdef Q_OS_UNIX
+        // Not yet seen to end: its id names the group it leads.
         const qint64 pid = process->processId();
-        if (it.value().ownGroup && pid > 0)
+        if (pid > 0)
             ::kill(-static_cast<pid_t>(pid), SIGKILL);
 #endif
         process->kill();

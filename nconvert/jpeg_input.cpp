@@ -1,14 +1,13 @@
 #include "jpeg_input.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include <jerror.h>
 
-namespace {
+#include "jpeg_source.h"
 
-constexpr size_t kReadBufferSize = 1 << 16;
+namespace {
 
 JpegInput::ErrorBridge& bridge(j_common_ptr info)
 {
@@ -85,9 +84,7 @@ void jpeg_input_open(JpegInput& input, const char* path, Failure& failure)
     input.file = std::fopen(path, "rb");
     if (!input.file)
         fail(failure, "%s: cannot open: %s", path, std::strerror(errno));
-    input.file_buffer = static_cast<char*>(std::malloc(kReadBufferSize));
-    if (input.file_buffer)
-        std::setvbuf(input.file, input.file_buffer, _IOFBF, kReadBufferSize);
+    std::setvbuf(input.file, nullptr, _IONBF, 0); // the jpeg source buffers
 
     j_decompress_ptr info = &input.info;
     info->err = jpeg_std_error(&input.error.manager);
@@ -98,7 +95,7 @@ void jpeg_input_open(JpegInput& input, const char* path, Failure& failure)
     input.error.path = path;
     jpeg_create_decompress(info);
     input.created = true;
-    jpeg_stdio_src(info, input.file);
+    jpeg_large_buffer_src(info, input.file);
     jpeg_read_header(info, TRUE);
 
     switch (info->jpeg_color_space) {
@@ -160,6 +157,4 @@ void jpeg_input_close(JpegInput& input)
         std::fclose(input.file);
         input.file = nullptr;
     }
-    std::free(input.file_buffer);
-    input.file_buffer = nullptr;
 }

@@ -19,7 +19,6 @@ struct JpegInput {
     ErrorBridge error;
     bool created = false;
     std::FILE* file = nullptr;
-    char* file_buffer = nullptr;
 
     int width = 0;
     int height = 0;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #ifdef Q_OS_WIN
 #include <QDir>
@@ -117,7 +116,7 @@ int statErrorNumber(int error, const QByteArray& path) {
     case ENOENT: {
         // A missing last component is a missing file; a missing folder on the way is a
         // missing path.
-        const int cut = path.lastIndexOf('/');
+        const int cut = path.lastIndexOf(char(separatorChar().unicode()));
         if (cut <= 0)
             return ErrFileNotFound;
         struct stat parent {};

@@ -36,6 +36,18 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool processIsGone(qint64 pid) {
+    const QString processFolder =
+        pathIn(pathIn(QString(), QStringLiteral("proc")), QString::number(pid));
+    QFile stat(pathIn(processFolder, QStringLiteral("stat")));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    const QByteArray state = close > 0 ? text.mid(close + 2, 1) : QByteArray();
+    return state == "Z" || state == "X";
+}
+
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -19,6 +19,8 @@ void writeScript(const QString& path, const QString& body);
 // Writes a small JPEG image.
 bool writeJpeg(const QString& path, int width = 24, int height = 16);
 QByteArray readAll(const QString& path);
+// True once the process has ended (gone, or only waiting to be reaped).
+bool processIsGone(qint64 pid);
 void writeBytes(const QString& path, const QByteArray& bytes);
 
 // Takes web addresses and paths without opening anything.

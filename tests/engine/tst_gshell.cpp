@@ -247,19 +247,6 @@ void GShellTest::failedScriptLaunchDoesNotWait() {
     QVERIFY(!QFile::exists(marker));
 }
 
-namespace {
-bool processIsGone(qint64 pid) {
-    const QString processFolder =
-        pathIn(pathIn(QString(), QStringLiteral("proc")), QString::number(pid));
-    QFile stat(pathIn(processFolder, QStringLiteral("stat")));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const int close = text.lastIndexOf(')');
-    return close > 0 && (text.mid(close + 2, 1) == "Z" || text.mid(close + 2, 1) == "X");
-}
-} // namespace
-
 void GShellTest::endingStartedProcessesEndsTheScriptsChildren() {
     QTemporaryDir root;
     const QString script = pathIn(root.path(), QStringLiteral("long.sh"));

@@ -110,10 +110,25 @@ void ShellAndWaitTest::shortWaitOnlySetsTheEndText() {
 }
 
 void ShellAndWaitTest::endAllStartedProcessesEndsTheWait() {
-    // A registered program is ended from inside the wait (as closing the window does).
-    QTimer::singleShot(0, this, [] { EndAllStartedProcesses(); });
-    QCOMPARE(ShellAndWait(binSh(), {QStringLiteral("-c"), QStringLiteral("sleep 300")}),
-             128 + SIGKILL);
+    // The program and what it started are ended from inside the wait, as closing the
+    // window does, once the program has started its child.
+    QTemporaryDir dir;
+    const QString pidFile = pathIn(dir.path(), QStringLiteral("child.pid"));
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (QFile::exists(pidFile)) {
+            watcher.stop();
+            EndAllStartedProcesses();
+        }
+    });
+    watcher.start(5);
+    const QString script = QStringLiteral(
+        "sleep 300 & printf '%s' $! > \"$0.tmp\"; mv \"$0.tmp\" \"$0\"; wait");
+
+    QCOMPARE(ShellAndWait(binSh(), {QStringLiteral("-c"), script, pidFile}), 128 + SIGKILL);
+    const qint64 child = readAll(pidFile).toLongLong();
+    QVERIFY(child > 0);
+    QTRY_VERIFY(processIsGone(child));
 }
 
 void ShellAndWaitTest::pollEffects_data() {

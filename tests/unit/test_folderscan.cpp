@@ -1,5 +1,4 @@
 #include "ErrorTrap.h"
-#include "EventPump.h"
 #include "FolderScan.h"
 #include "Separator.h"
 
@@ -10,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +117,7 @@ private slots:
     void pathLengthLimit();
     void foldersChangingDuringScan_data();
     void foldersChangingDuringScan();
+    void unreadableFolderRemoved();
     void rootFolder();
     void collectFiles_data();
     void collectFiles();
@@ -287,8 +286,26 @@ void FolderScanTest::foldersChangingDuringScan() {
     GetSubDirectories2016(collection, true, sink);
     QCOMPARE(collection, entries(base_, expected));
     QCOMPARE(sink.boxes, QStringList{});
-    if (atYield > 0)
+    if (atYield > 0) {
+        QCOMPARE(hook.count(), atYield);
         QVERIFY(!QFileInfo::exists(removedPath));
+    }
+}
+
+// Permission denied while listing (70) removes the folder like a vanished one (76).
+void FolderScanTest::unreadableFolderRemoved() {
+    if (::geteuid() == 0)
+        QSKIP("running as root: folder permissions are not enforced (the vanished-folder rows "
+              "of foldersChangingDuringScan cover the removal)");
+    QVERIFY(makeFolders(base_, nestedAll({"a a1", "locked inner"})));
+    const QByteArray locked = QFile::encodeName(joinPath(base_, "locked"));
+    QCOMPARE(::chmod(locked.constData(), 0000), 0);
+    QStringList collection{base_ + separator()};
+    RecordingSink sink;
+    GetSubDirectories2016(collection, true, sink);
+    ::chmod(locked.constData(), 0755);
+    QCOMPARE(collection, entries(base_, nestedAll({"", "a", "a a1"})));
+    QCOMPARE(sink.boxes, QStringList{});
 }
 
 // The root has no name to ask attributes of; it is scanned all the same.
