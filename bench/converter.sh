@@ -12,6 +12,7 @@ NCONVERT=$BIN/nconvert
 IM_CONVERT=${IM_CONVERT:-convert}
 PAGES=6
 ROUNDS=7
+SINGLE_ROUNDS=3
 
 die() { echo "converter.sh: $*" >&2; exit 1; }
 [ -x "$NCONVERT" ] || die "no nconvert in $BIN (build the nconvert target first)"
@@ -69,12 +70,26 @@ for _ in $(seq "$ROUNDS"); do
     took=$(($(now_ns) - start))
     if [ -z "$conv_best" ] || [ "$took" -lt "$conv_best" ]; then conv_best=$took; fi
 done
+# Ghostscript started once for each page, as when pages are rendered one by one.
+gs_single_best=
+for _ in $(seq "$SINGLE_ROUNDS"); do
+    start=$(now_ns)
+    for n in $(seq "$PAGES"); do
+        gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpeg -r144 -dJPEGQ=95 -dFirstPage="$n" \
+            -dLastPage="$n" -sOutputFile=single.jpg doc.pdf
+    done
+    took=$(($(now_ns) - start))
+    if [ -z "$gs_single_best" ] || [ "$took" -lt "$gs_single_best" ]; then gs_single_best=$took; fi
+done
 size=$(identify -format '%wx%h' page01.jpg 2>/dev/null || echo "?")
 r=$(ratio "$conv_best" "$gs_best")
 echo "page size                  $size"
-echo "gs render to JPEG          $(ms "$gs_best" "$PAGES") ms/page"
-echo "nconvert -c 1              $(ms "$conv_best" "$PAGES") ms/page"
-echo "ratio nconvert/gs          $r (target <= 0.60: $(verdict "$r" 0.6))"
+echo "nconvert -c 1              $(ms "$conv_best" "$PAGES") ms/page (process start included)"
+echo "gs, whole document         $(ms "$gs_best" "$PAGES") ms/page (one run, start shared by the pages)"
+echo "gs, one run per page       $(ms "$gs_single_best" "$PAGES") ms/page (process start included)"
+echo "ratio to gs whole document $r (target <= 0.60: $(verdict "$r" 0.6))"
+r=$(ratio "$conv_best" "$gs_single_best")
+echo "ratio to gs one run a page $r (target <= 0.60: $(verdict "$r" 0.6))"
 rm -f page*
 
 echo "== one A4 page at 1152 dpi (best of 2 runs each)"

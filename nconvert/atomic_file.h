@@ -1,5 +1,5 @@
 // An output file that appears under its final name only when complete:
-// written as a temporary beside the target, renamed over it at the end.
+// written as a temporary beside the target and moved into place at the end.
 #pragma once
 
 #include "failure.h"
@@ -13,7 +13,8 @@ struct AtomicFile {
 // Creates the temporary file; fails through `failure`.
 void atomic_file_open(AtomicFile& file, const char* path, Failure& failure);
 
-// Closes the temporary, gives it normal permissions and renames it over the target.
+// Closes the temporary, gives it normal permissions and moves it to the
+// target name, replacing any file there.
 void atomic_file_commit(AtomicFile& file, Failure& failure);
 
 // Removes the temporary if it is still there; safe to call at any time.

@@ -71,10 +71,13 @@ void release(Job& job)
     jpeg_input_close(job.input);
 }
 
+// Enough scanlines to even out stretches where coding is slower than
+// decoding (dense text), within a couple of megabytes.
 int queue_capacity(const JpegInput& input)
 {
-    constexpr size_t kQueueBytes = size_t(4) << 20;
-    int rows = input.row_bytes * 64 <= kQueueBytes ? 64 : int(kQueueBytes / input.row_bytes);
+    constexpr size_t kQueueBytes = size_t(2) << 20;
+    constexpr int kRows = 64;
+    int rows = input.row_bytes * kRows <= kQueueBytes ? kRows : int(kQueueBytes / input.row_bytes);
     return rows < 4 * input.batch ? 4 * input.batch : rows;
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr size_t kChunkSize = size_t(1) << 18;
+constexpr size_t kChunkSize = size_t(1) << 16;
 
 struct Source {
     jpeg_source_mgr manager; // must stay first: libjpeg only knows this part

@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr size_t kBufferSize = 1 << 20;
+// Large enough to keep system calls few, small enough that the last write,
+// which no longer overlaps decoding, is short.
+constexpr size_t kBufferSize = 1 << 17;
 
 void flush(PcxWriter& writer)
 {

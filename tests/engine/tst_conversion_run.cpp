@@ -80,6 +80,7 @@ private slots:
     void whichImagesAreConverted();
     void existingConverterIsUsedWithExactArguments();
     void unsafeConverterIsRefused();
+    void failingConverterIsReportedPerFile();
     void secondStartDuringARunDoesNothing();
     void temporaryJpegsAreClearedAtTheStart();
     void realConverterMakesValidPcxFiles();
@@ -375,7 +376,26 @@ void ConversionRunTest::unsafeConverterIsRefused() {
     QCOMPARE(QDir(out_).entryList({QStringLiteral("*.pcx")}, QDir::Files), QStringList());
     // Nothing converted, so the rendered pages are not thrown away.
     QCOMPARE(jpegsIn(out_), (QStringList{QStringLiteral("a-001.jpg"), QStringLiteral("a-002.jpg")}));
-    QCOMPARE(feedback_.messages, QStringList{QStringLiteral("Done.")});
+    QCOMPARE(feedback_.messages,
+             (QStringList{QStringLiteral("Could not create PCX on ") + rows_.rows.first(),
+                          QStringLiteral("Done.")}));
+}
+
+void ConversionRunTest::failingConverterIsReportedPerFile() {
+    rows_.rows << source(QStringLiteral("a.pdf")) << source(QStringLiteral("b.pdf"))
+               << source(QStringLiteral("c.pdf"));
+    // Fails on both pages of b.pdf.
+    writeScript(ConverterPath(), QStringLiteral("case \"$7\" in *b-0*) exit 1;; esac\n") +
+                                     kFakeConverter);
+
+    run();
+
+    QCOMPARE(feedback_.messages,
+             (QStringList{QStringLiteral("Could not create PCX on ") + rows_.rows.at(1),
+                          QStringLiteral("Done.")}));
+    QCOMPARE(QDir(out_).entryList({QStringLiteral("*.pcx")}, QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("a-001.pcx"), QStringLiteral("a-002.pcx"),
+                          QStringLiteral("c-001.pcx"), QStringLiteral("c-002.pcx")}));
 }
 
 void ConversionRunTest::secondStartDuringARunDoesNothing() {
