@@ -8,7 +8,8 @@
 set -euo pipefail
 
 BIN=${1:-build/bin}
-NCONVERT=$BIN/nconvert
+[ -d "$BIN" ] || { echo "converter.sh: no folder $BIN" >&2; exit 1; }
+NCONVERT=$(cd "$BIN" && pwd)/nconvert
 IM_CONVERT=${IM_CONVERT:-convert}
 PAGES=6
 ROUNDS=7
@@ -100,7 +101,7 @@ echo "page size                  $size, JPEG $(($(stat -c %s big.jpg) / 1024)) K
 
 # Prints "seconds peak_kB" of the best of two runs of the command.
 measure() {
-    local best_s= peak=0 s kb
+    local best_s='' peak=0 s kb
     for _ in 1 2; do
         /usr/bin/time -f '%e %M' -o time.txt "$@" >/dev/null 2>&1 || die "failed: $*"
         read -r s kb <time.txt

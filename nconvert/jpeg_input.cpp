@@ -46,15 +46,13 @@ void on_message(j_common_ptr info, int level)
 
 void on_output_message(j_common_ptr) {}
 
+// JFIF density to dots per inch; 72 when the file gives no physical size.
 int density_to_dpi(int unit, int density)
 {
-    if (density <= 0)
+    if (density <= 0 || (unit != 1 && unit != 2))
         return 72;
-    if (unit == 1)
-        return density;
-    if (unit == 2)
-        return (density * 254 + 50) / 100;
-    return 72;
+    const int dpi = unit == 1 ? density : (density * 254 + 50) / 100; // from dots per cm
+    return dpi < 65535 ? dpi : 65535;
 }
 
 // CMYK scanline (4 bytes a pixel) to RGB in place. Adobe writers store the

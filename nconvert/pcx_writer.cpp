@@ -20,11 +20,11 @@ void flush(PcxWriter& writer)
     size_t left = writer.used;
     while (left > 0) {
         const ssize_t written = ::write(writer.fd, at, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(*writer.failure, "%s: cannot write: %s", writer.path, std::strerror(errno));
-        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            fail(*writer.failure, "%s: cannot write: %s", writer.path,
+                 written < 0 ? std::strerror(errno) : "no space left");
         at += written;
         left -= size_t(written);
     }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # the variables are used by the sourcing scripts
 # Shared by the converter tests: scratch folder, failure reporting, helpers.
 # Sourced with the nconvert binary as $1.
 set -u

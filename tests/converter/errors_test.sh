@@ -2,6 +2,7 @@
 # Bad command lines, bad inputs and unwritable outputs: each must fail with a
 # non-zero exit and a one-line message, leaving neither the output file nor
 # a temporary beside it.
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
 convert -seed 5 -size 300x200 plasma: -quality 95 "$WORK/good.jpg"
@@ -62,8 +63,9 @@ done
 
 # An existing folder in the way of the output: the folder stays, no temporary.
 "$NCONVERT" -o "$WORK/a_folder" "$WORK/good.jpg" 2>/dev/null && failed "folder as output: exit status 0"
-[ -d "$WORK/a_folder" ] && [ -z "$(ls "$WORK"/a_folder.?????? 2>/dev/null)" ] \
-    || failed "folder as output: folder lost or temporary left"
+if ! [ -d "$WORK/a_folder" ] || [ -n "$(ls "$WORK"/a_folder.?????? 2>/dev/null)" ]; then
+    failed "folder as output: folder lost or temporary left"
+fi
 
 # Disk full while writing: a file size limit makes write() fail part way,
 # long before the last scanline is decoded (the output is about 1.8 MB).

@@ -1,6 +1,7 @@
 #!/bin/bash
 # How the output file lands: an existing file is replaced, the result has the
 # usual permissions, and nothing else is left in the folder.
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
 convert -seed 7 -size 64x48 plasma: "$WORK/in.jpg"
@@ -19,12 +20,18 @@ for row in "${CASES[@]}"; do
         || { failed "$name: exit status $?"; continue; }
     [ "$(stat -c %a "$WORK/out/page.pcx")" = "$mode" ] \
         || failed "$name: mode $(stat -c %a "$WORK/out/page.pcx"), expected $mode"
-    convert "$WORK/out/page.pcx" rgb:"$WORK/actual.raw" && cmp -s "$WORK/expected.raw" "$WORK/actual.raw" \
-        || failed "$name: wrong content"
+    if ! convert "$WORK/out/page.pcx" rgb:"$WORK/actual.raw" \
+        || ! cmp -s "$WORK/expected.raw" "$WORK/actual.raw"; then
+        failed "$name: wrong content"
+    fi
     [ "$(ls "$WORK/out")" = page.pcx ] || failed "$name: folder holds $(ls "$WORK/out")"
     head -c 70000 /dev/urandom >"$WORK/out/page.pcx" # junk, larger than the result, to be replaced
     chmod 600 "$WORK/out/page.pcx"
 done
+
+# Without -out and -c: PCX, uncompressed.
+"$NCONVERT" -o "$WORK/plain.pcx" "$WORK/in.jpg" || failed "defaults: exit status $?"
+python3 "$HERE/pcx_check.py" "$WORK/plain.pcx" 64 48 3 0 72 || failed "defaults: not an uncompressed PCX"
 
 # Input and output given as names relative to the working folder.
 (cd "$WORK" && "$NCONVERT" -o rel.pcx in.jpg) || failed "relative names: exit status $?"

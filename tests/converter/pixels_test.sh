@@ -2,6 +2,7 @@
 # Converts a table of small JPEGs with -c 0 and -c 1 and compares the PCX,
 # decoded by ImageMagick, byte for byte with ImageMagick's decoding of the
 # JPEG; pcx_check.py checks the file structure and the run-length code.
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
 # name | expected colour kind | dpi in the header | ImageMagick arguments
@@ -40,9 +41,10 @@ for row in "${CASES[@]}"; do
         fi
         python3 "$HERE/pcx_check.py" "$pcx" "$width" "$height" "$planes" "$c" "$dpi" \
             || failed "$name -c $c: structure"
-        convert "$pcx" "$kind:$WORK/actual.raw" \
-            && cmp -s "$WORK/expected.raw" "$WORK/actual.raw" \
-            || failed "$name -c $c: pixels differ from the JPEG's"
+        if ! convert "$pcx" "$kind:$WORK/actual.raw" \
+            || ! cmp -s "$WORK/expected.raw" "$WORK/actual.raw"; then
+            failed "$name -c $c: pixels differ from the JPEG's"
+        fi
     done
 done
 
