@@ -4,12 +4,12 @@
 #
 #   bench/folder_scan.sh [path/to/folder_scan_bench]
 #
-# Default executable: build-fs/bin/folder_scan_bench beside this repository's sources, or
+# Default executable: build/bin/folder_scan_bench beside this repository's sources, or
 # $FOLDER_SCAN_BENCH. Each timing is the best of three runs on a warm cache.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-bench=${1:-${FOLDER_SCAN_BENCH:-$here/../build-fs/bin/folder_scan_bench}}
+bench=${1:-${FOLDER_SCAN_BENCH:-$here/../build/bin/folder_scan_bench}}
 if [[ ! -x $bench ]]; then
     echo "folder_scan_bench not found at $bench (build the folder_scan_bench target)" >&2
     exit 1
