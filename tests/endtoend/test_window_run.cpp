@@ -8,6 +8,7 @@
 #include "TestDoubles.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -104,6 +105,42 @@ private slots:
         QCOMPARE(form.progressValue(), 0.0);
         QCOMPARE(form.pointer(), platform::PointerKind::Default);
         QVERIFY(!form.isConverting());
+    }
+
+    void componentMethods_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("GflAx, two of three pages")
+            << "Option4" << "2" << QStringList{"report1.pcx", "report2.pcx"};
+        QTest::newRow("Acrobat, every page")
+            << "Option1" << "1"
+            << QStringList{"report_Page_0001.pcx", "report_Page_0002.pcx", "report_Page_0003.pcx"};
+    }
+
+    void componentMethods() {
+        QFETCH(QString, option);
+        QFETCH(QString, pages);
+        QFETCH(QStringList, expected);
+        QTemporaryDir docs;
+        QTemporaryDir out;
+        QVERIFY(makePdf(in(docs, "report.pdf"), 3));
+
+        PlatformDoubles doubles;
+        ScriptedDialogs dialogs;
+        Form1 form(&dialogs);
+        form.Form_Load();
+        form.findChild<QRadioButton*>(option)->click();
+        form.Txt_Pages->setText(pages);
+        form.Text1->setText(out.path() + platform::separator());
+        form.addPathsAsDropped({in(docs, "report.pdf")});
+        QTRY_COMPARE(form.ListView1->rowCount(), 1);
+        form.PushButton2->click();
+
+        QCOMPARE(dialogs.messageTexts(), QStringList{"Done."});
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), expected);
+        for (const QString& name : expected)
+            QVERIFY2(pcxSize(in(out, name)).isValid(), qPrintable(name));
     }
 
     void blackWhiteFirstPageOnlyIntoAFolder() {
