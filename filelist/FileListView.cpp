@@ -156,15 +156,9 @@ QStringList droppedFilePaths(const QMimeData* data) {
     return paths;
 }
 
-void FileListView::dragEnterEvent(QDragEnterEvent* event) {
-    if (droppedFilePaths(event->mimeData()).isEmpty()) {
-        event->setDropAction(Qt::IgnoreAction);
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-}
+void FileListView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
+// Only a file list may be dropped; anything else shows the no-drop pointer.
 void FileListView::dragMoveEvent(QDragMoveEvent* event) {
     if (droppedFilePaths(event->mimeData()).isEmpty()) {
         event->setDropAction(Qt::IgnoreAction);
