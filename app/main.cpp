@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "Form1.h"
+#include "StartupArguments.h"
 
 #include <QApplication>
 
@@ -12,7 +13,8 @@ int main(int argc, char* argv[]) {
     Form1 window;
     window.Form_Load();
     window.show();
-    const QStringList paths = QApplication::arguments().mid(1);
+    // The desktop's "Open with" hands over files as a drop would.
+    const QStringList paths = pathsFromArguments(QApplication::arguments().mid(1));
     if (!paths.isEmpty())
         window.addPathsAsDropped(paths);
     return application.exec();

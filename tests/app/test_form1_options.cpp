@@ -2,7 +2,9 @@
 #include "Environment.h"
 #include "Form1.h"
 #include "Separator.h"
+#include "StartupArguments.h"
 #include "StartupOps.h"
+#include "FileListView.h"
 #include "TestDoubles.h"
 
 #include <QCheckBox>
@@ -138,6 +140,17 @@ private slots:
         QCOMPARE(box.title, QStringLiteral("Rastrelle"));
         QCOMPARE(box.icon, platform::BoxIcon::None);
         QVERIFY(w.doubles.shell.opened.isEmpty());
+    }
+
+    void filesNamedAtStartAreListed() {
+        Window w;
+        QTemporaryDir docs;
+        QFile(docs.path() + "/a.pdf").open(QIODevice::WriteOnly);
+        QDir::setCurrent(docs.path());
+        w.form.addPathsAsDropped(pathsFromArguments({"a.pdf", docs.path()}));
+        QTRY_COMPARE(w.form.ListView1->rowCount(), 2);
+        QCOMPARE(w.form.ListView1->rowText(1), docs.path() + platform::separator() + "a.pdf");
+        QCOMPARE(w.form.ListView1->rowText(2), docs.path() + platform::separator() + "a.pdf");
     }
 
     void pointerOverButtonsKeepsTheHourglass() {
