@@ -141,7 +141,7 @@ Cost gflaxPages(const QString& pdf, const QString& out) {
     });
 }
 
-// Ghostscript straight to PCX; antialiased like the stand-ins' pages when asked.
+// Ghostscript straight to PCX; hard-edged like the stand-ins' pages, or antialiased when asked.
 Cost ghostscriptPages(const QString& gs, const QString& pdf, const QString& out,
                       bool antialiased = false) {
     QStringList arguments{QStringLiteral("-q"),
@@ -193,7 +193,7 @@ void compareJpegWriters(const QString& pdf, const QString& out) {
         });
     });
     std::printf("\nOne page at %g dpi (%d x %d):\n", kDpi, image.width(), image.height());
-    printCost("  render (poppler Splash, antialiased)", render, reps);
+    printCost("  render (poppler Splash, hard edges)", render, reps);
     printCost("  JPEG save, libjpeg-turbo direct (BGRX)", direct, reps);
     printCost("  JPEG save, QImage writer", qt, reps);
 }

@@ -22,8 +22,11 @@ std::shared_ptr<Poppler::Document> loadPdf(const QString& path) {
     if (!document)
         return nullptr;
     document->setRenderBackend(Poppler::Document::SplashBackend);
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    // Hard edges, as the Ghostscript methods render them: the pages end as PCX images,
+    // usually for programs that want crisp black text, and smoothing would triple the
+    // time a page takes.
+    document->setRenderHint(Poppler::Document::Antialiasing, false);
+    document->setRenderHint(Poppler::Document::TextAntialiasing, false);
     return document;
 }
 

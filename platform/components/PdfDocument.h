@@ -15,8 +15,8 @@ namespace components {
 // it comes from the same Qt library family the program is built on, and no other rendering
 // library or conversion step is needed in between.
 
-// Parses a PDF and sets it up for rendering page images (antialiased graphics and text on
-// white paper). nullptr when poppler cannot read the file at all (missing, not a PDF). A
+// Parses a PDF and sets it up for rendering page images (hard-edged graphics and text on
+// white paper, like the Ghostscript methods' pages). nullptr when poppler cannot read the file at all (missing, not a PDF). A
 // document that needs a password comes back locked (isLocked()).
 std::shared_ptr<Poppler::Document> loadPdf(const QString& path);
 
