@@ -269,6 +269,7 @@ FileNameArray ListFiles(const QString& folder, const QString& pattern) {
     } catch (const RuntimeError&) {
         return {};
     }
+#ifdef Q_OS_WIN
     FileNameArray existing;
     existing.reserve(names.size());
     for (const QString& name : names) {
@@ -276,6 +277,11 @@ FileNameArray ListFiles(const QString& folder, const QString& pattern) {
             existing.append(name);
     }
     return existing;
+#else
+    // The listing has just found each name to be a regular file, which is all that
+    // IsExistingFile asks here; a second look would cost a path walk per file.
+    return names;
+#endif
 }
 
 // A regular file is "existing" when stat() finds it: a file this user may not read is
