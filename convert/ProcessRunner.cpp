@@ -2,24 +2,16 @@
 
 #include "DesktopShell.h"
 #include "RunInterfaces.h"
+#include "StartedProcesses.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QSet>
 #include <QProcess>
-#include <QTimer>
 
 #include <climits>
 #include <cmath>
 #include <memory>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/types.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -29,63 +21,12 @@ constexpr int kResultFileNotFound = 2;
 constexpr int kResultPathNotFound = 3;
 constexpr int kResultAccessDenied = 5;
 constexpr int kResultNoAssociation = 31;
-constexpr int kPollMilliseconds = 100;
 constexpr int kPollsBeforeNotice = 50;   // five seconds of quiet waiting
 constexpr int kPollsPerBarStep = 150;    // the bar moves every fifteen seconds after that
 
 LaunchRecord& lastLaunchRecord() {
     static LaunchRecord record;
     return record;
-}
-
-// ---- Processes the program started and that are still running -------------------------
-
-// Every program is started as the leader of a process group of its own, so that ending it
-// also ends what it started (scripts start Ghostscript).
-QSet<QProcess*>& startedProcesses() {
-    static QSet<QProcess*> processes;
-    return processes;
-}
-
-// Registered from its start until it ends or goes away.
-void registerStarted(QProcess* process) {
-    startedProcesses().insert(process);
-    QObject::connect(process, &QProcess::finished, process,
-                     [process] { startedProcesses().remove(process); });
-    QObject::connect(process, &QObject::destroyed, [process] { startedProcesses().remove(process); });
-}
-
-// A process ended by a signal reports 128 + the signal, like a POSIX shell.
-int exitCodeOf(const QProcess& process) {
-    return process.exitStatus() == QProcess::CrashExit ? 128 + process.exitCode()
-                                                       : process.exitCode();
-}
-
-// Runs the event loop until the process has ended; onPoll runs every 100 ms meanwhile.
-int waitForEnd(QProcess& process, const std::function<void()>& onPoll) {
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer poll;
-    if (onPoll) {
-        poll.setInterval(kPollMilliseconds);
-        QObject::connect(&poll, &QTimer::timeout, &loop, onPoll);
-        poll.start();
-    }
-    // finished is only ever emitted from the event loop, so checking first loses nothing.
-    while (process.state() != QProcess::NotRunning)
-        loop.exec();
-    return exitCodeOf(process);
-}
-
-// Child processes never read the program's input, write straight to its output, and lead
-// a process group of their own.
-void prepareProcess(QProcess& process) {
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-#ifdef Q_OS_UNIX
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-#endif
 }
 
 // ---- GShell's launch ---------------------------------------------------------------------
@@ -222,48 +163,6 @@ bool isScriptFile(const QString& file) {
 #endif
 }
 
-ShellFailure shellFailureFor(int result) {
-    switch (result) {
-    case 0:
-    case 8:
-        return {7, QStringLiteral("Out of memory")};
-    case 2:
-        return {53, QStringLiteral("File not found")};
-    case 3:
-        return {76, QStringLiteral("Path not found")};
-    case 5:
-        return {75, QStringLiteral("Path/file access error")};
-    case 26:
-        return {75, QStringLiteral("A sharing violation occurred.")};
-    case 28:
-        return {286, QStringLiteral("The file could not be opened due to time out. Please try "
-                                    "again in a moment.")};
-    case 29:
-        return {285, QStringLiteral("The file could not be opened because the DDE transaction "
-                                    "failed. Please try again in a moment.")};
-    case 30:
-        return {285, QStringLiteral("The file could not be opened because the target "
-                                    "application is busy. Please try again in a moment.")};
-    case 32:
-        return {48, QStringLiteral("The specified dynamic-link library was not found.")};
-    default:
-        break;
-    }
-    const int number = kShellDefaultErrorBase + result;
-    switch (result) {
-    case 11:
-        return {number, QStringLiteral("The executable file is invalid or corrupt")};
-    case 27:
-        return {number,
-                QStringLiteral("This file type does not have a valid file association.")};
-    case 31:
-        return {number, QStringLiteral("No application is associated with this file type.")};
-    default:
-        return {number, QStringLiteral("An error occurred occurred whilst trying to open or "
-                                       "print the selected file.")};
-    }
-}
-
 int GShell(const QString& file, int showState, const QString& parameters,
            const QString& workingFolder, const QString& operation) {
     LaunchOutcome outcome = shellLaunch(file, showState, parameters, workingFolder, operation);
@@ -314,21 +213,6 @@ int ShellAndWait(const QString& program, const QStringList& arguments, int windo
     if (bar)
         bar->setProgressText(waitEndText(caption));
     return exitCode;
-}
-
-void EndAllStartedProcesses() {
-    const QSet<QProcess*> processes = startedProcesses();
-    for (QProcess* process : processes) {
-        if (process->state() == QProcess::NotRunning)
-            continue;
-#ifdef Q_OS_UNIX
-        // Not yet seen to end: its id names the group it leads.
-        const qint64 pid = process->processId();
-        if (pid > 0)
-            ::kill(-static_cast<pid_t>(pid), SIGKILL);
-#endif
-        process->kill();
-    }
 }
 
 WaitTick waitTickFor(int k, const QString& caption, int startValue, int fileCount) {
