@@ -74,8 +74,8 @@ int convert(CommandLineOptions options) {
     const OptionChoices choices(options);
     PcxOutputRecorder recorder([](const QString& pcxPath) { printOutputLine(pcxPath); });
     ConversionRun run(fileRows, choices, feedback,
-                      recorder.wrap(RasteriserSet{&PDF_To_JPG_Acro, &PDF_To_JPG_GS,
-                                                  &PDF_To_JPG_BW, &PDF_To_JPG_GFAX}));
+                      recorder.wrap(RasteriserSet{&PDF_To_JPG_Acro, &PDF_To_JPG_GS, &PDF_To_JPG_BW,
+                                                  &PDF_To_JPG_GFAX}));
     run.start();
     recorder.finish();
     // A list that came out empty converted nothing: that is not a success either.

@@ -72,11 +72,10 @@ private:
                 continue;
             }
             const QString name = arg.section(QLatin1Char('='), 0, 0);
-            const bool takesValue = name == QLatin1String("--method") ||
-                                    name == QLatin1String("--out") ||
-                                    name == QLatin1String("--pages") ||
-                                    name == QLatin1String("--resolution") ||
-                                    name == QLatin1String("--ext");
+            const bool takesValue =
+                name == QLatin1String("--method") || name == QLatin1String("--out") ||
+                name == QLatin1String("--pages") || name == QLatin1String("--resolution") ||
+                name == QLatin1String("--ext");
             if (!takesValue && name != arg)
                 return QStringLiteral("option %1 takes no value").arg(name);
             if (arg == QLatin1String("--")) {

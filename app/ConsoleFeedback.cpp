@@ -24,8 +24,12 @@ void printLine(std::FILE* stream, const QString& line) {
 
 } // namespace
 
-void printErrorLine(const QString& line) { printLine(stderr, line); }
-void printOutputLine(const QString& line) { printLine(listing ? listing : stdout, line); }
+void printErrorLine(const QString& line) {
+    printLine(stderr, line);
+}
+void printOutputLine(const QString& line) {
+    printLine(listing ? listing : stdout, line);
+}
 
 void reserveStandardOutput() {
     if (listing)
@@ -77,4 +81,6 @@ void ConsoleFeedback::showMessage(const QString& text) {
     errorLines_(oneLine(text));
 }
 
-void ConsoleFeedback::processEvents() { platform::processPendingEvents(); }
+void ConsoleFeedback::processEvents() {
+    platform::processPendingEvents();
+}

@@ -77,8 +77,9 @@ void Form1::connectHandlers() {
     connect(Check5, &QCheckBox::stateChanged, this, [this] { Check5_Click(); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     connect(Txt_Pages, &QLineEdit::textChanged, this, [this] { Txt_Pages_Change(); });
-    connect(ListView1, &FileListView::pathsDropped, this,
-            [this](const QStringList& paths) { addPathsAsDropped(paths); }, Qt::QueuedConnection);
+    connect(
+        ListView1, &FileListView::pathsDropped, this,
+        [this](const QStringList& paths) { addPathsAsDropped(paths); }, Qt::QueuedConnection);
 
     // Pointer over the buttons, the frames, the page box and the window itself.
     for (QWidget* widget : std::initializer_list<QWidget*>{
@@ -150,22 +151,54 @@ void Form1::showMessage(const QString& text) {
                          platform::BoxButtons::Ok);
 }
 
-void Form1::processEvents() { platform::processPendingEvents(); }
+void Form1::processEvents() {
+    platform::processPendingEvents();
+}
 
-bool Form1::saveToFolderSelected() const { return Option5->isChecked(); }
-bool Form1::saveBesideSourceSelected() const { return Option6->isChecked(); }
-QString Form1::outputFolderText() const { return Text1->text(); }
-bool Form1::acrobatSelected() const { return Option1->isChecked(); }
-bool Form1::ghostscriptSelected() const { return Option2->isChecked(); }
-bool Form1::blackWhiteSelected() const { return Option3->isChecked(); }
-bool Form1::gflaxSelected() const { return Option4->isChecked(); }
-int Form1::firstPageOnlyState() const { return Check5->isChecked() ? 1 : 0; }
-QString Form1::resolutionText() const { return Combo_Resolution->currentText(); }
-QString Form1::pagesText() const { return Txt_Pages->text(); }
+bool Form1::saveToFolderSelected() const {
+    return Option5->isChecked();
+}
+bool Form1::saveBesideSourceSelected() const {
+    return Option6->isChecked();
+}
+QString Form1::outputFolderText() const {
+    return Text1->text();
+}
+bool Form1::acrobatSelected() const {
+    return Option1->isChecked();
+}
+bool Form1::ghostscriptSelected() const {
+    return Option2->isChecked();
+}
+bool Form1::blackWhiteSelected() const {
+    return Option3->isChecked();
+}
+bool Form1::gflaxSelected() const {
+    return Option4->isChecked();
+}
+int Form1::firstPageOnlyState() const {
+    return Check5->isChecked() ? 1 : 0;
+}
+QString Form1::resolutionText() const {
+    return Combo_Resolution->currentText();
+}
+QString Form1::pagesText() const {
+    return Txt_Pages->text();
+}
 
-double Form1::progressValue() const { return ProgressBar1->percent(); }
-void Form1::setProgressValue(double percent) { ProgressBar1->setPercent(percent); }
-QString Form1::progressText() const { return ProgressBar1->barText(); }
-void Form1::setProgressText(const QString& text) { ProgressBar1->setBarText(text); }
+double Form1::progressValue() const {
+    return ProgressBar1->percent();
+}
+void Form1::setProgressValue(double percent) {
+    ProgressBar1->setPercent(percent);
+}
+QString Form1::progressText() const {
+    return ProgressBar1->barText();
+}
+void Form1::setProgressText(const QString& text) {
+    ProgressBar1->setBarText(text);
+}
 
-void Form1::PushButton2_Click() { run_->start(); }
+void Form1::PushButton2_Click() {
+    run_->start();
+}

@@ -14,7 +14,9 @@
 
 namespace {
 
-int px(int twips) { return qRound(twips / 15.0); }
+int px(int twips) {
+    return qRound(twips / 15.0);
+}
 
 template <typename Widget>
 Widget* place(Widget* widget, const char* name, int left, int top, int width, int height) {
@@ -59,21 +61,22 @@ void Form1::createControls() {
     Frame1 = frame(this, "Frame1", QStringLiteral("Conversion Method"), 120, 3240, 7800, 2535);
     Frame2 = frame(Frame1, "Frame2", QStringLiteral("GflAx Option"), 480, 1600, 5760, 700);
     Frame2->setEnabled(false);
-    Combo_Resolution =
-        place(new QComboBox(Frame2), "Combo_Resolution", 4440, 240, 1095, 345);
+    Combo_Resolution = place(new QComboBox(Frame2), "Combo_Resolution", 4440, 240, 1095, 345);
     Combo_Resolution->setEditable(true);
     Combo_Resolution->setInsertPolicy(QComboBox::NoInsert);
     Combo_Resolution->setEditText(QStringLiteral("144"));
     Txt_Pages = place(new QLineEdit(Frame2), "Txt_Pages", 1920, 225, 855, 375);
-    Label1 = place(new QLabel(QStringLiteral("Resolution:"), Frame2), "Label1", 3240, 270, 945, 225);
+    Label1 =
+        place(new QLabel(QStringLiteral("Resolution:"), Frame2), "Label1", 3240, 270, 945, 225);
     Label3 = place(new QLabel(QStringLiteral("Number of Pages:"), Frame2), "Label3", 225, 270, 1515,
                    225);
     Option4 = option(Frame1, "Option4", QStringLiteral("GflAx Method"), 240, 1350, 3060, 225);
     Option3 = option(Frame1, "Option3", QStringLiteral("Black/White Method"), 240, 650, 3135, 225);
     Option2 = option(Frame1, "Option2", QStringLiteral("Ghostscript Method"), 240, 300, 2775, 225);
-    Option1 = option(Frame1, "Option1",
-                     QStringLiteral("Adobe Acrobat Pro Method (You must have Acrobat Pro installed)"),
-                     240, 1000, 6735, 225);
+    Option1 =
+        option(Frame1, "Option1",
+               QStringLiteral("Adobe Acrobat Pro Method (You must have Acrobat Pro installed)"),
+               240, 1000, 6735, 225);
     Option2->setChecked(true);
 
     ListView1 = place(new FileListView(this), "ListView1", 120, 630, 7800, 1575);
@@ -81,19 +84,21 @@ void Form1::createControls() {
     ProgressBar1 = place(new ProgressBarWithText(this), "ProgressBar1", 120, 9045, 7800, 405);
     ProgressBar1->setBarText(QStringLiteral("Progress Bar"));
 
-    PushButton1 = button(this, "PushButton1", QStringLiteral("Add PDF File(s)"), 120, 2295, 3840, 405);
+    PushButton1 =
+        button(this, "PushButton1", QStringLiteral("Add PDF File(s)"), 120, 2295, 3840, 405);
     PushButton4 = button(this, "PushButton4", QStringLiteral("Add All PDF File(s) In Folder"), 4080,
                          2295, 3840, 405);
-    PushButton2 = button(this, "PushButton2", QStringLiteral("Start Converting"), 120, 8520, 7800, 405);
+    PushButton2 =
+        button(this, "PushButton2", QStringLiteral("Start Converting"), 120, 8520, 7800, 405);
     PushButton5 = button(this, "PushButton5", QStringLiteral("Clear List"), 120, 2790, 3840, 405);
-    PushButton6 = button(this, "PushButton6", QStringLiteral("Load Sample/Example Files"), 4080, 2790,
-                         3840, 405);
+    PushButton6 = button(this, "PushButton6", QStringLiteral("Load Sample/Example Files"), 4080,
+                         2790, 3840, 405);
 
     Frame5 = frame(this, "Frame5", QStringLiteral("Save Option"), 120, 6570, 7800, 1815);
-    Option6 = option(Frame5, "Option6", QStringLiteral("Save results in folder of original file"), 240,
-                     1410, 3615, 255);
-    Option5 = option(Frame5, "Option5", QStringLiteral("Save results to this folder:"), 240, 300, 3615,
-                     255);
+    Option6 = option(Frame5, "Option6", QStringLiteral("Save results in folder of original file"),
+                     240, 1410, 3615, 255);
+    Option5 = option(Frame5, "Option5", QStringLiteral("Save results to this folder:"), 240, 300,
+                     3615, 255);
     Option5->setChecked(true);
     Frame4 = frame(Frame5, "Frame4", QString(), 480, 510, 6840, 810);
     Text1 = place(new QLineEdit(Frame4), "Text1", 240, 300, 5670, 345);

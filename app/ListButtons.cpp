@@ -7,9 +7,13 @@
 
 using platform::ErrorTrap;
 
-void Form1::PushButton1_Click() { AddFilesByDialog(*ListView1, *dialogs_, *this); }
+void Form1::PushButton1_Click() {
+    AddFilesByDialog(*ListView1, *dialogs_, *this);
+}
 
-void Form1::PushButton4_Click() { AddAllInFolder(*ListView1, *dialogs_, *this); }
+void Form1::PushButton4_Click() {
+    AddAllInFolder(*ListView1, *dialogs_, *this);
+}
 
 void Form1::PushButton5_Click() {
     ErrorTrap trap(ErrorTrap::tagFor(QStringLiteral("Form1"), QStringLiteral("PushButton5_Click")),
@@ -23,4 +27,6 @@ void Form1::PushButton6_Click() {
     trap.step(100, [&] { LoadSampleFiles(*ListView1, *dialogs_); });
 }
 
-void Form1::addPathsAsDropped(const QStringList& paths) { AddDroppedPaths(*ListView1, paths, *this); }
+void Form1::addPathsAsDropped(const QStringList& paths) {
+    AddDroppedPaths(*ListView1, paths, *this);
+}

@@ -92,10 +92,12 @@ void Form1::Form_Load() {
     });
     trap.step(188, [&] { Text1->setText(ReadSetting(setting::OutputFolder, GetDesktopFolder())); });
     trap.step(190, [&] {
-        setOptionSelected(Option5, settingAsBoolean(ReadSetting(setting::Option5, QStringLiteral("1"))));
+        setOptionSelected(Option5,
+                          settingAsBoolean(ReadSetting(setting::Option5, QStringLiteral("1"))));
     });
     trap.step(192, [&] {
-        setOptionSelected(Option6, settingAsBoolean(ReadSetting(setting::Option6, QStringLiteral("0"))));
+        setOptionSelected(Option6,
+                          settingAsBoolean(ReadSetting(setting::Option6, QStringLiteral("0"))));
     });
     if (trap.test(194, [&] { return Option5->isChecked(); }))
         trap.step(196, [&] { Frame4->setEnabled(true); });

@@ -20,7 +20,9 @@ using platform::WriteSetting;
 
 namespace {
 
-QString trueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString trueFalse(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 void setTextColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
@@ -29,7 +31,9 @@ void setTextColour(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
-QColor greyText() { return QApplication::palette().color(QPalette::Disabled, QPalette::WindowText); }
+QColor greyText() {
+    return QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+}
 
 } // namespace
 
@@ -43,10 +47,18 @@ void Form1::applyMethodOption(const QString& code, bool gflaxFrameEnabled) {
     setTextColour(Label3, colour);
 }
 
-void Form1::Option1_Click() { applyMethodOption(QStringLiteral("3"), false); }
-void Form1::Option2_Click() { applyMethodOption(QStringLiteral("1"), false); }
-void Form1::Option3_Click() { applyMethodOption(QStringLiteral("2"), false); }
-void Form1::Option4_Click() { applyMethodOption(QStringLiteral("4"), true); }
+void Form1::Option1_Click() {
+    applyMethodOption(QStringLiteral("3"), false);
+}
+void Form1::Option2_Click() {
+    applyMethodOption(QStringLiteral("1"), false);
+}
+void Form1::Option3_Click() {
+    applyMethodOption(QStringLiteral("2"), false);
+}
+void Form1::Option4_Click() {
+    applyMethodOption(QStringLiteral("4"), true);
+}
 
 void Form1::Check5_Click() {
     const bool checked = Check5->isChecked();
@@ -67,11 +79,17 @@ void Form1::Option5_Click() {
     Frame4->setEnabled(Option5->isChecked());
 }
 
-void Form1::Option6_Click() { Option5_Click(); }
+void Form1::Option6_Click() {
+    Option5_Click();
+}
 
-void Form1::Text1_Change() { WriteSetting(setting::OutputFolder, Text1->text()); }
+void Form1::Text1_Change() {
+    WriteSetting(setting::OutputFolder, Text1->text());
+}
 
-void Form1::Txt_Pages_Change() { WriteSetting(setting::Pages, Txt_Pages->text()); }
+void Form1::Txt_Pages_Change() {
+    WriteSetting(setting::Pages, Txt_Pages->text());
+}
 
 void Form1::PushButton7_Click() {
     ErrorTrap trap(ErrorTrap::tagFor(QStringLiteral("Form1"), QStringLiteral("PushButton7_Click")),

@@ -39,8 +39,7 @@ PcxOutputRecorder::Stamps PcxOutputRecorder::pcxStamps(const QString& folder) {
     return stamps;
 }
 
-void PcxOutputRecorder::render(Rasteriser renderer, const QString& source,
-                               RasteriserContext& ctx) {
+void PcxOutputRecorder::render(Rasteriser renderer, const QString& source, RasteriserContext& ctx) {
     finish();
     open_ = true;
     ++rendered_;

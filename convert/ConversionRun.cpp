@@ -16,7 +16,9 @@ namespace {
 const QString kPageImagePattern = QStringLiteral("*.jpg");
 const QString kIdleBarText = QStringLiteral("Progress Bar");
 
-QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+QString quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
 
 // Deletes one page image. A name with wildcard characters is removed by itself, so that
 // it can never take a user's file with it.
@@ -33,11 +35,14 @@ ConversionRun::ConversionRun(FileRows& rows, const RunChoices& choices, RunFeedb
                              RasteriserSet rasterisers)
     : rows_(rows), choices_(choices), feedback_(feedback), rasterisers_(rasterisers) {}
 
-QStringList ConversionRun::converterArguments(const QString& outputFolder,
-                                              const QString& pcxName,
+QStringList ConversionRun::converterArguments(const QString& outputFolder, const QString& pcxName,
                                               const QString& imageName) {
-    return {QStringLiteral("-out"), QStringLiteral("pcx"),          QStringLiteral("-c"),
-            QStringLiteral("1"),    QStringLiteral("-o"),           outputFolder + pcxName,
+    return {QStringLiteral("-out"),
+            QStringLiteral("pcx"),
+            QStringLiteral("-c"),
+            QStringLiteral("1"),
+            QStringLiteral("-o"),
+            outputFolder + pcxName,
             CollapseBackslashes(outputFolder + platform::separator() + imageName)};
 }
 
@@ -188,9 +193,9 @@ bool ConversionRun::convertPage(const QString& name, int rowCount, ErrorTrap& tr
         return false; // refused at the start of the run: the page image stays as it is
     int exitCode = -1;
     trap.step(170, [&] {
-        exitCode = ShellAndWait(converterPath_, arguments, ShowHidden, &feedback_,
-                                feedback_.progressText(), qRound(feedback_.progressValue()),
-                                rowCount);
+        exitCode =
+            ShellAndWait(converterPath_, arguments, ShowHidden, &feedback_,
+                         feedback_.progressText(), qRound(feedback_.progressValue()), rowCount);
     });
     trap.step(172, [&] {
         deletePageImage(CollapseBackslashes(folder + platform::separator() + name), name);

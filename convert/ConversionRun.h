@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ErrorTrap.h"
-#include "RasteriserContext.h"
 #include "PageImageSnapshot.h"
+#include "RasteriserContext.h"
 #include "RunInterfaces.h"
 
 #include <QString>
@@ -31,8 +31,7 @@ public:
     static QStringList converterArguments(const QString& outputFolder, const QString& pcxName,
                                           const QString& imageName);
     // The same as one command line, for logs: "CONVERTER" -out pcx -c 1 -o "OUT" "IN".
-    static QString converterCommandLine(const QString& converterPath,
-                                        const QStringList& arguments);
+    static QString converterCommandLine(const QString& converterPath, const QStringList& arguments);
     // The PCX name of a page image: its ".jpg" ending, in any letter case, becomes ".pcx".
     static QString pcxNameFor(const QString& imageName);
 

@@ -41,7 +41,9 @@ QByteArray LoadConverterResource() {
     return bytes;
 }
 
-QString ConverterPath() { return platform::tempFolder() + platform::separator() + kConverterName; }
+QString ConverterPath() {
+    return platform::tempFolder() + platform::separator() + kConverterName;
+}
 
 void EnsureConverterFile(const QByteArray& bytes) {
     const QString path = ConverterPath();
@@ -52,8 +54,8 @@ void EnsureConverterFile(const QByteArray& bytes) {
         throw platform::RuntimeError(platform::ErrInvalidArgument,
                                      QStringLiteral("There is no converter to write to ") + path);
     WriteFileIfMissing(bytes, path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ExeOwner);
+    QFile::setPermissions(path,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void CheckConverterIsSafeToRun(const QString& path) {
@@ -68,8 +70,8 @@ void CheckConverterIsSafeToRun(const QString& path) {
     struct stat folderInfo {};
     if (::stat(folder.constData(), &folderInfo) != 0)
         refuse(path);
-    const bool othersMayChange = (folderInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
-                                 (folderInfo.st_mode & S_ISVTX) == 0;
+    const bool othersMayChange =
+        (folderInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (folderInfo.st_mode & S_ISVTX) == 0;
     if ((folderInfo.st_uid != ::getuid() && folderInfo.st_uid != 0) || othersMayChange)
         refuse(path);
     if ((info.st_mode & S_IXUSR) == 0 && ::chmod(file.constData(), info.st_mode | S_IXUSR) != 0)

@@ -23,8 +23,8 @@ public:
         qint64 modifiedNs = 0;
         quint64 inode = 0;
         bool operator==(const FileStamp& other) const {
-            return valid == other.valid && size == other.size &&
-                   modifiedNs == other.modifiedNs && inode == other.inode;
+            return valid == other.valid && size == other.size && modifiedNs == other.modifiedNs &&
+                   inode == other.inode;
         }
     };
     static FileStamp stampOf(const QString& path);

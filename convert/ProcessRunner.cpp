@@ -2,9 +2,9 @@
 
 #include "DesktopShell.h"
 #include "RunInterfaces.h"
-#include "StartedProcesses.h"
 #include "RuntimeError.h"
 #include "Separator.h"
+#include "StartedProcesses.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -16,13 +16,13 @@
 namespace {
 
 const QString kShellSource = QStringLiteral("rastrelle.GShell");
-constexpr int kLaunchSucceeded = 42;   // any result above 32 means success
+constexpr int kLaunchSucceeded = 42; // any result above 32 means success
 constexpr int kResultFileNotFound = 2;
 constexpr int kResultPathNotFound = 3;
 constexpr int kResultAccessDenied = 5;
 constexpr int kResultNoAssociation = 31;
-constexpr int kPollsBeforeNotice = 50;   // five seconds of quiet waiting
-constexpr int kPollsPerBarStep = 150;    // the bar moves every fifteen seconds after that
+constexpr int kPollsBeforeNotice = 50; // five seconds of quiet waiting
+constexpr int kPollsPerBarStep = 150;  // the bar moves every fifteen seconds after that
 
 LaunchRecord& lastLaunchRecord() {
     static LaunchRecord record;
@@ -95,13 +95,13 @@ LaunchOutcome launch(const QString& file, const QString& workingFolder) {
         return startScript(file, workingFolder);
     LaunchOutcome outcome;
     if (isWebAddress(file)) {
-        outcome.result = platform::desktopShell().openUrl(file) ? kLaunchSucceeded
-                                                                 : kResultNoAssociation;
+        outcome.result =
+            platform::desktopShell().openUrl(file) ? kLaunchSucceeded : kResultNoAssociation;
     } else if (!QFileInfo::exists(file)) {
         outcome.result = kResultFileNotFound; // the desktop is not asked about nothing
     } else {
-        outcome.result = platform::desktopShell().openPath(file) ? kLaunchSucceeded
-                                                                  : kResultNoAssociation;
+        outcome.result =
+            platform::desktopShell().openPath(file) ? kLaunchSucceeded : kResultNoAssociation;
     }
     return outcome;
 }
@@ -137,7 +137,9 @@ int withShellErrorBase(int number) {
     return combined < INT_MIN || combined > INT_MAX ? 0 : static_cast<int>(combined);
 }
 
-int validShowState(int showState) { return showState < 0 || showState > 6 ? 6 : showState; }
+int validShowState(int showState) {
+    return showState < 0 || showState > 6 ? 6 : showState;
+}
 
 double roundHalfEven(double x) {
     const double nearest = std::round(x);
@@ -153,7 +155,9 @@ ShellErrorState& shellErrorState() {
     return state;
 }
 
-const LaunchRecord& lastLaunch() { return lastLaunchRecord(); }
+const LaunchRecord& lastLaunch() {
+    return lastLaunchRecord();
+}
 
 bool isScriptFile(const QString& file) {
 #ifdef Q_OS_WIN

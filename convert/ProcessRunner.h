@@ -6,7 +6,12 @@
 class ProgressDisplay;
 
 // Window show states of the launch calls (0 hidden ... 6 minimised without activation).
-enum ShowState : int { ShowHidden = 0, ShowNormal = 1, ShowMinimised = 2, ShowMinimisedNoActivate = 6 };
+enum ShowState : int {
+    ShowHidden = 0,
+    ShowNormal = 1,
+    ShowMinimised = 2,
+    ShowMinimisedNoActivate = 6
+};
 
 // The runtime's error state as the launch calls set and read it.
 struct ShellErrorState {
@@ -48,8 +53,8 @@ void EndAllStartedProcesses();
 // What GShell last launched (after its show-state rules), so callers can check the rules
 // without starting anything.
 struct LaunchRecord {
-    QString file;          // without surrounding double quotes
-    int showState = 0;     // the show state actually used
+    QString file;      // without surrounding double quotes
+    int showState = 0; // the show state actually used
     QString workingFolder;
     QString operation;
     QString parameters;

@@ -33,8 +33,7 @@ ShellFailure shellFailureFor(int result) {
     case 11:
         return {number, QStringLiteral("The executable file is invalid or corrupt")};
     case 27:
-        return {number,
-                QStringLiteral("This file type does not have a valid file association.")};
+        return {number, QStringLiteral("This file type does not have a valid file association.")};
     case 31:
         return {number, QStringLiteral("No application is associated with this file type.")};
     default:

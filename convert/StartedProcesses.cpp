@@ -36,7 +36,8 @@ void registerStarted(QProcess* process) {
     startedProcesses().insert(process);
     QObject::connect(process, &QProcess::finished, process,
                      [process] { startedProcesses().remove(process); });
-    QObject::connect(process, &QObject::destroyed, [process] { startedProcesses().remove(process); });
+    QObject::connect(process, &QObject::destroyed,
+                     [process] { startedProcesses().remove(process); });
 }
 
 int waitForEnd(QProcess& process, const std::function<void()>& onPoll) {

@@ -26,13 +26,15 @@ QStringList rowsFromDialogChoice(const QStringList& chosen) {
     return rows;
 }
 
-void AddFilesByDialog(FileListView& list, platform::Dialogs& dialogs, platform::ErrorBoxSink& errors) {
+void AddFilesByDialog(FileListView& list, platform::Dialogs& dialogs,
+                      platform::ErrorBoxSink& errors) {
     ErrorTrap trap(ErrorTrap::tagFor(QStringLiteral("Form1"), QStringLiteral("PushButton1_Click")),
                    errors);
     platform::OpenFilesResult result;
     trap.step(100, [&] {
-        result = dialogs.openFiles(QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"),
-                                   QStringLiteral("PDF Files (*.pdf)"));
+        result =
+            dialogs.openFiles(QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"),
+                              QStringLiteral("PDF Files (*.pdf)"));
     });
     if (result.bufferTooSmall) {
         dialogs.messageBox(QStringLiteral("You've selected too many files to add.\r\rPlease try "

@@ -11,7 +11,8 @@ class ErrorBoxSink;
 
 // "Add PDF File(s)": the multi-select open dialog; the chosen paths are appended in the
 // dialog's order.
-void AddFilesByDialog(FileListView& list, platform::Dialogs& dialogs, platform::ErrorBoxSink& errors);
+void AddFilesByDialog(FileListView& list, platform::Dialogs& dialogs,
+                      platform::ErrorBoxSink& errors);
 
 // Rows for the paths the open dialog returned: one choice unchanged, several as
 // folder + separator + name, collapsed.

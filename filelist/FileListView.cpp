@@ -52,7 +52,9 @@ void FileListView::appendRows(const QStringList& paths) {
     addTopLevelItems(items);
 }
 
-int FileListView::rowCount() const { return topLevelItemCount(); }
+int FileListView::rowCount() const {
+    return topLevelItemCount();
+}
 
 QString FileListView::rowText(int row) const {
     const QTreeWidgetItem* item = topLevelItem(row - 1);
@@ -89,7 +91,8 @@ void FileListView::mousePressEvent(QMouseEvent* event) {
     // Clicking a row starts moving it: the list shows the drag pointer.
     if (QTreeWidgetItem* item = itemAt(event->position().toPoint())) {
         QCursor dragCursor;
-        const QString icon = platform::joinPath(platform::applicationFolder(), QStringLiteral("drag.ico"));
+        const QString icon =
+            platform::joinPath(platform::applicationFolder(), QStringLiteral("drag.ico"));
         if (platform::loadCursorFile(icon, dragCursor))
             viewport()->setCursor(dragCursor);
         draggedItem_ = selectedItems().isEmpty() ? item : selectedItems().first();
@@ -156,7 +159,9 @@ QStringList droppedFilePaths(const QMimeData* data) {
     return paths;
 }
 
-void FileListView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+void FileListView::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
 
 // Only a file list may be dropped; anything else shows the no-drop pointer.
 void FileListView::dragMoveEvent(QDragMoveEvent* event) {

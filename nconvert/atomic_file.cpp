@@ -18,16 +18,14 @@ const char* g_temp_path = nullptr;
 
 const int kSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
 
-void remove_on_signal(int signal)
-{
+void remove_on_signal(int signal) {
     if (g_armed)
         ::unlink(g_temp_path);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
-void set_handlers(void (*handler)(int))
-{
+void set_handlers(void (*handler)(int)) {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = handler;
@@ -39,8 +37,7 @@ void set_handlers(void (*handler)(int))
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-mode_t default_file_mode()
-{
+mode_t default_file_mode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -48,8 +45,7 @@ mode_t default_file_mode()
 
 } // namespace
 
-void atomic_file_open(AtomicFile& file, const char* path, Failure& failure)
-{
+void atomic_file_open(AtomicFile& file, const char* path, Failure& failure) {
     file.path = path;
     const size_t length = std::strlen(path);
     file.temp_path = static_cast<char*>(std::malloc(length + 8));
@@ -66,8 +62,7 @@ void atomic_file_open(AtomicFile& file, const char* path, Failure& failure)
     g_armed = 1;
 }
 
-void atomic_file_commit(AtomicFile& file, Failure& failure)
-{
+void atomic_file_commit(AtomicFile& file, Failure& failure) {
     if (::fchmod(file.fd, default_file_mode()) != 0)
         fail(failure, "%s: cannot set permissions: %s", file.path, std::strerror(errno));
     const int fd = file.fd;
@@ -85,8 +80,7 @@ void atomic_file_commit(AtomicFile& file, Failure& failure)
     file.temp_path = nullptr;
 }
 
-void atomic_file_discard(AtomicFile& file)
-{
+void atomic_file_discard(AtomicFile& file) {
     if (file.fd >= 0) {
         ::close(file.fd);
         file.fd = -1;

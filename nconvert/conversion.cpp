@@ -32,8 +32,7 @@ struct Job {
 // initialisation guard (and so no C++ runtime library) is needed.
 Job g_job;
 
-void* write_rows(void* argument)
-{
+void* write_rows(void* argument) {
     Job& job = *static_cast<Job*>(argument);
     if (setjmp(job.writer_failure.jump)) {
         row_queue_abort(job.queue);
@@ -53,8 +52,7 @@ void* write_rows(void* argument)
     return nullptr;
 }
 
-void stop_writer(Job& job)
-{
+void stop_writer(Job& job) {
     if (job.writer_running) {
         row_queue_abort(job.queue);
         pthread_join(job.writer_thread, nullptr);
@@ -62,8 +60,7 @@ void stop_writer(Job& job)
     }
 }
 
-void release(Job& job)
-{
+void release(Job& job) {
     stop_writer(job);
     atomic_file_discard(job.output);
     pcx_writer_release(job.writer);
@@ -73,16 +70,14 @@ void release(Job& job)
 
 // Enough scanlines to even out stretches where coding is slower than
 // decoding (dense text), within a couple of megabytes.
-int queue_capacity(const JpegInput& input)
-{
+int queue_capacity(const JpegInput& input) {
     constexpr size_t kQueueBytes = size_t(2) << 20;
     constexpr int kRows = 64;
     int rows = input.row_bytes * kRows <= kQueueBytes ? kRows : int(kQueueBytes / input.row_bytes);
     return rows < 4 * input.batch ? 4 * input.batch : rows;
 }
 
-bool run(Job& job, const Options& options)
-{
+bool run(Job& job, const Options& options) {
     if (setjmp(job.failure.jump)) {
         release(job);
         return false;
@@ -98,8 +93,8 @@ bool run(Job& job, const Options& options)
         fail(job.failure, "%s: unsupported sampling", options.input);
 
     atomic_file_open(job.output, options.output, job.failure);
-    job.image = PcxImage{input.width, input.height, input.channels, options.rle,
-                         input.dpi_x, input.dpi_y};
+    job.image =
+        PcxImage{input.width, input.height, input.channels, options.rle, input.dpi_x, input.dpi_y};
     if (!row_queue_init(job.queue, input.row_bytes, queue_capacity(input)))
         fail(job.failure, "%s: out of memory", options.input);
     if (pthread_create(&job.writer_thread, nullptr, write_rows, &job) != 0)
@@ -130,8 +125,7 @@ bool run(Job& job, const Options& options)
 
 } // namespace
 
-bool convert_jpeg_to_pcx(const Options& options, char* message, unsigned message_size)
-{
+bool convert_jpeg_to_pcx(const Options& options, char* message, unsigned message_size) {
     if (run(g_job, options))
         return true;
     std::snprintf(message, message_size, "%s", g_job.failure.message);

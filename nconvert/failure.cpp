@@ -3,8 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-void fail(Failure& failure, const char* format, ...)
-{
+void fail(Failure& failure, const char* format, ...) {
     std::va_list args;
     va_start(args, format);
     std::vsnprintf(failure.message, sizeof failure.message, format, args);

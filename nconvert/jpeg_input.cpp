@@ -9,21 +9,18 @@
 
 namespace {
 
-JpegInput::ErrorBridge& bridge(j_common_ptr info)
-{
+JpegInput::ErrorBridge& bridge(j_common_ptr info) {
     return *reinterpret_cast<JpegInput::ErrorBridge*>(info->err);
 }
 
-[[noreturn]] void report_fatal(j_common_ptr info)
-{
+[[noreturn]] void report_fatal(j_common_ptr info) {
     char text[JMSG_LENGTH_MAX];
     info->err->format_message(info, text);
     fail(*bridge(info).failure, "%s: %s", bridge(info).path, text);
 }
 
 // Damaged data would silently turn into grey blocks; such a file is refused.
-bool is_damage(int code)
-{
+bool is_damage(int code) {
     switch (code) {
     case JWRN_ARITH_BAD_CODE:
     case JWRN_BOGUS_PROGRESSION:
@@ -38,8 +35,7 @@ bool is_damage(int code)
     }
 }
 
-void on_message(j_common_ptr info, int level)
-{
+void on_message(j_common_ptr info, int level) {
     if (level < 0 && is_damage(info->err->msg_code))
         report_fatal(info);
 }
@@ -47,8 +43,7 @@ void on_message(j_common_ptr info, int level)
 void on_output_message(j_common_ptr) {}
 
 // JFIF density to dots per inch; 72 when the file gives no physical size.
-int density_to_dpi(int unit, int density)
-{
+int density_to_dpi(int unit, int density) {
     if (density <= 0 || (unit != 1 && unit != 2))
         return 72;
     const int dpi = unit == 1 ? density : (density * 254 + 50) / 100; // from dots per cm
@@ -57,8 +52,7 @@ int density_to_dpi(int unit, int density)
 
 // CMYK scanline (4 bytes a pixel) to RGB in place. Adobe writers store the
 // inks inverted, so there a stored value is already "how much light".
-void cmyk_to_rgb(JSAMPROW row, int width, bool inverted)
-{
+void cmyk_to_rgb(JSAMPROW row, int width, bool inverted) {
     const JSAMPLE* src = row;
     JSAMPLE* dst = row;
     for (int x = 0; x < width; ++x, src += 4, dst += 3) {
@@ -77,8 +71,7 @@ void cmyk_to_rgb(JSAMPROW row, int width, bool inverted)
 
 } // namespace
 
-void jpeg_input_open(JpegInput& input, const char* path, Failure& failure)
-{
+void jpeg_input_open(JpegInput& input, const char* path, Failure& failure) {
     input.file = std::fopen(path, "rb");
     if (!input.file)
         fail(failure, "%s: cannot open: %s", path, std::strerror(errno));
@@ -127,8 +120,7 @@ void jpeg_input_open(JpegInput& input, const char* path, Failure& failure)
     input.batch = info->rec_outbuf_height > 0 ? info->rec_outbuf_height : 1;
 }
 
-int jpeg_input_read(JpegInput& input, JSAMPROW* rows)
-{
+int jpeg_input_read(JpegInput& input, JSAMPROW* rows) {
     j_decompress_ptr info = &input.info;
     if (info->output_scanline >= info->output_height)
         return 0;
@@ -140,13 +132,11 @@ int jpeg_input_read(JpegInput& input, JSAMPROW* rows)
     return count;
 }
 
-void jpeg_input_finish(JpegInput& input)
-{
+void jpeg_input_finish(JpegInput& input) {
     jpeg_finish_decompress(&input.info);
 }
 
-void jpeg_input_close(JpegInput& input)
-{
+void jpeg_input_close(JpegInput& input) {
     if (input.created) {
         jpeg_destroy_decompress(&input.info);
         input.created = false;

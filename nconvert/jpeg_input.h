@@ -22,7 +22,7 @@ struct JpegInput {
 
     int width = 0;
     int height = 0;
-    int channels = 0;     // 1 (grey) or 3 (RGB) in the rows handed out
+    int channels = 0; // 1 (grey) or 3 (RGB) in the rows handed out
     int dpi_x = 72;
     int dpi_y = 72;
 

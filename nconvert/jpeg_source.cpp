@@ -13,13 +13,11 @@ struct Source {
     bool started;
 };
 
-void init_source(j_decompress_ptr info)
-{
+void init_source(j_decompress_ptr info) {
     reinterpret_cast<Source*>(info->src)->started = false;
 }
 
-boolean fill_input_buffer(j_decompress_ptr info)
-{
+boolean fill_input_buffer(j_decompress_ptr info) {
     Source* source = reinterpret_cast<Source*>(info->src);
     size_t got = std::fread(source->buffer, 1, kChunkSize, source->file);
     if (got == 0) {
@@ -37,8 +35,7 @@ boolean fill_input_buffer(j_decompress_ptr info)
     return TRUE;
 }
 
-void skip_input_data(j_decompress_ptr info, long count)
-{
+void skip_input_data(j_decompress_ptr info, long count) {
     jpeg_source_mgr* manager = info->src;
     if (count <= 0)
         return;
@@ -54,13 +51,12 @@ void term_source(j_decompress_ptr) {}
 
 } // namespace
 
-void jpeg_large_buffer_src(j_decompress_ptr info, std::FILE* file)
-{
+void jpeg_large_buffer_src(j_decompress_ptr info, std::FILE* file) {
     const j_common_ptr common = reinterpret_cast<j_common_ptr>(info);
-    auto* source = static_cast<Source*>(
-        (*info->mem->alloc_small)(common, JPOOL_PERMANENT, sizeof(Source)));
-    source->buffer = static_cast<JOCTET*>(
-        (*info->mem->alloc_large)(common, JPOOL_PERMANENT, kChunkSize));
+    auto* source =
+        static_cast<Source*>((*info->mem->alloc_small)(common, JPOOL_PERMANENT, sizeof(Source)));
+    source->buffer =
+        static_cast<JOCTET*>((*info->mem->alloc_large)(common, JPOOL_PERMANENT, kChunkSize));
     source->file = file;
     source->started = false;
     source->manager.init_source = init_source;

@@ -5,8 +5,7 @@
 #include "conversion.h"
 #include "options.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Options options;
     if (!parse_options(argc, argv, options)) {
         std::fprintf(stderr, "nconvert: %s (try -h)\n", options.error);

@@ -5,16 +5,14 @@
 
 namespace {
 
-bool set_error(Options& options, const char* format, const char* what)
-{
+bool set_error(Options& options, const char* format, const char* what) {
     std::snprintf(options.error, sizeof options.error, format, what);
     return false;
 }
 
 } // namespace
 
-bool parse_options(int argc, char** argv, Options& options)
-{
+bool parse_options(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) {
             options.help = true;
@@ -26,8 +24,8 @@ bool parse_options(int argc, char** argv, Options& options)
 
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        const bool takes_value = !std::strcmp(arg, "-out") || !std::strcmp(arg, "-c")
-                                 || !std::strcmp(arg, "-o");
+        const bool takes_value =
+            !std::strcmp(arg, "-out") || !std::strcmp(arg, "-c") || !std::strcmp(arg, "-o");
         if (takes_value) {
             if (i + 1 >= argc)
                 return set_error(options, "option %s needs a value", arg);
@@ -62,8 +60,7 @@ bool parse_options(int argc, char** argv, Options& options)
     return true;
 }
 
-void print_usage(bool to_stderr)
-{
+void print_usage(bool to_stderr) {
     std::fputs("Usage: nconvert [-out pcx] [-c 0|1] -o OUTPUT.pcx INPUT.jpg\n"
                "Converts a JPEG image to PCX.\n"
                "  -out pcx   output format (pcx is the only one and the default)\n"

@@ -5,9 +5,9 @@
 struct Options {
     const char* input = nullptr;
     const char* output = nullptr;
-    bool rle = false;        // -c 1
-    bool help = false;       // -h / --help
-    char error[256] = {};    // set when the command line is unusable
+    bool rle = false;     // -c 1
+    bool help = false;    // -h / --help
+    char error[256] = {}; // set when the command line is unusable
 };
 
 // Fills `options`; returns false (with options.error set) on a bad command line.

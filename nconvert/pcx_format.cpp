@@ -8,15 +8,13 @@
 
 namespace {
 
-void put16(uint8_t* at, int value)
-{
+void put16(uint8_t* at, int value) {
     at[0] = uint8_t(value & 0xFF);
     at[1] = uint8_t((value >> 8) & 0xFF);
 }
 
 // Writes a run of `count` (>= 1) bytes of `value`, split into runs of at most 63.
-inline uint8_t* put_run(uint8_t* dst, uint8_t value, size_t count)
-{
+inline uint8_t* put_run(uint8_t* dst, uint8_t value, size_t count) {
     for (; count > 63; count -= 63) {
         dst[0] = 0xC0 | 63;
         dst[1] = value;
@@ -32,13 +30,12 @@ inline uint8_t* put_run(uint8_t* dst, uint8_t value, size_t count)
 
 } // namespace
 
-void pcx_header(const PcxImage& image, uint8_t out[kPcxHeaderSize])
-{
+void pcx_header(const PcxImage& image, uint8_t out[kPcxHeaderSize]) {
     std::memset(out, 0, kPcxHeaderSize); // EGA palette, reserved, screen size, filler
     out[0] = 10;                         // ZSoft
     out[1] = 5;                          // version 3.0 and later
     out[2] = image.rle ? 1 : 0;
-    out[3] = 8;                          // bits per pixel in each plane
+    out[3] = 8; // bits per pixel in each plane
     put16(out + 4, 0);
     put16(out + 6, 0);
     put16(out + 8, image.width - 1);
@@ -50,8 +47,7 @@ void pcx_header(const PcxImage& image, uint8_t out[kPcxHeaderSize])
     put16(out + 68, image.planes == 1 ? 2 : 1); // 2: greyscale, 1: colour
 }
 
-size_t pcx_rle_line(const uint8_t* line, size_t size, uint8_t* out)
-{
+size_t pcx_rle_line(const uint8_t* line, size_t size, uint8_t* out) {
     uint8_t* dst = out;
     size_t start = 0; // first byte of the current run
     size_t i = 0;

@@ -9,14 +9,16 @@ constexpr int kPcxHeaderSize = 128;
 struct PcxImage {
     int width;
     int height;
-    int planes;     // 1: grey with a palette at the end, 3: 24-bit colour
+    int planes; // 1: grey with a palette at the end, 3: 24-bit colour
     bool rle;
     int dpi_x;
     int dpi_y;
 };
 
 // Each plane line holds this many bytes: the width rounded up to even.
-inline int pcx_bytes_per_line(int width) { return (width + 1) & ~1; }
+inline int pcx_bytes_per_line(int width) {
+    return (width + 1) & ~1;
+}
 
 void pcx_header(const PcxImage& image, uint8_t out[kPcxHeaderSize]);
 

@@ -14,8 +14,7 @@ namespace {
 // which no longer overlaps decoding, is short.
 constexpr size_t kBufferSize = 1 << 17;
 
-void flush(PcxWriter& writer)
-{
+void flush(PcxWriter& writer) {
     const uint8_t* at = writer.buffer;
     size_t left = writer.used;
     while (left > 0) {
@@ -32,15 +31,13 @@ void flush(PcxWriter& writer)
 }
 
 // Makes room for `size` more bytes in the buffer.
-uint8_t* reserve(PcxWriter& writer, size_t size)
-{
+uint8_t* reserve(PcxWriter& writer, size_t size) {
     if (writer.capacity - writer.used < size)
         flush(writer);
     return writer.buffer + writer.used;
 }
 
-void put_plane_line(PcxWriter& writer, const uint8_t* line)
-{
+void put_plane_line(PcxWriter& writer, const uint8_t* line) {
     const size_t size = size_t(writer.bytes_per_line);
     if (writer.image.rle) {
         uint8_t* out = reserve(writer, 2 * size);
@@ -54,8 +51,7 @@ void put_plane_line(PcxWriter& writer, const uint8_t* line)
 } // namespace
 
 void pcx_writer_begin(PcxWriter& writer, int fd, const char* path, const PcxImage& image,
-                      Failure& failure)
-{
+                      Failure& failure) {
     writer.fd = fd;
     writer.path = path;
     writer.failure = &failure;
@@ -73,8 +69,7 @@ void pcx_writer_begin(PcxWriter& writer, int fd, const char* path, const PcxImag
     writer.used = kPcxHeaderSize;
 }
 
-void pcx_writer_row(PcxWriter& writer, const uint8_t* pixels)
-{
+void pcx_writer_row(PcxWriter& writer, const uint8_t* pixels) {
     const int width = writer.image.width;
     if (writer.image.planes == 1) {
         std::memcpy(writer.planes, pixels, size_t(width));
@@ -90,8 +85,7 @@ void pcx_writer_row(PcxWriter& writer, const uint8_t* pixels)
     put_plane_line(writer, blue);
 }
 
-void pcx_writer_end(PcxWriter& writer)
-{
+void pcx_writer_end(PcxWriter& writer) {
     if (writer.image.planes == 1) {
         uint8_t* out = reserve(writer, 1 + 3 * 256);
         *out++ = 0x0C;
@@ -102,8 +96,7 @@ void pcx_writer_end(PcxWriter& writer)
     flush(writer);
 }
 
-void pcx_writer_release(PcxWriter& writer)
-{
+void pcx_writer_release(PcxWriter& writer) {
     std::free(writer.buffer);
     std::free(writer.planes);
     writer.buffer = nullptr;

@@ -13,7 +13,7 @@ struct PcxWriter {
     Failure* failure = nullptr;
     PcxImage image{};
     int bytes_per_line = 0;
-    uint8_t* planes = nullptr;  // one scanline split into planes, padded
+    uint8_t* planes = nullptr; // one scanline split into planes, padded
     uint8_t* buffer = nullptr;
     size_t used = 0;
     size_t capacity = 0;

@@ -8,8 +8,7 @@
 namespace {
 
 void split_plain(const uint8_t* __restrict pixels, int from, int width, uint8_t* __restrict red,
-                 uint8_t* __restrict green, uint8_t* __restrict blue)
-{
+                 uint8_t* __restrict green, uint8_t* __restrict blue) {
     for (int x = from; x < width; ++x) {
         red[x] = pixels[3 * x];
         green[x] = pixels[3 * x + 1];
@@ -21,8 +20,7 @@ void split_plain(const uint8_t* __restrict pixels, int from, int width, uint8_t*
 // Sixteen pixels (48 bytes in three registers) per step; each output channel
 // gathers its bytes from the three registers with one shuffle each.
 __attribute__((target("ssse3"))) int split_ssse3(const uint8_t* pixels, int width, uint8_t* red,
-                                                 uint8_t* green, uint8_t* blue)
-{
+                                                 uint8_t* green, uint8_t* blue) {
     constexpr char Z = char(0x80); // shuffle index that yields 0
     const __m128i r0 = _mm_setr_epi8(0, 3, 6, 9, 12, 15, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z);
     const __m128i r1 = _mm_setr_epi8(Z, Z, Z, Z, Z, Z, 2, 5, 8, 11, 14, Z, Z, Z, Z, Z);
@@ -39,12 +37,15 @@ __attribute__((target("ssse3"))) int split_ssse3(const uint8_t* pixels, int widt
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-        const __m128i r = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, r0), _mm_shuffle_epi8(b, r1)),
-                                       _mm_shuffle_epi8(c, r2));
-        const __m128i g = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, g0), _mm_shuffle_epi8(b, g1)),
-                                       _mm_shuffle_epi8(c, g2));
-        const __m128i bl = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, b0), _mm_shuffle_epi8(b, b1)),
-                                        _mm_shuffle_epi8(c, b2));
+        const __m128i r =
+            _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, r0), _mm_shuffle_epi8(b, r1)),
+                         _mm_shuffle_epi8(c, r2));
+        const __m128i g =
+            _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, g0), _mm_shuffle_epi8(b, g1)),
+                         _mm_shuffle_epi8(c, g2));
+        const __m128i bl =
+            _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, b0), _mm_shuffle_epi8(b, b1)),
+                         _mm_shuffle_epi8(c, b2));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(red + x), r);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(green + x), g);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + x), bl);
@@ -57,8 +58,7 @@ const bool g_have_ssse3 = __builtin_cpu_supports("ssse3");
 
 } // namespace
 
-void split_rgb(const uint8_t* pixels, int width, uint8_t* red, uint8_t* green, uint8_t* blue)
-{
+void split_rgb(const uint8_t* pixels, int width, uint8_t* red, uint8_t* green, uint8_t* blue) {
     int done = 0;
 #ifdef NCONVERT_HAVE_SSSE3
     if (g_have_ssse3)

@@ -11,8 +11,12 @@ QString& title() {
 }
 } // namespace
 
-QString applicationTitle() { return title(); }
+QString applicationTitle() {
+    return title();
+}
 
-void setApplicationTitle(const QString& text) { title() = text; }
+void setApplicationTitle(const QString& text) {
+    title() = text;
+}
 
 } // namespace platform

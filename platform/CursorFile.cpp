@@ -13,9 +13,8 @@ bool loadCursorFile(const QString& path, QCursor& cursor) {
         return false;
     const QByteArray bytes = file.readAll();
     QImage image;
-    if (!image.loadFromData(bytes, path.endsWith(QStringLiteral(".cur"), Qt::CaseInsensitive)
-                                       ? "CUR"
-                                       : "ICO") &&
+    if (!image.loadFromData(
+            bytes, path.endsWith(QStringLiteral(".cur"), Qt::CaseInsensitive) ? "CUR" : "ICO") &&
         !image.loadFromData(bytes))
         return false;
     int hotX = image.width() / 2;

@@ -12,7 +12,9 @@ DesktopShell*& overrideShell() {
 }
 } // namespace
 
-bool QtDesktopShell::openUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
+bool QtDesktopShell::openUrl(const QString& url) {
+    return QDesktopServices::openUrl(QUrl(url));
+}
 
 bool QtDesktopShell::openPath(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -23,6 +25,8 @@ DesktopShell& desktopShell() {
     return overrideShell() ? *overrideShell() : real;
 }
 
-void setDesktopShell(DesktopShell* shell) { overrideShell() = shell; }
+void setDesktopShell(DesktopShell* shell) {
+    overrideShell() = shell;
+}
 
 } // namespace platform

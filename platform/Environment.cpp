@@ -68,6 +68,8 @@ QString applicationFolder() {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
 }
 
-void setApplicationFolder(const QString& folder) { applicationFolderOverride() = folder; }
+void setApplicationFolder(const QString& folder) {
+    applicationFolderOverride() = folder;
+}
 
 } // namespace platform

@@ -30,6 +30,8 @@ RandomSource& randomSource() {
     return overrideSource() ? *overrideSource() : real;
 }
 
-void setRandomSource(RandomSource* source) { overrideSource() = source; }
+void setRandomSource(RandomSource* source) {
+    overrideSource() = source;
+}
 
 } // namespace platform

@@ -4,9 +4,13 @@
 
 namespace platform {
 
-QChar separatorChar() { return QDir::separator(); }
+QChar separatorChar() {
+    return QDir::separator();
+}
 
-QString separator() { return QString(separatorChar()); }
+QString separator() {
+    return QString(separatorChar());
+}
 
 QString withTrailingSeparator(const QString& path) {
     return path.endsWith(separatorChar()) ? path : path + separatorChar();

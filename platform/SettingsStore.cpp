@@ -40,7 +40,9 @@ SettingsStore& settings() {
     return overrideStore() ? *overrideStore() : native;
 }
 
-void setSettingsStore(SettingsStore* store) { overrideStore() = store; }
+void setSettingsStore(SettingsStore* store) {
+    overrideStore() = store;
+}
 
 QString ReadSetting(const QString& name, const QString& defaultValue) {
     return settings().read(name, defaultValue);
@@ -50,6 +52,8 @@ QString ReadSetting(const QString& name, long long defaultValue) {
     return settings().read(name, QString::number(defaultValue));
 }
 
-void WriteSetting(const QString& name, const QString& value) { settings().write(name, value); }
+void WriteSetting(const QString& name, const QString& value) {
+    settings().write(name, value);
+}
 
 } // namespace platform

@@ -21,8 +21,8 @@ void copyTree(const QString& source, const QString& destination) {
     if (!QFileInfo(destination).isDir() && !QDir().mkpath(destination))
         raiseAccessError(QStringLiteral("cannot create the folder"), destination);
     const QDir folder(source);
-    const QFileInfoList entries = folder.entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const QString target = platform::joinPath(destination, entry.fileName());
         if (entry.isDir()) {

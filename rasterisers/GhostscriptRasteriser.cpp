@@ -5,7 +5,7 @@
 void PDF_To_JPG_GS(const QString& source, RasteriserContext& ctx) {
     // The script leaves current00001.jpg ... beside current.pdf.
     static const ScriptMethod method{QStringLiteral("PDF_To_JPG_GS"), QStringLiteral("ps"),
-                                     QStringLiteral("pdf2tiff"), QString(),
-                                     QStringLiteral("current*.jpg"), 140};
+                                     QStringLiteral("pdf2tiff"),      QString(),
+                                     QStringLiteral("current*.jpg"),  140};
     renderWithScript(source, ctx, method);
 }

@@ -106,9 +106,8 @@ void renderWithScript(const QString& source, RasteriserContext& ctx, const Scrip
     trap.step(108, [&] { DeleteFiles(workingPdf()); });
     trap.step(110, hourglass);
     trap.step(112, [&] { placeWorkingCopy(source, workingPdf()); });
-    trap.step(114, [&] {
-        waitUntil([&] { return FileExists(workingPdf()); }, kCopyAppearBoundMs);
-    });
+    trap.step(114,
+              [&] { waitUntil([&] { return FileExists(workingPdf()); }, kCopyAppearBoundMs); });
     trap.step(120, [&] {
         int show = ShowHidden;
         const QString script = platform::joinPath(work(), method.scriptName + scriptExtension());

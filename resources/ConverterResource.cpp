@@ -1,4 +1,6 @@
 // The resources live in this library; this file gives it something to compile.
 namespace resources {
-int linked() { return 1; }
+int linked() {
+    return 1;
+}
 } // namespace resources

@@ -16,8 +16,8 @@ namespace components {
 // library or conversion step is needed in between.
 
 // Parses a PDF and sets it up for rendering page images (hard-edged graphics and text on
-// white paper, like the Ghostscript methods' pages). nullptr when poppler cannot read the file at all (missing, not a PDF). A
-// document that needs a password comes back locked (isLocked()).
+// white paper, like the Ghostscript methods' pages). nullptr when poppler cannot read the file at
+// all (missing, not a PDF). A document that needs a password comes back locked (isLocked()).
 std::shared_ptr<Poppler::Document> loadPdf(const QString& path);
 
 // How many parses loadPdf has done in this process; lets tests check that a document is

@@ -75,13 +75,12 @@ private slots:
         QTest::newRow("gflax") << Map{{"Option", "4"}} << "Option4" << true << "4" << true << true;
         QTest::newRow("acrobat with first page only")
             << Map{{"Option", "3"}, {"Check5", "1"}} << "Option2" << false << "1" << false << true;
-        QTest::newRow("unknown method") << Map{{"Option", "9"}} << "Option2" << false << "9" << true
-                                        << true;
-        QTest::newRow("black/white") << Map{{"Option", "2"}} << "Option3" << false << "2" << true
-                                     << true;
-        QTest::newRow("beside the sources")
-            << Map{{"Option5", "False"}, {"Option6", "True"}} << "Option2" << false << "" << true
-            << false;
+        QTest::newRow("unknown method")
+            << Map{{"Option", "9"}} << "Option2" << false << "9" << true << true;
+        QTest::newRow("black/white")
+            << Map{{"Option", "2"}} << "Option3" << false << "2" << true << true;
+        QTest::newRow("beside the sources") << Map{{"Option5", "False"}, {"Option6", "True"}}
+                                            << "Option2" << false << "" << true << false;
     }
 
     void storedSettings() {
@@ -110,8 +109,10 @@ private slots:
         QCOMPARE(form.Option6->isChecked(), !toFolder);
         QCOMPARE(form.Frame4->isEnabled(), toFolder);
         if (!toFolder) {
-            QCOMPARE(doubles.settings.values.value(QStringLiteral("Option5")), QStringLiteral("False"));
-            QCOMPARE(doubles.settings.values.value(QStringLiteral("Option6")), QStringLiteral("True"));
+            QCOMPARE(doubles.settings.values.value(QStringLiteral("Option5")),
+                     QStringLiteral("False"));
+            QCOMPARE(doubles.settings.values.value(QStringLiteral("Option6")),
+                     QStringLiteral("True"));
         }
     }
 
@@ -138,10 +139,11 @@ private slots:
 
         const QStringList errors = dialogs.errorTexts();
         QCOMPARE(errors.size(), 1);
-        QCOMPARE(errors.first(),
-                 QStringLiteral("Type mismatch\r\nin Rastrelle2021/08/31.Form1.Form_Load at line 186"
-                                "\r\rPlease email screenshot of this message to "
-                                "support@kestrune.example"));
+        QCOMPARE(
+            errors.first(),
+            QStringLiteral("Type mismatch\r\nin Rastrelle2021/08/31.Form1.Form_Load at line 186"
+                           "\r\rPlease email screenshot of this message to "
+                           "support@kestrune.example"));
         QCOMPARE(dialogs.boxes.front().icon, platform::BoxIcon::Warning);
         QVERIFY(form.Option6->isChecked()); // steps after 186 still ran
         QVERIFY(!form.Frame4->isEnabled());

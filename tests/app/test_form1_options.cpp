@@ -1,10 +1,10 @@
 // The option controls store every change at once; the output folder picker; Help; pointer.
 #include "Environment.h"
+#include "FileListView.h"
 #include "Form1.h"
 #include "Separator.h"
 #include "StartupArguments.h"
 #include "StartupOps.h"
-#include "FileListView.h"
 #include "TestDoubles.h"
 
 #include <QCheckBox>
@@ -43,9 +43,12 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("gflaxFrame");
-        QTest::newRow("Acrobat") << "Option1" << "3" << false;
-        QTest::newRow("black/white") << "Option3" << "2" << false;
-        QTest::newRow("GflAx") << "Option4" << "4" << true;
+        QTest::newRow("Acrobat") << "Option1"
+                                 << "3" << false;
+        QTest::newRow("black/white") << "Option3"
+                                     << "2" << false;
+        QTest::newRow("GflAx") << "Option4"
+                               << "4" << true;
     }
 
     void methodOptionsStoreTheirCodes() {

@@ -31,10 +31,13 @@ void CommandLineOptionsTest::parses_data() {
                               << QString() << QString() << p1 << r144 << false << false
                               << QStringList{"a.pdf"};
     QTest::newRow("everything, options after the files")
-        << QStringList{"a.pdf", "--convert", "dir", "--method", "gflax", "--out", "o",
-                       "--pages", "3", "--resolution=300", "--ext", "pdf", "--quiet"}
-        << RenderMethod::Gflax << "o" << "pdf" << "3" << "300" << false << true
-        << QStringList{"a.pdf", "dir"};
+        << QStringList{"a.pdf", "--convert", "dir",     "--method", "gflax",
+                       "--out", "o",         "--pages", "3",        "--resolution=300",
+                       "--ext", "pdf",       "--quiet"}
+        << RenderMethod::Gflax << "o"
+        << "pdf"
+        << "3"
+        << "300" << false << true << QStringList{"a.pdf", "dir"};
     QTest::newRow("values after =, first page, beside")
         << QStringList{"--convert", "--method=bw", "--first-page", "--beside", "--ext=.PDF", "x"}
         << RenderMethod::BlackWhite << QString() << "PDF" << p1 << r144 << true << false

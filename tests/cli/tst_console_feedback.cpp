@@ -21,21 +21,19 @@ void ConsoleFeedbackTest::progressLines_data() {
 
     // What the run and the converter's waits set while two files of the same name
     // (from different folders) are converted, two pages and a long wait on the first.
-    const QStringList twoFiles{
-        QStringLiteral("take"),
-        QStringLiteral("Processing: a.pdf"),
-        QStringLiteral("Processing: a.pdf, Please wait.. 0"),
-        QStringLiteral("Processing: a.pdf, Please wait.. 1"),
-        QStringLiteral("Processing: a.pdf"),
-        QStringLiteral("Processing: a.pdf"),
-        QStringLiteral("take"),
-        QStringLiteral("Processing: a.pdf"),
-        QStringLiteral("Processing: a.pdf"),
-        QStringLiteral("Progress Bar")};
-    QTest::newRow("one line per file")
-        << false << twoFiles
-        << QStringList{QStringLiteral("[1/2] Processing: a.pdf"),
-                       QStringLiteral("[2/2] Processing: a.pdf")};
+    const QStringList twoFiles{QStringLiteral("take"),
+                               QStringLiteral("Processing: a.pdf"),
+                               QStringLiteral("Processing: a.pdf, Please wait.. 0"),
+                               QStringLiteral("Processing: a.pdf, Please wait.. 1"),
+                               QStringLiteral("Processing: a.pdf"),
+                               QStringLiteral("Processing: a.pdf"),
+                               QStringLiteral("take"),
+                               QStringLiteral("Processing: a.pdf"),
+                               QStringLiteral("Processing: a.pdf"),
+                               QStringLiteral("Progress Bar")};
+    QTest::newRow("one line per file") << false << twoFiles
+                                       << QStringList{QStringLiteral("[1/2] Processing: a.pdf"),
+                                                      QStringLiteral("[2/2] Processing: a.pdf")};
     QTest::newRow("quiet") << true << twoFiles << QStringList();
     QTest::newRow("no file taken")
         << false << QStringList{QStringLiteral("Processing: x.pdf")} << QStringList();
@@ -80,7 +78,8 @@ void ConsoleFeedbackTest::messages() {
 void ConsoleFeedbackTest::oneLine_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << QStringLiteral("No files added.") << QStringLiteral("No files added.");
+    QTest::newRow("plain") << QStringLiteral("No files added.")
+                           << QStringLiteral("No files added.");
     QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringLiteral("a b");
     QTest::newRow("blank line") << QStringLiteral("a\r\rb") << QStringLiteral("a b");
     QTest::newRow("LF, spaces") << QStringLiteral(" a \n\n b \n") << QStringLiteral("a b");

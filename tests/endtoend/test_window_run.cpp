@@ -23,11 +23,11 @@ namespace {
 bool makePdf(const QString& path, int pages) {
     QString postscript;
     for (int page = 1; page <= pages; ++page) {
-        postscript += QStringLiteral(
-                          "/Helvetica findfont 48 scalefont setfont 72 700 moveto (Page %1) show "
-                          "0.2 0.4 0.8 setrgbcolor 72 200 %2 300 rectfill showpage\n")
-                          .arg(page)
-                          .arg(100 * page);
+        postscript +=
+            QStringLiteral("/Helvetica findfont 48 scalefont setfont 72 700 moveto (Page %1) show "
+                           "0.2 0.4 0.8 setrgbcolor 72 200 %2 300 rectfill showpage\n")
+                .arg(page)
+                .arg(100 * page);
     }
     QProcess gs;
     gs.start(QStringLiteral("gs"), {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
@@ -94,7 +94,8 @@ private slots:
 
         QCOMPARE(dialogs.messageTexts(),
                  (QStringList{"Could not create PCX on " + in(docs, "broken.pdf"), "Done."}));
-        for (const char* name : {"report-001.pcx", "report-002.pcx", "report-003.pcx", "memo-001.pcx"}) {
+        for (const char* name :
+             {"report-001.pcx", "report-002.pcx", "report-003.pcx", "memo-001.pcx"}) {
             const QSize size = pcxSize(in(docs, name));
             QVERIFY2(size.isValid(), name);
             QVERIFY2(size.width() > 1000 && size.height() > 1400, name); // A4 at 144 dpi
@@ -112,9 +113,11 @@ private slots:
         QTest::addColumn<QString>("pages");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("GflAx, two of three pages")
-            << "Option4" << "2" << QStringList{"report1.pcx", "report2.pcx"};
+            << "Option4"
+            << "2" << QStringList{"report1.pcx", "report2.pcx"};
         QTest::newRow("Acrobat, every page")
-            << "Option1" << "1"
+            << "Option1"
+            << "1"
             << QStringList{"report_Page_0001.pcx", "report_Page_0002.pcx", "report_Page_0003.pcx"};
     }
 

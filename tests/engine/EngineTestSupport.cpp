@@ -19,8 +19,8 @@ QString pathIn(const QString& folder, const QString& name) {
 
 void writeScript(const QString& path, const QString& body) {
     writeBytes(path, (QStringLiteral("#!") + binSh() + QLatin1Char('\n') + body).toUtf8());
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ExeOwner);
+    QFile::setPermissions(path,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 bool writeJpeg(const QString& path, int width, int height) {
@@ -79,6 +79,8 @@ void RecordingFeedback::setPointer(platform::PointerKind kind) {
     pointers << kind;
 }
 
-void RecordingFeedback::processEvents() { QCoreApplication::processEvents(); }
+void RecordingFeedback::processEvents() {
+    QCoreApplication::processEvents();
+}
 
 } // namespace enginetest

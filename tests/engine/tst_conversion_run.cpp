@@ -46,16 +46,24 @@ void fakeRender(const QString& renderer, const QString& source, RasteriserContex
     context.state.pagesCreated = true;
 }
 
-void fakeAcrobat(const QString& s, RasteriserContext& c) { fakeRender(QStringLiteral("acrobat"), s, c); }
-void fakeGhostscript(const QString& s, RasteriserContext& c) { fakeRender(QStringLiteral("ghostscript"), s, c); }
-void fakeBlackWhite(const QString& s, RasteriserContext& c) { fakeRender(QStringLiteral("blackWhite"), s, c); }
-void fakeGflax(const QString& s, RasteriserContext& c) { fakeRender(QStringLiteral("gflax"), s, c); }
+void fakeAcrobat(const QString& s, RasteriserContext& c) {
+    fakeRender(QStringLiteral("acrobat"), s, c);
+}
+void fakeGhostscript(const QString& s, RasteriserContext& c) {
+    fakeRender(QStringLiteral("ghostscript"), s, c);
+}
+void fakeBlackWhite(const QString& s, RasteriserContext& c) {
+    fakeRender(QStringLiteral("blackWhite"), s, c);
+}
+void fakeGflax(const QString& s, RasteriserContext& c) {
+    fakeRender(QStringLiteral("gflax"), s, c);
+}
 
 // Records its arguments (one a line, "--end--" after each call) and writes a stand-in PCX.
-const QString kFakeConverter = QStringLiteral(
-    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$RASTRELLE_TEST_CALLS\"\n"
-    "printf '%s\\n' '--end--' >> \"$RASTRELLE_TEST_CALLS\"\n"
-    "printf 'PCX' > \"$6\"\n");
+const QString kFakeConverter =
+    QStringLiteral("for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$RASTRELLE_TEST_CALLS\"\n"
+                   "printf '%s\\n' '--end--' >> \"$RASTRELLE_TEST_CALLS\"\n"
+                   "printf 'PCX' > \"$6\"\n");
 
 QStringList jpegsIn(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
@@ -118,8 +126,9 @@ void ConversionRunTest::init() {
     choices_ = FakeChoices();
     choices_.outputFolder = out_;
     rows_ = FakeRows();
-    run_ = new ConversionRun(rows_, choices_, feedback_,
-                             RasteriserSet{fakeAcrobat, fakeGhostscript, fakeBlackWhite, fakeGflax});
+    run_ =
+        new ConversionRun(rows_, choices_, feedback_,
+                          RasteriserSet{fakeAcrobat, fakeGhostscript, fakeBlackWhite, fakeGflax});
 }
 
 void ConversionRunTest::cleanup() {
@@ -164,8 +173,8 @@ void ConversionRunTest::earlyExits_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("no files") << false << true << "No files added.";
     QTest::newRow("no files and no folder") << false << false << "No files added.";
-    QTest::newRow("missing output folder") << true << false
-                                           << "Folder does not exist. Please select another folder.";
+    QTest::newRow("missing output folder")
+        << true << false << "Folder does not exist. Please select another folder.";
 }
 
 void ConversionRunTest::earlyExits() {
@@ -236,8 +245,8 @@ void ConversionRunTest::fileWithoutPagesIsReportedAndTheNextConverts() {
 
     run();
 
-    QCOMPARE(feedback_.messages,
-             (QStringList{QStringLiteral("Could not create PCX on ") + empty, QStringLiteral("Done.")}));
+    QCOMPARE(feedback_.messages, (QStringList{QStringLiteral("Could not create PCX on ") + empty,
+                                              QStringLiteral("Done.")}));
     QCOMPARE(QDir(out_).entryList({QStringLiteral("*.pcx")}, QDir::Files, QDir::Name),
              (QStringList{QStringLiteral("a-001.pcx"), QStringLiteral("a-002.pcx"),
                           QStringLiteral("c-001.pcx"), QStringLiteral("c-002.pcx")}));
@@ -354,11 +363,10 @@ void ConversionRunTest::existingConverterIsUsedWithExactArguments() {
     const QStringList common{QStringLiteral("-out"), QStringLiteral("pcx"), QStringLiteral("-c"),
                              QStringLiteral("1"), QStringLiteral("-o")};
     QCOMPARE(converterCalls(),
-             (QList<QStringList>{
-                 common + QStringList{folder + QStringLiteral("a-001.pcx"),
-                                      folder + QStringLiteral("a-001.jpg")},
-                 common + QStringList{folder + QStringLiteral("a-002.pcx"),
-                                      folder + QStringLiteral("a-002.jpg")}}));
+             (QList<QStringList>{common + QStringList{folder + QStringLiteral("a-001.pcx"),
+                                                      folder + QStringLiteral("a-001.jpg")},
+                                 common + QStringList{folder + QStringLiteral("a-002.pcx"),
+                                                      folder + QStringLiteral("a-002.jpg")}}));
     QCOMPARE(run_->state().outputFolder, folder);
     QVERIFY(feedback_.errorBoxes.isEmpty());
 }
@@ -375,7 +383,8 @@ void ConversionRunTest::unsafeConverterIsRefused() {
     QVERIFY(!QFile::exists(callLog_));
     QCOMPARE(QDir(out_).entryList({QStringLiteral("*.pcx")}, QDir::Files), QStringList());
     // Nothing converted, so the rendered pages are not thrown away.
-    QCOMPARE(jpegsIn(out_), (QStringList{QStringLiteral("a-001.jpg"), QStringLiteral("a-002.jpg")}));
+    QCOMPARE(jpegsIn(out_),
+             (QStringList{QStringLiteral("a-001.jpg"), QStringLiteral("a-002.jpg")}));
     QCOMPARE(feedback_.messages,
              (QStringList{QStringLiteral("Could not create PCX on ") + rows_.rows.first(),
                           QStringLiteral("Done.")}));
@@ -385,8 +394,8 @@ void ConversionRunTest::failingConverterIsReportedPerFile() {
     rows_.rows << source(QStringLiteral("a.pdf")) << source(QStringLiteral("b.pdf"))
                << source(QStringLiteral("c.pdf"));
     // Fails on both pages of b.pdf.
-    writeScript(ConverterPath(), QStringLiteral("case \"$7\" in *b-0*) exit 1;; esac\n") +
-                                     kFakeConverter);
+    writeScript(ConverterPath(),
+                QStringLiteral("case \"$7\" in *b-0*) exit 1;; esac\n") + kFakeConverter);
 
     run();
 
@@ -475,10 +484,14 @@ void ConversionRunTest::realConverterMakesValidPcxFiles() {
 void ConversionRunTest::pcxNames_data() {
     QTest::addColumn<QString>("image");
     QTest::addColumn<QString>("pcx");
-    QTest::newRow("lower") << "a-001.jpg" << "a-001.pcx";
-    QTest::newRow("upper") << "A-001.JPG" << "A-001.pcx";
-    QTest::newRow("mixed") << "scan.jPg" << "scan.pcx";
-    QTest::newRow("only the ending") << "x.jpg.jpg" << "x.jpg.pcx";
+    QTest::newRow("lower") << "a-001.jpg"
+                           << "a-001.pcx";
+    QTest::newRow("upper") << "A-001.JPG"
+                           << "A-001.pcx";
+    QTest::newRow("mixed") << "scan.jPg"
+                           << "scan.pcx";
+    QTest::newRow("only the ending") << "x.jpg.jpg"
+                                     << "x.jpg.pcx";
 }
 
 void ConversionRunTest::pcxNames() {
@@ -489,8 +502,8 @@ void ConversionRunTest::pcxNames() {
 
 void ConversionRunTest::commandLineText() {
     const QString folder = platform::withTrailingSeparator(out_);
-    const QStringList arguments = ConversionRun::converterArguments(
-        folder, QStringLiteral("p.pcx"), QStringLiteral("p.jpg"));
+    const QStringList arguments =
+        ConversionRun::converterArguments(folder, QStringLiteral("p.pcx"), QStringLiteral("p.jpg"));
     QCOMPARE(ConversionRun::converterCommandLine(QStringLiteral("conv"), arguments),
              QStringLiteral("\"conv\" -out pcx -c 1 -o \"") + folder +
                  QStringLiteral("p.pcx\" \"") + folder + QStringLiteral("p.jpg\""));

@@ -85,7 +85,9 @@ void ConverterFileTest::missingResourceRaises() {
 }
 
 void ConverterFileTest::writesTheConverterForTheOwnerOnly() {
-    const QByteArray bytes("\x7f" "ELF converter bytes", 20);
+    const QByteArray bytes("\x7f"
+                           "ELF converter bytes",
+                           20);
     EnsureConverterFile(bytes);
     QCOMPARE(readAll(ConverterPath()), bytes);
     QCOMPARE(modeOf(ConverterPath()), mode_t(0700));
@@ -155,8 +157,8 @@ void ConverterFileTest::safetyCheck() {
     } catch (const platform::RuntimeError& error) {
         refused = true;
         QVERIFY(error.description().contains(path));
-        QVERIFY(error.description().endsWith(
-            QStringLiteral("is not owned by you or can be changed by others; it was not started.")));
+        QVERIFY(error.description().endsWith(QStringLiteral(
+            "is not owned by you or can be changed by others; it was not started.")));
     }
     setMode(folder, 0700);
     QCOMPARE(refused, !safe);

@@ -48,8 +48,8 @@ void GShellTest::showStateRules_data() {
         << "tool.EXE" << 3 << "-x" << false << "tool.EXE" << 0;
     QTest::newRow(".exe in any case, anywhere, with a folder")
         << "my.Exe.notes.txt" << 2 << "" << true << "my.Exe.notes.txt" << 0;
-    QTest::newRow("quotes are stripped") << "\"report.exe\"" << 4 << "a" << false
-                                         << "report.exe" << 0;
+    QTest::newRow("quotes are stripped")
+        << "\"report.exe\"" << 4 << "a" << false << "report.exe" << 0;
     QTest::newRow("nothing given: shown normally, even a program")
         << "tool.exe" << 0 << "" << false << "tool.exe" << 1;
     QTest::newRow("document without details is shown normally")
@@ -104,8 +104,7 @@ void GShellTest::failureTable_data() {
     QTest::newRow("30") << 30 << 285
                         << "The file could not be opened because the target application is "
                            "busy. Please try again in a moment.";
-    QTest::newRow("31") << 31 << -2147220425
-                        << "No application is associated with this file type.";
+    QTest::newRow("31") << 31 << -2147220425 << "No application is associated with this file type.";
     QTest::newRow("32") << 32 << 48 << "The specified dynamic-link library was not found.";
     QTest::newRow("1 (other)") << 1 << -2147220455 << other;
     QTest::newRow("12 (other)") << 12 << -2147220444 << other;
@@ -129,8 +128,7 @@ void GShellTest::failuresSetTheErrorState_data() {
 
     QTest::newRow("missing document") << "absent.txt" << false << true << 2 << 53;
     QTest::newRow("missing script") << "absent.sh" << false << true << 2 << 53;
-    QTest::newRow("nothing takes the document") << "odd.xyz" << true << false << 31
-                                                << -2147220425;
+    QTest::newRow("nothing takes the document") << "odd.xyz" << true << false << 31 << -2147220425;
 }
 
 void GShellTest::failuresSetTheErrorState() {
@@ -156,8 +154,8 @@ void GShellTest::webAddressGoesToTheDesktop() {
     DesktopShellOverride desktop;
     const QString folder = dir_.path();
     shellErrorState().clear();
-    QCOMPARE(GShell(QStringLiteral("https://www.kestrune.example/help"), 1, QString(),
-                    QString(), QStringLiteral("open")),
+    QCOMPARE(GShell(QStringLiteral("https://www.kestrune.example/help"), 1, QString(), QString(),
+                    QStringLiteral("open")),
              42);
     QCOMPARE(desktop.shell.urls, QStringList{QStringLiteral("https://www.kestrune.example/help")});
     QVERIFY(!shellErrorState().isSet());
@@ -181,8 +179,7 @@ void GShellTest::invalidShowStateIsWrittenBack() {
     DesktopShellOverride desktop;
     int show = given;
     // Handed to the (fake) desktop: nothing to wait for.
-    QCOMPARE(ShellOpenAndWait(QStringLiteral("https://www.kestrune.example/"), show, QString()),
-             0);
+    QCOMPARE(ShellOpenAndWait(QStringLiteral("https://www.kestrune.example/"), show, QString()), 0);
     QCOMPARE(show, after);
     QCOMPARE(desktop.shell.urls.size(), 1);
 }

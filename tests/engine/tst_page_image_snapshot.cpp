@@ -3,9 +3,9 @@
 #include "PageImageSnapshot.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,8 +50,8 @@ void PageImageSnapshotTest::newOrChanged() {
     QFETCH(QString, change);
     QFETCH(bool, counts);
     QTemporaryDir dir;
-    const QString name = change == QLatin1String("upper") ? QStringLiteral("PAGE.JPG")
-                                                          : QStringLiteral("page.jpg");
+    const QString name =
+        change == QLatin1String("upper") ? QStringLiteral("PAGE.JPG") : QStringLiteral("page.jpg");
     const QString path = pathIn(dir.path(), name);
     if (change != QLatin1String("new") && change != QLatin1String("upper"))
         writeOldFile(path, "original");
@@ -70,9 +70,11 @@ void PageImageSnapshotTest::newOrChanged() {
         QVERIFY(QFile::copy(path, copy));
         QFile file(copy);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QFileInfo(path).lastModified(), QFileDevice::FileModificationTime));
+        QVERIFY(
+            file.setFileTime(QFileInfo(path).lastModified(), QFileDevice::FileModificationTime));
         file.close();
-        QVERIFY(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0);
+        QVERIFY(::rename(QFile::encodeName(copy).constData(),
+                         QFile::encodeName(path).constData()) == 0);
     }
 
     QCOMPARE(before.isNewOrChanged(dir.path(), name), counts);

@@ -70,11 +70,11 @@ void ShellAndWaitTest::argumentsArriveIntact() {
     const QString out = pathIn(dir.path(), QStringLiteral("args.txt"));
     const QStringList given{QStringLiteral("two words"), QStringLiteral("\"quoted\""),
                             QStringLiteral("it's"),      QStringLiteral("$(touch pwned)"),
-                            QStringLiteral("a;b|c&d"),    QString(),
+                            QStringLiteral("a;b|c&d"),   QString(),
                             QStringLiteral("*"),         QStringLiteral("-o")};
-    QStringList arguments{QStringLiteral("-c"),
-                          QStringLiteral("for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$0\""),
-                          out};
+    QStringList arguments{
+        QStringLiteral("-c"),
+        QStringLiteral("for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$0\""), out};
     arguments << given;
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
@@ -93,8 +93,10 @@ void ShellAndWaitTest::argumentsArriveIntact() {
 void ShellAndWaitTest::shortWaitOnlySetsTheEndText_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("endText");
-    QTest::newRow("caption") << "Processing: report.pdf" << "Processing: report.pdf";
-    QTest::newRow("no caption") << "" << "Progress Bar";
+    QTest::newRow("caption") << "Processing: report.pdf"
+                             << "Processing: report.pdf";
+    QTest::newRow("no caption") << ""
+                                << "Progress Bar";
 }
 
 void ShellAndWaitTest::shortWaitOnlySetsTheEndText() {
@@ -122,8 +124,8 @@ void ShellAndWaitTest::endAllStartedProcessesEndsTheWait() {
         }
     });
     watcher.start(5);
-    const QString script = QStringLiteral(
-        "sleep 300 & printf '%s' $! > \"$0.tmp\"; mv \"$0.tmp\" \"$0\"; wait");
+    const QString script =
+        QStringLiteral("sleep 300 & printf '%s' $! > \"$0.tmp\"; mv \"$0.tmp\" \"$0\"; wait");
 
     QCOMPARE(ShellAndWait(binSh(), {QStringLiteral("-c"), script, pidFile}), 128 + SIGKILL);
     const qint64 child = readAll(pidFile).toLongLong();
@@ -136,36 +138,35 @@ void ShellAndWaitTest::pollEffects_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("startValue");
     QTest::addColumn<int>("fileCount");
-    QTest::addColumn<QString>("text");    // null: the text is left alone
-    QTest::addColumn<double>("value");    // negative: the value is left alone
+    QTest::addColumn<QString>("text"); // null: the text is left alone
+    QTest::addColumn<double>("value"); // negative: the value is left alone
     const QString none;
     const QString wait0 = QStringLiteral("Please wait.. 0");
     const QString report = QStringLiteral("Processing: report.pdf");
 
     QTest::newRow("quiet before the 50th poll") << 49 << report << 0 << 1 << none << -1.0;
-    QTest::newRow("50th poll, caption") << 50 << report << 0 << 1
-                                        << "Processing: report.pdf, Please wait.. 0" << 0.0;
+    QTest::newRow("50th poll, caption")
+        << 50 << report << 0 << 1 << "Processing: report.pdf, Please wait.. 0" << 0.0;
     QTest::newRow("50th poll, no caption") << 50 << "" << 0 << 1 << wait0 << 0.0;
     QTest::newRow("51st poll: text only") << 51 << "" << 0 << 1 << "Please wait.. 1" << -1.0;
     QTest::newRow("1 file, first step") << 200 << "" << 0 << 1 << "Please wait.. 150" << 10.0;
-    QTest::newRow("1 file, at the limit") << 50 + 150 * 9 << "" << 0 << 1
-                                          << "Please wait.. 1350" << 90.0;
-    QTest::newRow("1 file, capped at start+90") << 50 + 150 * 12 << "" << 5 << 1
-                                                << "Please wait.. 1800" << 95.0;
+    QTest::newRow("1 file, at the limit")
+        << 50 + 150 * 9 << "" << 0 << 1 << "Please wait.. 1350" << 90.0;
+    QTest::newRow("1 file, capped at start+90")
+        << 50 + 150 * 12 << "" << 5 << 1 << "Please wait.. 1800" << 95.0;
     QTest::newRow("2 files from 50: start") << 50 << "" << 50 << 2 << wait0 << 50.0;
-    QTest::newRow("2 files from 50: step 5") << 200 << "" << 50 << 2 << "Please wait.. 150"
-                                             << 55.0;
-    QTest::newRow("2 files from 50: limit 95") << 50 + 150 * 20 << "" << 50 << 2
-                                               << "Please wait.. 3000" << 95.0;
+    QTest::newRow("2 files from 50: step 5") << 200 << "" << 50 << 2 << "Please wait.. 150" << 55.0;
+    QTest::newRow("2 files from 50: limit 95")
+        << 50 + 150 * 20 << "" << 50 << 2 << "Please wait.. 3000" << 95.0;
     QTest::newRow("3 files: step 3") << 200 << "" << 0 << 3 << "Please wait.. 150" << 3.0;
-    QTest::newRow("3 files: limit start+30") << 50 + 150 * 20 << "" << 10 << 3
-                                             << "Please wait.. 3000" << 40.0;
-    QTest::newRow("4 files: step 2.5 rounds to 2") << 350 << "" << 0 << 4
-                                                   << "Please wait.. 300" << 4.0;
-    QTest::newRow("4 files: limit start+23") << 50 + 150 * 20 << "" << 7 << 4
-                                             << "Please wait.. 3000" << 30.0;
-    QTest::newRow("20 files: step 0.5 rounds to 0") << 50 + 150 * 5 << "" << 12 << 20
-                                                    << "Please wait.. 750" << 12.0;
+    QTest::newRow("3 files: limit start+30")
+        << 50 + 150 * 20 << "" << 10 << 3 << "Please wait.. 3000" << 40.0;
+    QTest::newRow("4 files: step 2.5 rounds to 2")
+        << 350 << "" << 0 << 4 << "Please wait.. 300" << 4.0;
+    QTest::newRow("4 files: limit start+23")
+        << 50 + 150 * 20 << "" << 7 << 4 << "Please wait.. 3000" << 30.0;
+    QTest::newRow("20 files: step 0.5 rounds to 0")
+        << 50 + 150 * 5 << "" << 12 << 20 << "Please wait.. 750" << 12.0;
     QTest::newRow("40 files: step 0") << 200 << "" << 30 << 40 << "Please wait.. 150" << 30.0;
 }
 

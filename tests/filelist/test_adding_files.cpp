@@ -36,7 +36,9 @@ private:
     platform::PointerKind pointer_ = platform::PointerKind::Default;
 };
 
-QString sep() { return platform::separator(); }
+QString sep() {
+    return platform::separator();
+}
 
 void touch(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
@@ -66,9 +68,9 @@ class TestAddingFiles : public QObject {
 private slots:
     void initTestCase() {
         root_ = tree_.path();
-        for (const char* name : {"top/b.pdf", "top/A.PDF", "top/notes.txt", "top/~lock.pdf",
-                                 "top/.hidden.pdf", "top/sub1/c.pdf", "top/sub2/d.pdf",
-                                 "top/sub1/deep/e.pdf", "other/f.pdf"})
+        for (const char* name :
+             {"top/b.pdf", "top/A.PDF", "top/notes.txt", "top/~lock.pdf", "top/.hidden.pdf",
+              "top/sub1/c.pdf", "top/sub2/d.pdf", "top/sub1/deep/e.pdf", "other/f.pdf"})
             touch(at(QLatin1String(name)));
     }
 
@@ -81,8 +83,8 @@ private slots:
         QTest::newRow("three files in dialog order")
             << QStringList{s + "d" + s + "c.pdf", s + "d" + s + "a.pdf", s + "d" + s + "b.pdf"}
             << QStringList{s + "d" + s + "c.pdf", s + "d" + s + "a.pdf", s + "d" + s + "b.pdf"};
-        QTest::newRow("two files in the root") << QStringList{s + "a.pdf", s + "b.pdf"}
-                                               << QStringList{s + "a.pdf", s + "b.pdf"};
+        QTest::newRow("two files in the root")
+            << QStringList{s + "a.pdf", s + "b.pdf"} << QStringList{s + "a.pdf", s + "b.pdf"};
     }
 
     void dialogChoices() {

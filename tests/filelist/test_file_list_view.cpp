@@ -105,7 +105,8 @@ private slots:
 
         FileListView list;
         QSignalSpy dropped(&list, &FileListView::pathsDropped);
-        QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton,
+                                Qt::NoModifier);
         QApplication::sendEvent(list.viewport(), &refused);
         QVERIFY(!refused.isAccepted());
         QDropEvent textDrop(QPointF(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);

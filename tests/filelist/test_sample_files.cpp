@@ -24,9 +24,7 @@ class TestSampleFiles : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        platform::setApplicationFolder(installation_.path());
-    }
+    void initTestCase() { platform::setApplicationFolder(installation_.path()); }
 
     void init() {
         QDir(platform::joinPath(installation_.path(), "Samples")).removeRecursively();

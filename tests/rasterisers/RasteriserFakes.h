@@ -96,7 +96,5 @@ struct Sandbox {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QStringList outputNames() const {
-        return QDir(output).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList outputNames() const { return QDir(output).entryList(QDir::Files, QDir::Name); }
 };

@@ -17,9 +17,9 @@ private slots:
         const QString sub = platform::joinPath(from, "lib");
         QDir().mkpath(platform::joinPath(sub, "deep"));
         Sandbox::writeFile(platform::joinPath(from, "run.sh"), "new script");
-        QFile::setPermissions(platform::joinPath(from, "run.sh"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
+        QFile::setPermissions(platform::joinPath(from, "run.sh"), QFileDevice::ReadOwner |
+                                                                      QFileDevice::WriteOwner |
+                                                                      QFileDevice::ExeOwner);
         Sandbox::writeFile(platform::joinPath(from, ".hidden"), "h");
         Sandbox::writeFile(platform::joinPath(platform::joinPath(sub, "deep"), "f.txt"), "deep");
         const QString readOnly = platform::joinPath(from, "fixed.txt");

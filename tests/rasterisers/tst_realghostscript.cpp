@@ -12,18 +12,19 @@
 namespace {
 
 // Three pages, each with dark, 50% and light grey blocks, a black bar and a line of text.
-const QByteArray kThreePagePostScript =
-    "%!PS\n"
-    "/Helvetica findfont 36 scalefont setfont\n"
-    "1 1 3 { /n exch def\n"
-    "  0.3 setgray 72 300 100 200 rectfill\n"
-    "  0.5 setgray 172 300 100 200 rectfill\n"
-    "  0.7 setgray 272 300 100 200 rectfill\n"
-    "  0 setgray 72 600 400 40 rectfill\n"
-    "  72 200 moveto (Page ) show n 1 string cvs show\n"
-    "  showpage } for\n";
+const QByteArray kThreePagePostScript = "%!PS\n"
+                                        "/Helvetica findfont 36 scalefont setfont\n"
+                                        "1 1 3 { /n exch def\n"
+                                        "  0.3 setgray 72 300 100 200 rectfill\n"
+                                        "  0.5 setgray 172 300 100 200 rectfill\n"
+                                        "  0.7 setgray 272 300 100 200 rectfill\n"
+                                        "  0 setgray 72 600 400 40 rectfill\n"
+                                        "  72 200 moveto (Page ) show n 1 string cvs show\n"
+                                        "  showpage } for\n";
 
-QString installationScriptsFolder() { return QStringLiteral(RASTRELLE_APPFILES_DIR); }
+QString installationScriptsFolder() {
+    return QStringLiteral(RASTRELLE_APPFILES_DIR);
+}
 
 bool makePdf(const QString& postScript, const QString& pdf) {
     QProcess gs;

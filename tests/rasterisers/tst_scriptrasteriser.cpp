@@ -74,10 +74,14 @@ private slots:
     void baseNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("base");
-        QTest::newRow("plain") << "report.pdf" << "report";
-        QTest::newRow("first dot") << "a.b.c.pdf" << "a";
-        QTest::newRow("no dot") << "report" << "report";
-        QTest::newRow("dotted folder") << "x.y" + platform::separator() + "r.pdf" << "r";
+        QTest::newRow("plain") << "report.pdf"
+                               << "report";
+        QTest::newRow("first dot") << "a.b.c.pdf"
+                                   << "a";
+        QTest::newRow("no dot") << "report"
+                                << "report";
+        QTest::newRow("dotted folder") << "x.y" + platform::separator() + "r.pdf"
+                                       << "r";
     }
     void baseNames() {
         QFETCH(QString, name);
@@ -95,15 +99,14 @@ private slots:
         QTest::addColumn<bool>("pagesCreated");
         QTest::addColumn<QList<int>>("boxes");
 
-        const QStringList three{"report-001.jpg=one", "report-002.jpg=ten",
-                                "report-003.jpg=two"};
-        QTest::newRow("gs listing order") << "gs" << kThreePages << 0 << "report.pdf" << false
-                                          << three << true << QList<int>();
-        QTest::newRow("gs first page only") << "gs" << kThreePages << 1 << "report.pdf" << false
-                                            << QStringList{"report-001.jpg=one"} << true
-                                            << QList<int>();
-        QTest::newRow("gs existing page replaced") << "gs" << kThreePages << 0 << "report.pdf"
-                                                   << true << three << true << QList<int>();
+        const QStringList three{"report-001.jpg=one", "report-002.jpg=ten", "report-003.jpg=two"};
+        QTest::newRow("gs listing order")
+            << "gs" << kThreePages << 0 << "report.pdf" << false << three << true << QList<int>();
+        QTest::newRow("gs first page only")
+            << "gs" << kThreePages << 1 << "report.pdf" << false
+            << QStringList{"report-001.jpg=one"} << true << QList<int>();
+        QTest::newRow("gs existing page replaced")
+            << "gs" << kThreePages << 0 << "report.pdf" << true << three << true << QList<int>();
         QTest::newRow("gs base cut at first dot")
             << "gs" << kThreePages << 1 << "a.b.c.pdf" << false << QStringList{"a-001.jpg=one"}
             << true << QList<int>();
@@ -111,29 +114,29 @@ private slots:
             << "gs" << QByteArray("cp current.pdf current00001.jpg\nrm current.pdf\n") << 0
             << "it's a \"$(x)\" file.pdf" << false
             << QStringList{"it's a \"$(x)\" file-001.jpg=%PDF-source"} << true << QList<int>();
-        QTest::newRow("gs no pages") << "gs" << QByteArray("rm -f current.pdf\n") << 0
-                                     << "report.pdf" << false << QStringList() << false
-                                     << QList<int>();
+        QTest::newRow("gs no pages")
+            << "gs" << QByteArray("rm -f current.pdf\n") << 0 << "report.pdf" << false
+            << QStringList() << false << QList<int>();
         QTest::newRow("gs script keeps the document")
-            << "gs" << QByteArray("printf x > current1.jpg\nexit 3\n") << 0 << "report.pdf"
-            << false << QStringList() << false << QList<int>();
+            << "gs" << QByteArray("printf x > current1.jpg\nexit 3\n") << 0 << "report.pdf" << false
+            << QStringList() << false << QList<int>();
 
         const QByteArray bw = kBlackWhitePages + "cd ..\nrm -f current.pdf\n";
         const QStringList two{"report-001.jpg=a", "report-002.jpg=b"};
-        QTest::newRow("bw pages from the image folder") << "bw" << bw << 0 << "report.pdf" << false
-                                                << two << true << QList<int>();
-        QTest::newRow("bw first page only") << "bw" << bw << 1 << "report.pdf" << false
-                                            << QStringList{"report-001.jpg=a"} << true
-                                            << QList<int>();
+        QTest::newRow("bw pages from the image folder")
+            << "bw" << bw << 0 << "report.pdf" << false << two << true << QList<int>();
+        QTest::newRow("bw first page only")
+            << "bw" << bw << 1 << "report.pdf" << false << QStringList{"report-001.jpg=a"} << true
+            << QList<int>();
         QTest::newRow("bw other file left in the image folder")
-            << "bw" << kBlackWhitePages + "printf n > notes.txt\ncd ..\nrm current.pdf\n" << 0
-            << "report.pdf" << false << two << true << QList<int>{160};
+            << "bw" << kBlackWhitePages + "printf n > notes.txt\ncd ..\nrm current.pdf\n"
+            << 0 << "report.pdf" << false << two << true << QList<int>{160};
         QTest::newRow("bw no pages, no image folder")
             << "bw" << QByteArray("rm -f current.pdf\n") << 0 << "report.pdf" << false
             << QStringList() << false << QList<int>{160};
         QTest::newRow("bw script keeps the document")
-            << "bw" << kBlackWhitePages + "exit 1\n" << 0 << "report.pdf" << false
-            << QStringList() << false << QList<int>();
+            << "bw" << kBlackWhitePages + "exit 1\n"
+            << 0 << "report.pdf" << false << QStringList() << false << QList<int>();
     }
     void standInScripts() {
         QFETCH(QString, method);

@@ -36,8 +36,8 @@ struct ShownBox {
 // Answers every box and dialog from queued answers, recording what was shown.
 class ScriptedDialogs : public platform::Dialogs {
 public:
-    platform::BoxAnswer messageBox(const QString& text, const QString& title, platform::BoxIcon icon,
-                                   platform::BoxButtons buttons) override {
+    platform::BoxAnswer messageBox(const QString& text, const QString& title,
+                                   platform::BoxIcon icon, platform::BoxButtons buttons) override {
         boxes.push_back({QStringLiteral("message"), text, title, icon, buttons});
         if (onMessage)
             onMessage(text);
@@ -45,7 +45,8 @@ public:
             return takeAnswer(yesNoAnswers, platform::BoxAnswer::No);
         return platform::BoxAnswer::Ok;
     }
-    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
+    QString inputBox(const QString& prompt, const QString& title,
+                     const QString& defaultText) override {
         boxes.push_back({QStringLiteral("input"), prompt, title});
         lastInputDefault = defaultText;
         return takeAnswer(inputAnswers, QString());
@@ -85,8 +86,7 @@ public:
     std::function<void(const QString&)> onMessage;
 
 private:
-    template <typename T>
-    static T takeAnswer(std::deque<T>& queue, T fallback) {
+    template <typename T> static T takeAnswer(std::deque<T>& queue, T fallback) {
         if (queue.empty())
             return fallback;
         T answer = queue.front();
