@@ -2,12 +2,12 @@
 
 #include "EmptyRegistry.h"
 #include "RasteriserContext.h"
+#include "RecordingFeedback.h"
 #include "Separator.h"
 
 #include <QDir>
 #include <QImageReader>
 #include <QList>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -34,27 +34,7 @@ public:
     QString pagesText() const override { return pages; }
 };
 
-// Records the error boxes (by step number) and the plain messages.
-class FakeFeedback : public RunFeedback {
-public:
-    QList<int> boxSteps;
-    QStringList boxTexts;
-    QStringList messages;
-
-    void showErrorBox(const QString& text) override {
-        boxTexts << text;
-        const auto match = QRegularExpression(QStringLiteral("at line (\\d+)")).match(text);
-        boxSteps << (match.hasMatch() ? match.captured(1).toInt() : -1);
-    }
-    platform::PointerKind pointer() const override { return platform::PointerKind::Default; }
-    void setPointer(platform::PointerKind) override {}
-    void showMessage(const QString& text) override { messages << text; }
-    void processEvents() override {}
-    double progressValue() const override { return 0; }
-    void setProgressValue(double) override {}
-    QString progressText() const override { return QString(); }
-    void setProgressText(const QString&) override {}
-};
+using FakeFeedback = RecordingFeedback;
 
 // One renderer call's world: an output folder inside a temporary folder.
 struct Sandbox {

@@ -1,7 +1,7 @@
 // Filling the list: the open dialog, drops of files and folders, "Add All".
 #include "AddFiles.h"
 #include "FileListView.h"
-#include "RunInterfaces.h"
+#include "RecordingFeedback.h"
 #include "Separator.h"
 #include "TestDoubles.h"
 
@@ -11,30 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-// The window as the folder scan sees it: a pointer and an error box.
-class WindowDouble : public RunFeedback {
-public:
-    double progressValue() const override { return 0; }
-    void setProgressValue(double) override {}
-    QString progressText() const override { return {}; }
-    void setProgressText(const QString&) override {}
-    void showErrorBox(const QString& text) override { errors << text; }
-    platform::PointerKind pointer() const override { return pointer_; }
-    void setPointer(platform::PointerKind kind) override {
-        pointer_ = kind;
-        pointers << int(kind);
-    }
-    void showMessage(const QString& text) override { messages << text; }
-    void processEvents() override {}
-
-    QStringList errors;
-    QStringList messages;
-    QList<int> pointers;
-
-private:
-    platform::PointerKind pointer_ = platform::PointerKind::Default;
-};
 
 QString sep() {
     return platform::separator();
@@ -92,7 +68,7 @@ private slots:
         QFETCH(QStringList, expected);
         FileListView list;
         ScriptedDialogs dialogs;
-        WindowDouble window;
+        RecordingFeedback window;
         dialogs.openAnswers.push_back({chosen, false});
         AddFilesByDialog(list, dialogs, window);
         QCOMPARE(rows(list), expected);
@@ -104,7 +80,7 @@ private slots:
     void dialogCancelledOrOverflowing() {
         FileListView list;
         ScriptedDialogs dialogs;
-        WindowDouble window;
+        RecordingFeedback window;
         AddFilesByDialog(list, dialogs, window); // cancelled
         dialogs.openAnswers.push_back({{"/x.pdf"}, true});
         AddFilesByDialog(list, dialogs, window);
@@ -116,7 +92,7 @@ private slots:
 
     void dropOfFilesAndFolders() {
         FileListView list;
-        WindowDouble window;
+        RecordingFeedback window;
         AddDroppedPaths(list, {at("top/notes.txt"), at("top"), at("other")}, window);
         QCOMPARE(rows(list), (QStringList{at("top/notes.txt"),
                                           // the folder's own files first, every type
@@ -124,7 +100,7 @@ private slots:
                                           // then level by level
                                           at("top/sub1/c.pdf"), at("top/sub2/d.pdf"),
                                           at("top/sub1/deep/e.pdf"), at("other/f.pdf")}));
-        QVERIFY(window.errors.isEmpty());
+        QVERIFY(window.boxTexts.isEmpty());
     }
 
     void addAllByExtension_data() {
@@ -141,14 +117,15 @@ private slots:
         PlatformDoubles doubles;
         FileListView list;
         ScriptedDialogs dialogs;
-        WindowDouble window;
+        RecordingFeedback window;
         dialogs.inputAnswers.push_back(extension);
         dialogs.folderAnswers.push_back(at("top"));
         AddAllInFolder(list, dialogs, window);
         QCOMPARE(list.rowCount(), count);
         if (count)
             QCOMPARE(list.rowText(count), at("top/sub1/deep/e.pdf"));
-        QCOMPARE(window.pointers, (QList<int>{11, 0}));
+        QCOMPARE(window.pointers, (QList<platform::PointerKind>{platform::PointerKind::Hourglass,
+                                                                platform::PointerKind::Default}));
         QCOMPARE(doubles.settings.values.value("Extension"), extension);
         QCOMPARE(doubles.settings.values.value("LastFolder"), at("top"));
     }
@@ -157,7 +134,7 @@ private slots:
         PlatformDoubles doubles;
         FileListView list;
         ScriptedDialogs dialogs;
-        WindowDouble window;
+        RecordingFeedback window;
 
         AddAllInFolder(list, dialogs, window); // extension prompt cancelled
         QCOMPARE(dialogs.lastInputDefault, QStringLiteral("pdf"));

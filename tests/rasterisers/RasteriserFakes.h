@@ -1,11 +1,11 @@
 #pragma once
 
 #include "RasteriserContext.h"
+#include "RecordingFeedback.h"
 
 #include <QDir>
 #include <QFile>
 #include <QList>
-#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,29 +28,7 @@ public:
     QString pagesText() const override { return QString(); }
 };
 
-// Records the error boxes (by step number) and every pointer change.
-class FakeFeedback : public RunFeedback {
-public:
-    QList<int> boxSteps;
-    QStringList boxTexts;
-    QList<platform::PointerKind> pointers;
-
-    void showErrorBox(const QString& text) override {
-        boxTexts << text;
-        const auto match = QRegularExpression(QStringLiteral("at line (\\d+)")).match(text);
-        boxSteps << (match.hasMatch() ? match.captured(1).toInt() : -1);
-    }
-    platform::PointerKind pointer() const override {
-        return pointers.isEmpty() ? platform::PointerKind::Default : pointers.last();
-    }
-    void setPointer(platform::PointerKind kind) override { pointers << kind; }
-    void showMessage(const QString&) override {}
-    void processEvents() override {}
-    double progressValue() const override { return 0; }
-    void setProgressValue(double) override {}
-    QString progressText() const override { return QString(); }
-    void setProgressText(const QString&) override {}
-};
+using FakeFeedback = RecordingFeedback;
 
 // One test's world: an installation folder, TEMP, an output folder and a source PDF,
 // all inside one temporary folder.
