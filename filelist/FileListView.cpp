@@ -75,13 +75,18 @@ void FileListView::removeSelectedRow() {
     if (busy() || rowCount() == 0)
         return;
     const int row = selectedRow();
-    if (row > 0)
-        delete takeTopLevelItem(row - 1);
+    if (row <= 0)
+        return;
+    QTreeWidgetItem* removed = takeTopLevelItem(row - 1);
+    if (removed == draggedItem_)
+        draggedItem_ = nullptr; // a drag in progress loses its row
+    delete removed;
 }
 
 void FileListView::clearRows() {
     if (busy())
         return;
+    draggedItem_ = nullptr;
     clear();
 }
 

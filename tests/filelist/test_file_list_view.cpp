@@ -83,6 +83,16 @@ private slots:
         QCOMPARE(shown.list.selectedRow(), 5); // the moved path stays selected
     }
 
+    void removingTheDraggedRowEndsItsDrag() {
+        Shown shown;
+        fill(shown.list, {"1", "2", "3", "4"});
+        QTest::mousePress(shown.list.viewport(), Qt::LeftButton, {}, shown.centreOf(2));
+        QTest::keyClick(&shown.list, Qt::Key_Delete);
+        QTest::mouseMove(shown.list.viewport(), shown.centreOf(3));
+        QTest::mouseRelease(shown.list.viewport(), Qt::LeftButton, {}, shown.centreOf(3));
+        QCOMPARE(rows(shown.list), (QStringList{"1", "3", "4"}));
+    }
+
     void equalTextsAreNotSwapped() {
         Shown shown;
         fill(shown.list, {"same", "other", "same"});
