@@ -32,7 +32,11 @@ Form1::Form1(platform::Dialogs* dialogs, QWidget* parent) : QWidget(parent) {
     }
     dialogs_ = dialogs;
     createControls();
-    ListView1->setBusyTest([this] { return pointerKind_ == PointerKind::Hourglass; });
+    // Busy: the hourglass shows, or a run is under way (another handler may have put the
+    // arrow back in the middle of it).
+    ListView1->setBusyTest([this] {
+        return pointerKind_ == PointerKind::Hourglass || (run_ && run_->isConverting());
+    });
     ListView1->setHoverReset([this] { hoverPointer(PointerKind::Default); });
     run_ = std::make_unique<ConversionRun>(
         *ListView1, *this, *this,
@@ -134,11 +138,10 @@ void Form1::closeEvent(QCloseEvent* event) {
     EndAllStartedProcesses();
     event->accept();
     QApplication::quit();
-    if (run_->isConverting() || ListView1->isScanning()) {
-        // Called from inside a wait: leave at once rather than unwinding a run whose
-        // processes were just ended.
-        std::quick_exit(0);
-    }
+    // Closing may happen from inside a wait, a scan or the sample loading: leave at once
+    // rather than unwinding work whose processes were just ended. Every setting is already
+    // stored.
+    std::quick_exit(0);
 }
 
 void Form1::showErrorBox(const QString& text) {

@@ -21,8 +21,5 @@ void ProgressBarWithText::setPercent(double value) {
 
 void ProgressBarWithText::setBarText(const QString& text) {
     text_ = text;
-    // The format string treats "%" specially; show the text as it is.
-    QString shown = text;
-    shown.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    setFormat(shown);
+    update();
 }

@@ -12,6 +12,8 @@ public:
     void setPercent(double value);
     QString barText() const { return text_; }
     void setBarText(const QString& text);
+    // The bar shows its text exactly, whatever characters it holds.
+    QString text() const override { return text_; }
 
 private:
     double percent_ = 0.0;

@@ -5,9 +5,16 @@
 
 QStringList pathsFromArguments(const QStringList& arguments) {
     QStringList paths;
+    bool optionsEnded = false;
     for (const QString& argument : arguments) {
-        if (!argument.isEmpty())
-            paths << QDir::toNativeSeparators(QFileInfo(argument).absoluteFilePath());
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        // Options the toolkit did not take are no files.
+        if (argument.isEmpty() || (!optionsEnded && argument.startsWith(QLatin1Char('-'))))
+            continue;
+        paths << QDir::toNativeSeparators(QFileInfo(argument).absoluteFilePath());
     }
     return paths;
 }

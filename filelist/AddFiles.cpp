@@ -76,6 +76,8 @@ void AddAllInFolder(FileListView& list, platform::Dialogs& dialogs, RunFeedback&
     if (folder.isEmpty())
         return;
     trap.step(106, [&] { platform::WriteSetting(setting::LastFolder, folder); });
+    // A run that is waiting keeps its hourglass when the scan is over.
+    const PointerKind before = window.pointer();
     trap.step(108, [&] { window.setPointer(PointerKind::Hourglass); });
     QStringList folders{folder + platform::separator()};
     list.beginScan();
@@ -84,5 +86,7 @@ void AddAllInFolder(FileListView& list, platform::Dialogs& dialogs, RunFeedback&
         list.appendRows(CollectFilesOfFolders(folders, QStringLiteral("*.") + extension));
     });
     list.endScan();
-    trap.step(114, [&] { window.setPointer(PointerKind::Default); });
+    trap.step(114, [&] {
+        window.setPointer(before == PointerKind::Hourglass ? before : PointerKind::Default);
+    });
 }

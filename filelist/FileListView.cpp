@@ -101,12 +101,17 @@ void FileListView::mousePressEvent(QMouseEvent* event) {
         if (platform::loadCursorFile(icon, dragCursor))
             viewport()->setCursor(dragCursor);
         draggedItem_ = selectedItems().isEmpty() ? item : selectedItems().first();
+    } else {
+        draggedItem_ = nullptr; // a press beside the rows moves nothing
     }
 }
 
 void FileListView::mouseMoveEvent(QMouseEvent* event) {
     if (hoverReset_)
         hoverReset_();
+    // A release the list never saw (a box took it) ends the drag as well.
+    if (event->buttons() == Qt::NoButton)
+        listMouseDown_ = false;
     if (!listMouseDown_) {
         QTreeWidget::mouseMoveEvent(event);
         return;
@@ -136,13 +141,16 @@ void FileListView::dragStep(const QPoint& position) {
 
 void FileListView::mouseReleaseEvent(QMouseEvent* event) {
     listMouseDown_ = false;
+    draggedItem_ = nullptr;
     viewport()->unsetCursor();
     QTreeWidget::mouseReleaseEvent(event);
 }
 
 void FileListView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeWidget::mouseDoubleClickEvent(event);
-    removeSelectedRow();
+    // Only a double-click on a row removes it; one beside the rows leaves the list alone.
+    if (itemAt(event->position().toPoint()))
+        removeSelectedRow();
 }
 
 void FileListView::keyPressEvent(QKeyEvent* event) {
@@ -175,7 +183,9 @@ void FileListView::dragMoveEvent(QDragMoveEvent* event) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
+    // The list only names the files: a drop is always a copy, never a move.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 void FileListView::dropEvent(QDropEvent* event) {
@@ -184,6 +194,7 @@ void FileListView::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
     emit pathsDropped(paths);
 }

@@ -7,6 +7,7 @@
 #include "ProcessRunner.h"
 #include "RuntimeError.h"
 #include "Separator.h"
+#include "PrivateFolder.h"
 #include "WorkingFolderLock.h"
 
 #include <QDir>
@@ -97,9 +98,18 @@ void renderWithScript(const QString& source, RasteriserContext& ctx, const Scrip
 
     std::optional<WorkingFolderLock> lock;
     trap.step(100, [&] { lock.emplace(lockFilePathFor(work())); });
+    bool workingFolderPrivate = false;
     trap.step(102, [&] {
+        EnsurePrivateFolder(work());
+        workingFolderPrivate = true;
         CopyFolder(platform::joinPath(platform::applicationFolder(), method.folderName), work());
     });
+    if (!workingFolderPrivate) {
+        // Neither the document nor anything else goes near a folder others can change.
+        ctx.state.pagesCreated = false;
+        ctx.feedback.setPointer(PointerKind::Default);
+        return;
+    }
     QString base;
     trap.step(104, [&] { base = documentBaseName(source); });
     trap.step(106, hourglass);
@@ -111,6 +121,8 @@ void renderWithScript(const QString& source, RasteriserContext& ctx, const Scrip
     trap.step(120, [&] {
         int show = ShowHidden;
         const QString script = platform::joinPath(work(), method.scriptName + scriptExtension());
+        EnsurePrivateFolder(work());
+        CheckScriptIsPrivate(script);
         ShellOpenAndWait(QStringLiteral("\"") + script + QStringLiteral("\""), show,
                          platform::withTrailingSeparator(work()));
     });

@@ -179,13 +179,28 @@ private slots:
         checkWorkingFolderClean(box, "gs");
     }
 
+    void workingFolderOthersCanChangeIsNeverRun() {
+        Sandbox box;
+        const QString work = platform::joinPath(box.temp, "ps");
+        QDir().mkpath(work);
+        QFile::setPermissions(work, QFileDevice::Permissions(0x7777)); // rwx for everyone
+        const QString ran = box.path("script-ran");
+        render(box, "gs", "touch '" + ran.toUtf8() + "'\nrm current.pdf\n", "doc.pdf");
+
+        QCOMPARE(box.feedback.boxSteps, QList<int>{102});
+        QVERIFY(box.feedback.boxTexts.first().contains("is not yours alone"));
+        QVERIFY(!QFileInfo::exists(ran));
+        QVERIFY(!box.state.pagesCreated);
+        QVERIFY(!QFileInfo::exists(platform::joinPath(work, "current.pdf")));
+    }
+
     void missingInstallation_data() {
         QTest::addColumn<bool>("workingFolderLeft");
         QTest::addColumn<QList<int>>("boxes");
         // A working folder left from an earlier run takes the copy; the script is missing.
         QTest::newRow("working folder left over") << true << QList<int>{102};
-        // Without one the copy of the document fails as well.
-        QTest::newRow("no working folder") << false << QList<int>{102, 112};
+        // Without one the working folder is made before the installation copy fails.
+        QTest::newRow("no working folder") << false << QList<int>{102};
     }
     void missingInstallation() {
         QFETCH(bool, workingFolderLeft);
