@@ -94,9 +94,8 @@ void ConversionRun::prepare(ErrorTrap& trap) {
     converterReady_ = false;
     QByteArray converterBytes;
     trap.step(108, [&] { feedback_.setPointer(PointerKind::Hourglass); });
-    trap.step(110, [&] {
-        DeleteFiles(platform::tempFolder() + platform::separator() + kPageImagePattern);
-    });
+    // (110) No renderer leaves page images in TEMP itself, so nothing is cleared there: in a
+    // TEMP the user shares with other programs, that would only delete their pictures.
     trap.step(112, [&] { converterBytes = LoadConverterResource(); });
     trap.step(114, [&] {
         converterPath_ = ConverterPath();
@@ -128,9 +127,18 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
     } else if (trap.test(134, [&] { return choices_.saveBesideSourceSelected(); })) {
         trap.step(136, [&] { state_.outputFolder = GetFolderPath(source); });
     }
+    if (!converterReady_) {
+        // Without a converter the pages would only be left behind as JPEG files.
+        trap.step(156, [&] {
+            feedback_.showMessage(QStringLiteral("Could not create PCX on ") + source);
+        });
+        return;
+    }
     renderPages(source, trap);
 
     if (trap.test(154, [&] { return !state_.pagesCreated; })) {
+        // A renderer that failed part way may have written some pages: they go too.
+        trap.step(154, [&] { deletePagesWrittenSince(before_); });
         trap.step(156, [&] {
             feedback_.showMessage(QStringLiteral("Could not create PCX on ") + source);
         });
@@ -148,6 +156,14 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
         trap.step(176, [&] {
             feedback_.showMessage(QStringLiteral("Could not create PCX on ") + source);
         });
+}
+
+void ConversionRun::deletePagesWrittenSince(const PageImageSnapshot& before) {
+    for (const QString& name : ListFiles(state_.outputFolder, kPageImagePattern)) {
+        if (before.isNew(name))
+            deletePageImage(CollapseBackslashes(state_.outputFolder + platform::separator() + name),
+                            name);
+    }
 }
 
 Rasteriser ConversionRun::selectedRasteriser() const {

@@ -43,6 +43,8 @@ private:
     bool convertPage(const QString& name, int rowCount, platform::ErrorTrap& trap);
     void finish(platform::ErrorTrap& trap);
     Rasteriser selectedRasteriser() const;
+    // Deletes the page images that appeared in the output folder since the snapshot.
+    void deletePagesWrittenSince(const PageImageSnapshot& before);
 
     FileRows& rows_;
     const RunChoices& choices_;

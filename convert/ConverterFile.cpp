@@ -5,8 +5,10 @@
 #include "RuntimeError.h"
 #include "Separator.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -53,9 +55,20 @@ void EnsureConverterFile(const QByteArray& bytes) {
     if (bytes.isEmpty())
         throw platform::RuntimeError(platform::ErrInvalidArgument,
                                      QStringLiteral("There is no converter to write to ") + path);
-    WriteFileIfMissing(bytes, path);
-    QFile::setPermissions(path,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // TEMP may name a folder that does not exist yet.
+    QDir().mkpath(platform::tempFolder());
+    // Written under a temporary name and renamed into place, so that another copy of the
+    // program never starts a half-written converter.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw platform::RuntimeError(platform::ErrPathFileAccess,
+                                     QStringLiteral("Cannot write the converter to ") + path +
+                                         QStringLiteral(": ") + file.errorString());
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw platform::RuntimeError(platform::ErrPathFileAccess,
+                                     QStringLiteral("Cannot write the converter to ") + path +
+                                         QStringLiteral(": ") + file.errorString());
 }
 
 void CheckConverterIsSafeToRun(const QString& path) {

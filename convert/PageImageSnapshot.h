@@ -15,6 +15,9 @@ public:
     // modification time or identity): the renderer wrote or rewrote it.
     bool isNewOrChanged(const QString& folder, const QString& name) const;
 
+    // True when the file did not exist at the snapshot.
+    bool isNew(const QString& name) const { return !files_.contains(name); }
+
     int size() const { return files_.size(); }
 
     struct FileStamp {

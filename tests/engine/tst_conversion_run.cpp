@@ -22,7 +22,8 @@ using namespace enginetest;
 namespace {
 
 // What the fake renderers do; "{base}" in a page name is the PDF's base name. A PDF whose
-// name contains "empty" gets no pages and no success.
+// name contains "empty" gets no pages and no success; one named "broken" gets pages but
+// no success.
 struct RendererPlan {
     QStringList pages{QStringLiteral("{base}-001.jpg"), QStringLiteral("{base}-002.jpg")};
     QStringList calls; // "renderer:source"
@@ -43,7 +44,8 @@ void fakeRender(const QString& renderer, const QString& source, RasteriserContex
         return;
     for (QString page : plan().pages)
         writeJpeg(context.state.outputFolder + page.replace(QStringLiteral("{base}"), base));
-    context.state.pagesCreated = true;
+    // A "broken" PDF fails after writing its pages.
+    context.state.pagesCreated = !base.contains(QStringLiteral("broken"));
 }
 
 void fakeAcrobat(const QString& s, RasteriserContext& c) {
@@ -82,6 +84,7 @@ private slots:
     void saveBesideSourceIgnoresAMissingFolder();
     void progressForThreeFiles();
     void fileWithoutPagesIsReportedAndTheNextConverts();
+    void pagesOfAFailedRenderAreRemoved();
     void rendererOrder_data();
     void rendererOrder();
     void whichImagesAreConverted_data();
@@ -90,7 +93,7 @@ private slots:
     void unsafeConverterIsRefused();
     void failingConverterIsReportedPerFile();
     void secondStartDuringARunDoesNothing();
-    void temporaryJpegsAreClearedAtTheStart();
+    void picturesInTempAreLeftAlone();
     void realConverterMakesValidPcxFiles();
     void pcxNames_data();
     void pcxNames();
@@ -252,6 +255,20 @@ void ConversionRunTest::fileWithoutPagesIsReportedAndTheNextConverts() {
                           QStringLiteral("c-001.pcx"), QStringLiteral("c-002.pcx")}));
 }
 
+void ConversionRunTest::pagesOfAFailedRenderAreRemoved() {
+    const QString broken = source(QStringLiteral("broken.pdf"));
+    writeJpeg(pathIn(out_, QStringLiteral("mine.jpg")));
+    rows_.rows << broken;
+    placeFakeConverter();
+
+    run();
+
+    QCOMPARE(feedback_.messages, (QStringList{QStringLiteral("Could not create PCX on ") + broken,
+                                              QStringLiteral("Done.")}));
+    QCOMPARE(jpegsIn(out_), QStringList{QStringLiteral("mine.jpg")});
+    QVERIFY(!QFile::exists(callLog_));
+}
+
 void ConversionRunTest::rendererOrder_data() {
     QTest::addColumn<bool>("acrobat");
     QTest::addColumn<bool>("ghostscript");
@@ -382,9 +399,8 @@ void ConversionRunTest::unsafeConverterIsRefused() {
     QVERIFY(feedback_.errorBoxes.first().contains(QStringLiteral("at line 116")));
     QVERIFY(!QFile::exists(callLog_));
     QCOMPARE(QDir(out_).entryList({QStringLiteral("*.pcx")}, QDir::Files), QStringList());
-    // Nothing converted, so the rendered pages are not thrown away.
-    QCOMPARE(jpegsIn(out_),
-             (QStringList{QStringLiteral("a-001.jpg"), QStringLiteral("a-002.jpg")}));
+    // Without a converter nothing is rendered: no page images are left behind.
+    QCOMPARE(jpegsIn(out_), QStringList());
     QCOMPARE(feedback_.messages,
              (QStringList{QStringLiteral("Could not create PCX on ") + rows_.rows.first(),
                           QStringLiteral("Done.")}));
@@ -430,16 +446,15 @@ void ConversionRunTest::secondStartDuringARunDoesNothing() {
     QCOMPARE(feedback_.messages.size(), 2);
 }
 
-void ConversionRunTest::temporaryJpegsAreClearedAtTheStart() {
-    writeBytes(pathIn(temp_, QStringLiteral("left over.jpg")), "x");
-    writeBytes(pathIn(temp_, QStringLiteral("keep.png")), "x");
+void ConversionRunTest::picturesInTempAreLeftAlone() {
+    // TEMP may be shared with other programs: their pictures are none of the run's business.
+    writeBytes(pathIn(temp_, QStringLiteral("holiday.jpg")), "x");
     rows_.rows << source(QStringLiteral("a.pdf"));
     placeFakeConverter();
 
     run();
 
-    QCOMPARE(jpegsIn(temp_), QStringList());
-    QVERIFY(QFile::exists(pathIn(temp_, QStringLiteral("keep.png"))));
+    QCOMPARE(jpegsIn(temp_), QStringList{QStringLiteral("holiday.jpg")});
 }
 
 void ConversionRunTest::realConverterMakesValidPcxFiles() {
