@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "CommandLineSignals.h"
 
 #include "AcrobatRasteriser.h"
 #include "BlackWhiteRasteriser.h"
@@ -78,8 +79,10 @@ int convert(CommandLineOptions options) {
                                                   &PDF_To_JPG_GFAX}));
     run.start();
     recorder.finish();
-    // A list that came out empty converted nothing: that is not a success either.
-    const bool allConverted = !rows.isEmpty() && recorder.sourcesWithPcx() == rows.size();
+    // A list that came out empty converted nothing: that is not a success either; nor is a
+    // file with a page the converter could not turn into PCX.
+    const bool allConverted = !rows.isEmpty() && recorder.sourcesWithPcx() == rows.size() &&
+                              feedback.filesReportedFailed() == 0;
     return allConverted ? 0 : 1;
 }
 
@@ -114,5 +117,6 @@ int runCommandLine(int argc, char* argv[]) {
         return 2;
     }
     MemorySettingsStore settings;
+    endStartedProcessesOnSignals();
     return convert(parsed.options);
 }

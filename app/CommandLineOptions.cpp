@@ -164,6 +164,6 @@ QString usageText() {
         "  --version                     show the version\n"
         "\n"
         "The PCX files written are listed on standard output, one path a line; progress and\n"
-        "messages go to standard error. Exit status: 0 when every file gave at least one PCX\n"
-        "file, 1 when a file failed, 2 for wrong arguments.\n");
+        "messages go to standard error. Exit status: 0 when every page of every file became a\n"
+        "PCX file, 1 when a file failed, 2 for wrong arguments.\n");
 }

@@ -78,6 +78,8 @@ void ConsoleFeedback::showMessage(const QString& text) {
     // The window's closing box; on a terminal the end of the program says it.
     if (text == QLatin1String("Done."))
         return;
+    if (text.startsWith(QLatin1String("Could not create PCX on ")))
+        ++filesReportedFailed_;
     errorLines_(oneLine(text));
 }
 

@@ -23,6 +23,8 @@ public:
     // texts) while a file is converted; those are not new files.
     void nextFileTaken() { fileTaken_ = true; }
     int filesStarted() const { return filesStarted_; }
+    // How many files the run reported it could not (fully) convert.
+    int filesReportedFailed() const { return filesReportedFailed_; }
 
     double progressValue() const override { return value_; }
     void setProgressValue(double percent) override { value_ = percent; }
@@ -45,6 +47,7 @@ private:
     LineSink errorLines_;
     bool fileTaken_ = false;
     int filesStarted_ = 0;
+    int filesReportedFailed_ = 0;
     double value_ = 0.0;
     QString text_;
     platform::PointerKind pointer_ = platform::PointerKind::Default;

@@ -66,15 +66,25 @@ void prepareProcess(QProcess& process) {
 
 void EndAllStartedProcesses() {
     const QSet<QProcess*> processes = startedProcesses();
-    for (QProcess* process : processes) {
-        if (process->state() == QProcess::NotRunning)
-            continue;
 #ifdef Q_OS_UNIX
-        // Not yet seen to end: its id names the group it leads.
-        const qint64 pid = process->processId();
-        if (pid > 0)
-            ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    // First asked to stop, so that the converter removes its unfinished file and the scripts
+    // their working copy; whatever still runs a moment later is killed.
+    const auto signalGroup = [](QProcess* process, int signal) {
+        const qint64 pid = process->processId(); // not yet seen to end: it leads its group
+        if (process->state() != QProcess::NotRunning && pid > 0)
+            ::kill(-static_cast<pid_t>(pid), signal);
+    };
+    for (QProcess* process : processes)
+        signalGroup(process, SIGTERM);
+    for (QProcess* process : processes) {
+        if (process->state() != QProcess::NotRunning)
+            process->waitForFinished(300);
+    }
+    for (QProcess* process : processes)
+        signalGroup(process, SIGKILL);
 #endif
-        process->kill();
+    for (QProcess* process : processes) {
+        if (process->state() != QProcess::NotRunning)
+            process->kill();
     }
 }

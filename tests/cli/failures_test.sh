@@ -46,6 +46,21 @@ grep -qE '^Application Error: .+ at line [0-9]+ Please email' "$STDERR" ||
     failed "missing file: no one-line error box in: $(cat "$STDERR")"
 expect_grep "Could not create PCX on $IN/missing.pdf" "$STDERR" "missing file"
 
+# A page the converter fails on: the file is reported and the exit status says so, while the
+# pages that did convert are listed. (A converter already in TEMP is used as it is.)
+mkdir -p "$WORK/pagefail"
+cat >"$TEMP/nconvert.exe" <<'SH'
+#!/bin/sh
+case "$6" in *-002.pcx) exit 1 ;; esac
+printf '\n' >"$6"
+SH
+chmod 700 "$TEMP/nconvert.exe"
+run --convert --quiet --out "$WORK/pagefail" "$IN/good.pdf"
+expect_status 1 "a page not converted"
+expect_lines "$STDOUT" "a page not converted: PCX files" "$WORK/pagefail/good-001.pcx"
+expect_grep "Could not create PCX on $IN/good.pdf" "$STDERR" "a page not converted"
+rm -f "$TEMP/nconvert.exe"
+
 # A folder without files gives an empty list.
 mkdir "$WORK/empty"
 run --convert "$WORK/empty"

@@ -261,7 +261,7 @@ void GShellTest::endingStartedProcessesEndsTheScriptsChildren() {
     watcher.start(5);
 
     int show = 0;
-    QCOMPARE(ShellOpenAndWait(script, show, root.path()), 128 + SIGKILL);
+    QCOMPARE(ShellOpenAndWait(script, show, root.path()), 128 + SIGTERM);
     const qint64 child = readAll(pidFile).toLongLong();
     QVERIFY(child > 0);
     QTRY_VERIFY(processIsGone(child));

@@ -127,7 +127,7 @@ void ShellAndWaitTest::endAllStartedProcessesEndsTheWait() {
     const QString script =
         QStringLiteral("sleep 300 & printf '%s' $! > \"$0.tmp\"; mv \"$0.tmp\" \"$0\"; wait");
 
-    QCOMPARE(ShellAndWait(binSh(), {QStringLiteral("-c"), script, pidFile}), 128 + SIGKILL);
+    QCOMPARE(ShellAndWait(binSh(), {QStringLiteral("-c"), script, pidFile}), 128 + SIGTERM);
     const qint64 child = readAll(pidFile).toLongLong();
     QVERIFY(child > 0);
     QTRY_VERIFY(processIsGone(child));
