@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -150,10 +151,18 @@ private slots:
         QTemporaryDir docs;
         QFile(docs.path() + "/a.pdf").open(QIODevice::WriteOnly);
         QDir::setCurrent(docs.path());
-        w.form.addPathsAsDropped(pathsFromArguments({"a.pdf", docs.path()}));
+        w.form.addPathsAsDropped(pathsFromArguments({"-style", "a.pdf", "--", docs.path()}));
         QTRY_COMPARE(w.form.ListView1->rowCount(), 2);
         QCOMPARE(w.form.ListView1->rowText(1), docs.path() + platform::separator() + "a.pdf");
         QCOMPARE(w.form.ListView1->rowText(2), docs.path() + platform::separator() + "a.pdf");
+    }
+
+    void progressTextShowsAsItIs() {
+        Window w;
+        w.form.setProgressText(QStringLiteral("Processing: 100% done %p.pdf"));
+        QCOMPARE(w.form.progressText(), QStringLiteral("Processing: 100% done %p.pdf"));
+        QCOMPARE(w.form.findChild<QProgressBar*>("ProgressBar1")->text(),
+                 QStringLiteral("Processing: 100% done %p.pdf"));
     }
 
     void pointerOverButtonsKeepsTheHourglass() {

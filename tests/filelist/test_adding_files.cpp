@@ -130,6 +130,19 @@ private slots:
         QCOMPARE(doubles.settings.values.value("LastFolder"), at("top"));
     }
 
+    void addAllDuringARunKeepsTheHourglass() {
+        PlatformDoubles doubles;
+        FileListView list;
+        ScriptedDialogs dialogs;
+        RecordingFeedback window;
+        window.setPointer(platform::PointerKind::Hourglass); // a run is waiting
+        dialogs.inputAnswers.push_back(QStringLiteral("pdf"));
+        dialogs.folderAnswers.push_back(at("other"));
+        AddAllInFolder(list, dialogs, window);
+        QCOMPARE(list.rowCount(), 1);
+        QCOMPARE(window.pointer(), platform::PointerKind::Hourglass);
+    }
+
     void addAllPromptsAndCancels() {
         PlatformDoubles doubles;
         FileListView list;

@@ -93,6 +93,21 @@ private slots:
         QCOMPARE(rows(shown.list), (QStringList{"1", "3", "4"}));
     }
 
+    void pressesAndDoubleClicksBesideTheRowsChangeNothing() {
+        Shown shown;
+        fill(shown.list, {"a", "b", "c"});
+        const QPoint beside(shown.centreOf(3).x(), shown.centreOf(3).y() + 100);
+        QTest::mouseClick(shown.list.viewport(), Qt::LeftButton, {}, shown.centreOf(1));
+        QTest::mousePress(shown.list.viewport(), Qt::LeftButton, {}, beside);
+        QTest::mouseMove(shown.list.viewport(), shown.centreOf(3));
+        QTest::mouseRelease(shown.list.viewport(), Qt::LeftButton, {}, shown.centreOf(3));
+        QCOMPARE(rows(shown.list), (QStringList{"a", "b", "c"}));
+
+        shown.list.setCurrentItem(shown.list.topLevelItem(1));
+        QTest::mouseDClick(shown.list.viewport(), Qt::LeftButton, {}, beside);
+        QCOMPARE(rows(shown.list), (QStringList{"a", "b", "c"}));
+    }
+
     void equalTextsAreNotSwapped() {
         Shown shown;
         fill(shown.list, {"same", "other", "same"});
