@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "CommandLineSignals.h"
+#include "StartupArguments.h"
 
 #include "AcrobatRasteriser.h"
 #include "BlackWhiteRasteriser.h"
@@ -52,16 +53,11 @@ private:
     ConsoleFeedback& feedback_;
 };
 
-// Paths as the window gets them from a drop: absolute, in the platform's own form.
-QString absolutePath(const QString& path) {
-    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
-}
-
 int convert(CommandLineOptions options) {
     for (QString& path : options.paths)
-        path = absolutePath(path);
+        path = absoluteNativePath(path);
     if (!options.outputFolder.isEmpty())
-        options.outputFolder = absolutePath(options.outputFolder);
+        options.outputFolder = absoluteNativePath(options.outputFolder);
 
     // The list of PCX files must not mix with what the renderers' programs print.
     reserveStandardOutput();

@@ -10,7 +10,6 @@
 #include "ProcessRunner.h"
 #include "ProgressBarWithText.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -137,7 +136,6 @@ void Form1::closeEvent(QCloseEvent* event) {
     // Ending the program: nothing is asked, nothing kept but the settings already stored.
     EndAllStartedProcesses();
     event->accept();
-    QApplication::quit();
     // Closing may happen from inside a wait, a scan or the sample loading: leave at once
     // rather than unwinding work whose processes were just ended. Every setting is already
     // stored.

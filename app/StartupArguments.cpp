@@ -1,7 +1,10 @@
 #include "StartupArguments.h"
 
 #include <QDir>
-#include <QFileInfo>
+
+QString absoluteNativePath(const QString& path) {
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+}
 
 QStringList pathsFromArguments(const QStringList& arguments) {
     QStringList paths;
@@ -14,7 +17,7 @@ QStringList pathsFromArguments(const QStringList& arguments) {
         // Options the toolkit did not take are no files.
         if (argument.isEmpty() || (!optionsEnded && argument.startsWith(QLatin1Char('-'))))
             continue;
-        paths << QDir::toNativeSeparators(QFileInfo(argument).absoluteFilePath());
+        paths << absoluteNativePath(argument);
     }
     return paths;
 }

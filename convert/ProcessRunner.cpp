@@ -1,6 +1,7 @@
 #include "ProcessRunner.h"
 
 #include "DesktopShell.h"
+#include "Rounding.h"
 #include "RunInterfaces.h"
 #include "RuntimeError.h"
 #include "Separator.h"
@@ -141,13 +142,6 @@ int validShowState(int showState) {
     return showState < 0 || showState > 6 ? 6 : showState;
 }
 
-double roundHalfEven(double x) {
-    const double nearest = std::round(x);
-    if (std::fabs(x - std::trunc(x)) == 0.5)
-        return 2.0 * std::round(x / 2.0);
-    return nearest;
-}
-
 } // namespace
 
 ShellErrorState& shellErrorState() {
@@ -229,8 +223,8 @@ WaitTick waitTickFor(int k, const QString& caption, int startValue, int fileCoun
                 QStringLiteral("Please wait.. ") + QString::number(quietPolls);
     if (quietPolls % kPollsPerBarStep == 0) {
         const int files = fileCount < 1 ? 1 : fileCount; // no division by zero
-        const double step = roundHalfEven(100.0 / files / 10);
-        const double limit = roundHalfEven(100.0 / files + startValue - step);
+        const double step = platform::roundHalfEven(100.0 / files / 10);
+        const double limit = platform::roundHalfEven(100.0 / files + startValue - step);
         const double value = quietPolls / double(kPollsPerBarStep) * step + startValue;
         tick.setsValue = true;
         tick.value = value >= limit ? limit : value;

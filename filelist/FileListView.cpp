@@ -90,16 +90,27 @@ void FileListView::clearRows() {
     clear();
 }
 
+// The drag pointer from drag.ico beside the program, read on the first drag only; none
+// when the file is missing or unreadable.
+const QCursor* FileListView::dragCursor() {
+    if (!dragCursorLoaded_) {
+        dragCursorLoaded_ = true;
+        const QString icon =
+            platform::joinPath(platform::applicationFolder(), QStringLiteral("drag.ico"));
+        QCursor cursor;
+        if (platform::loadCursorFile(icon, cursor))
+            dragCursor_ = cursor;
+    }
+    return dragCursor_ ? &*dragCursor_ : nullptr;
+}
+
 void FileListView::mousePressEvent(QMouseEvent* event) {
     listMouseDown_ = true;
     QTreeWidget::mousePressEvent(event);
     // Clicking a row starts moving it: the list shows the drag pointer.
     if (QTreeWidgetItem* item = itemAt(event->position().toPoint())) {
-        QCursor dragCursor;
-        const QString icon =
-            platform::joinPath(platform::applicationFolder(), QStringLiteral("drag.ico"));
-        if (platform::loadCursorFile(icon, dragCursor))
-            viewport()->setCursor(dragCursor);
+        if (const QCursor* cursor = dragCursor())
+            viewport()->setCursor(*cursor);
         draggedItem_ = selectedItems().isEmpty() ? item : selectedItems().first();
     } else {
         draggedItem_ = nullptr; // a press beside the rows moves nothing

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QTreeWidget>
 #include <functional>
+#include <optional>
 
 // The list of input files: one column of full paths, rows numbered from 1. Rows leave by
 // double-click or the Delete key and all at once by clearing, never while the window is
@@ -56,12 +57,15 @@ protected:
 private:
     bool busy() const { return isBusy_ && isBusy_(); }
     void dragStep(const QPoint& position);
+    const QCursor* dragCursor();
 
     std::function<bool()> isBusy_;
     std::function<void()> hoverReset_;
     bool listMouseDown_ = false;
     QTreeWidgetItem* draggedItem_ = nullptr;
     int scanning_ = 0;
+    std::optional<QCursor> dragCursor_;
+    bool dragCursorLoaded_ = false;
 };
 
 // The local file paths a drag carries, in the order it lists them; empty when it carries

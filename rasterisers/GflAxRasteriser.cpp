@@ -3,9 +3,8 @@
 #include "ErrorTrap.h"
 #include "GflAxStandIn.h"
 #include "ObjectVariables.h"
+#include "Rounding.h"
 #include "ScriptRasteriser.h"
-
-#include <cmath>
 
 using components::AutomationObject;
 using components::CreateObject;
@@ -42,19 +41,10 @@ double leadingNumber(const QString& text) {
     return text.mid(start, i - start).toDouble();
 }
 
-// Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-double roundHalfEven(double value) {
-    const double below = std::floor(value);
-    const double fraction = value - below;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0))
-        return below + 1.0;
-    return below;
-}
-
 // How many pages to render, from the pages box; 0 (after a message) when the number is
 // more than the method can count.
 int pagesToRender(RasteriserContext& ctx) {
-    const double count = roundHalfEven(leadingNumber(ctx.choices.pagesText()));
+    const double count = platform::roundHalfEven(leadingNumber(ctx.choices.pagesText()));
     if (count > kMostPages) {
         ctx.feedback.showMessage(
             QStringLiteral("The number of pages must not be more than 32767.\rNo pages were "

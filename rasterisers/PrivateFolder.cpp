@@ -34,15 +34,3 @@ void EnsurePrivateFolder(const QString& folder) {
     Q_UNUSED(folder);
 #endif
 }
-
-void CheckScriptIsPrivate(const QString& script) {
-#ifdef Q_OS_UNIX
-    struct stat info {};
-    if (::lstat(QFile::encodeName(script).constData(), &info) != 0)
-        return; // a missing script is the launch's business: it reports "File not found"
-    if (!S_ISREG(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 022) != 0)
-        refuse(QStringLiteral("The script"), script);
-#else
-    Q_UNUSED(script);
-#endif
-}

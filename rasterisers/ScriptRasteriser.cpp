@@ -3,11 +3,12 @@
 #include "CopyFolder.h"
 #include "Environment.h"
 #include "ErrorTrap.h"
+#include "EventPump.h"
 #include "PathUtils.h"
+#include "PrivateFolder.h"
 #include "ProcessRunner.h"
 #include "RuntimeError.h"
 #include "Separator.h"
-#include "PrivateFolder.h"
 #include "WorkingFolderLock.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ bool waitUntil(const std::function<bool()>& done, int boundMs) {
     while (!done()) {
         if (clock.elapsed() >= boundMs)
             return false;
-        waitKeepingWindowResponsive(kPollIntervalMs);
+        platform::waitKeepingWindowResponsive(kPollIntervalMs);
     }
     return true;
 }
@@ -121,8 +122,6 @@ void renderWithScript(const QString& source, RasteriserContext& ctx, const Scrip
     trap.step(120, [&] {
         int show = ShowHidden;
         const QString script = platform::joinPath(work(), method.scriptName + scriptExtension());
-        EnsurePrivateFolder(work());
-        CheckScriptIsPrivate(script);
         ShellOpenAndWait(QStringLiteral("\"") + script + QStringLiteral("\""), show,
                          platform::withTrailingSeparator(work()));
     });

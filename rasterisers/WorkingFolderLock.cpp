@@ -1,5 +1,7 @@
 #include "WorkingFolderLock.h"
 
+#include "EventPump.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -17,7 +19,7 @@ WorkingFolderLock::WorkingFolderLock(const QString& lockFilePath) : lock_(lockFi
     while (!lock_.tryLock(0)) {
         if (lock_.error() != QLockFile::LockFailedError)
             return;
-        waitKeepingWindowResponsive(kRetryIntervalMs);
+        platform::waitKeepingWindowResponsive(kRetryIntervalMs);
     }
 }
 
@@ -28,14 +30,4 @@ WorkingFolderLock::~WorkingFolderLock() {
 
 QString lockFilePathFor(const QString& workingFolder) {
     return workingFolder + QStringLiteral(".lock");
-}
-
-void waitKeepingWindowResponsive(int milliseconds) {
-    if (!QCoreApplication::instance()) {
-        QThread::msleep(static_cast<unsigned long>(milliseconds));
-        return;
-    }
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
 }

@@ -26,7 +26,3 @@ private:
 
 // The lock file of a working folder: "<folder>.lock" beside it.
 QString lockFilePathFor(const QString& workingFolder);
-
-// Pauses for the given time while the window's events keep running (falls back to a
-// plain sleep when there is no application object). Used by every wait of the renderers.
-void waitKeepingWindowResponsive(int milliseconds);
