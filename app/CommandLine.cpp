@@ -6,11 +6,11 @@
 #include "BlackWhiteRasteriser.h"
 #include "CommandLineOptions.h"
 #include "ConsoleFeedback.h"
+#include "ConsoleReport.h"
 #include "ConversionRun.h"
 #include "DroppedPaths.h"
 #include "GflAxRasteriser.h"
 #include "GhostscriptRasteriser.h"
-#include "PcxOutputRecorder.h"
 #include "SettingsStore.h"
 
 #include <QCoreApplication>
@@ -36,21 +36,15 @@ private:
     QHash<QString, QString> values_;
 };
 
-// The expanded file list. Handing out a row tells the feedback that the run takes up the
-// next file.
+// The expanded file list.
 class CommandLineRows : public FileRows {
 public:
-    CommandLineRows(QStringList rows, ConsoleFeedback& feedback)
-        : rows_(std::move(rows)), feedback_(feedback) {}
+    explicit CommandLineRows(QStringList rows) : rows_(std::move(rows)) {}
     int rowCount() const override { return int(rows_.size()); }
-    QString rowText(int row) const override {
-        feedback_.nextFileTaken();
-        return rows_.value(row - 1);
-    }
+    QString rowText(int row) const override { return rows_.value(row - 1); }
 
 private:
     QStringList rows_;
-    ConsoleFeedback& feedback_;
 };
 
 int convert(CommandLineOptions options) {
@@ -61,25 +55,21 @@ int convert(CommandLineOptions options) {
 
     // The list of PCX files must not mix with what the renderers' programs print.
     reserveStandardOutput();
-    ConsoleFeedback feedback(options.quiet);
+    ConsoleFeedback feedback;
     const QStringList rows =
         options.extension.isEmpty()
             ? ExpandDroppedPaths(options.paths, feedback)
             : ExpandPathsWithExtension(options.paths, options.extension, feedback);
-    feedback.setFileCount(int(rows.size()));
-    CommandLineRows fileRows(rows, feedback);
+    CommandLineRows fileRows(rows);
     const OptionChoices choices(options);
-    PcxOutputRecorder recorder([](const QString& pcxPath) { printOutputLine(pcxPath); });
+    ConsoleReport report(options.quiet, printOutputLine, printErrorLine);
     ConversionRun run(fileRows, choices, feedback,
-                      recorder.wrap(RasteriserSet{&PDF_To_JPG_Acro, &PDF_To_JPG_GS, &PDF_To_JPG_BW,
-                                                  &PDF_To_JPG_GFAX}));
+                      RasteriserSet{&PDF_To_JPG_Acro, &PDF_To_JPG_GS, &PDF_To_JPG_BW,
+                                    &PDF_To_JPG_GFAX},
+                      &report);
     run.start();
-    recorder.finish();
-    // A list that came out empty converted nothing: that is not a success either; nor is a
-    // file with a page the converter could not turn into PCX.
-    const bool allConverted = !rows.isEmpty() && recorder.sourcesWithPcx() == rows.size() &&
-                              feedback.filesReportedFailed() == 0;
-    return allConverted ? 0 : 1;
+    // A list that came out empty converted nothing: that is not a success either.
+    return report.exitStatus();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "CommandLineSignals.h"
 
 #include "ProcessRunner.h"
+#include "RunShutdown.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -35,7 +36,7 @@ void endStartedProcessesOnSignals() {
         unsigned char number = 0;
         if (::read(signalPipe[0], &number, 1) != 1)
             return;
-        EndAllStartedProcesses();
+        EndRunsForExit();
         std::fprintf(stderr, "rastrelle: stopped\n");
         std::_Exit(128 + number);
     });

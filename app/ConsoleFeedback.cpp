@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString kProcessingPrefix = QStringLiteral("Processing: ");
 std::FILE* listing = nullptr; // the reserved standard output, once reserveStandardOutput ran
 
 void printLine(std::FILE* stream, const QString& line) {
@@ -44,8 +43,8 @@ void reserveStandardOutput() {
     dup2(fileno(stderr), fileno(stdout));
 }
 
-ConsoleFeedback::ConsoleFeedback(bool quiet, LineSink errorLines)
-    : quiet_(quiet), errorLines_(errorLines ? std::move(errorLines) : LineSink(printErrorLine)) {}
+ConsoleFeedback::ConsoleFeedback(LineSink errorLines)
+    : errorLines_(errorLines ? std::move(errorLines) : LineSink(printErrorLine)) {}
 
 QString ConsoleFeedback::oneLine(const QString& text) {
     static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
@@ -56,31 +55,24 @@ QString ConsoleFeedback::oneLine(const QString& text) {
     return parts.join(QLatin1Char(' '));
 }
 
-QString ConsoleFeedback::progressLine(int n, int count, const QString& text) {
-    return QStringLiteral("[%1/%2] ").arg(n).arg(count) + text;
-}
-
-void ConsoleFeedback::setProgressText(const QString& text) {
-    text_ = text;
-    if (!fileTaken_ || !text.startsWith(kProcessingPrefix))
-        return;
-    fileTaken_ = false;
-    ++filesStarted_;
-    if (!quiet_)
-        errorLines_(progressLine(filesStarted_, fileCount_, text));
+QString ConsoleFeedback::errorOf(const QString& boxText) {
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
+    return boxText.split(breaks, Qt::SkipEmptyParts).value(0).trimmed();
 }
 
 void ConsoleFeedback::showErrorBox(const QString& text) {
-    errorLines_(QStringLiteral("Application Error: ") + oneLine(text));
+    errorLines_(QStringLiteral("rastrelle: error: ") + errorOf(text));
 }
 
 void ConsoleFeedback::showMessage(const QString& text) {
-    // The window's closing box; on a terminal the end of the program says it.
-    if (text == QLatin1String("Done."))
+    errorLines_(QStringLiteral("rastrelle: ") + oneLine(text));
+}
+
+void ConsoleFeedback::showRunMessage(RunMessage kind, const QString& text) {
+    // Failed files and the end of the run are reported from the run's events.
+    if (kind == RunMessage::CouldNotCreatePcx || kind == RunMessage::Done)
         return;
-    if (text.startsWith(QLatin1String("Could not create PCX on ")))
-        ++filesReportedFailed_;
-    errorLines_(oneLine(text));
+    showMessage(text);
 }
 
 void ConsoleFeedback::processEvents() {

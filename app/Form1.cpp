@@ -8,6 +8,7 @@
 #include "GflAxRasteriser.h"
 #include "GhostscriptRasteriser.h"
 #include "ProcessRunner.h"
+#include "RunShutdown.h"
 #include "ProgressBarWithText.h"
 
 #include <QCheckBox>
@@ -134,7 +135,7 @@ void Form1::setPointer(PointerKind kind) {
 
 void Form1::closeEvent(QCloseEvent* event) {
     // Ending the program: nothing is asked, nothing kept but the settings already stored.
-    EndAllStartedProcesses();
+    EndRunsForExit();
     event->accept();
     // Closing may happen from inside a wait, a scan or the sample loading: leave at once
     // rather than unwinding work whose processes were just ended. Every setting is already

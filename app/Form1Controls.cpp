@@ -2,6 +2,7 @@
 // (15 twips = 1 pixel at 96 dots per inch), relative to each control's container.
 #include "FileListView.h"
 #include "Form1.h"
+#include "RunTexts.h"
 #include "ProgressBarWithText.h"
 
 #include <QCheckBox>
@@ -82,7 +83,7 @@ void Form1::createControls() {
     ListView1 = place(new FileListView(this), "ListView1", 120, 630, 7800, 1575);
 
     ProgressBar1 = place(new ProgressBarWithText(this), "ProgressBar1", 120, 9045, 7800, 405);
-    ProgressBar1->setBarText(QStringLiteral("Progress Bar"));
+    ProgressBar1->setBarText(runtexts::idleBar());
 
     PushButton1 =
         button(this, "PushButton1", QStringLiteral("Add PDF File(s)"), 120, 2295, 3840, 405);

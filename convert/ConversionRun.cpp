@@ -1,12 +1,18 @@
 #include "ConversionRun.h"
 
 #include "ConverterFile.h"
+#include "DocumentCheck.h"
 #include "Environment.h"
+#include "PageConveyor.h"
 #include "PathUtils.h"
-#include "ProcessRunner.h"
+#include "Rounding.h"
+#include "RunFolder.h"
+#include "RunTexts.h"
 #include "Separator.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using platform::ErrorTrap;
 using platform::PointerKind;
@@ -14,14 +20,13 @@ using platform::PointerKind;
 namespace {
 
 const QString kPageImagePattern = QStringLiteral("*.jpg");
-const QString kIdleBarText = QStringLiteral("Progress Bar");
 
 QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
 // Deletes one page image. A name with wildcard characters is removed by itself, so that
-// it can never take a user's file with it.
+// it can never take another file with it.
 void deletePageImage(const QString& path, const QString& name) {
     if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))
         QFile::remove(path);
@@ -29,13 +34,50 @@ void deletePageImage(const QString& path, const QString& name) {
         DeleteFiles(path);
 }
 
+bool isWritableFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
 } // namespace
 
+// Passes everything on to the front end's feedback, counting the error boxes, so that a
+// file during which a trapped error happened is not reported as a success.
+class ConversionRun::CountingFeedback : public RunFeedback {
+public:
+    explicit CountingFeedback(RunFeedback& inner) : inner_(inner) {}
+    int errorBoxes() const { return errorBoxes_; }
+
+    double progressValue() const override { return inner_.progressValue(); }
+    void setProgressValue(double percent) override { inner_.setProgressValue(percent); }
+    QString progressText() const override { return inner_.progressText(); }
+    void setProgressText(const QString& text) override { inner_.setProgressText(text); }
+    void showErrorBox(const QString& text) override {
+        ++errorBoxes_;
+        inner_.showErrorBox(text);
+    }
+    platform::PointerKind pointer() const override { return inner_.pointer(); }
+    void setPointer(platform::PointerKind kind) override { inner_.setPointer(kind); }
+    void showMessage(const QString& text) override { inner_.showMessage(text); }
+    void showRunMessage(RunMessage kind, const QString& text) override {
+        inner_.showRunMessage(kind, text);
+    }
+    void processEvents() override { inner_.processEvents(); }
+
+private:
+    RunFeedback& inner_;
+    int errorBoxes_ = 0;
+};
+
 ConversionRun::ConversionRun(FileRows& rows, const RunChoices& choices, RunFeedback& feedback,
-                             RasteriserSet rasterisers)
-    : rows_(rows), choices_(choices), feedback_(feedback), rasterisers_(rasterisers) {}
+                             RasteriserSet rasterisers, RunObserver* observer)
+    : rows_(rows), choices_(choices), feedback_(std::make_unique<CountingFeedback>(feedback)),
+      rasterisers_(rasterisers), observer_(observer ? observer : &silentObserver_) {}
+
+ConversionRun::~ConversionRun() = default;
 
 QStringList ConversionRun::converterArguments(const QString& outputFolder, const QString& pcxName,
+                                              const QString& imageFolder,
                                               const QString& imageName) {
     return {QStringLiteral("-out"),
             QStringLiteral("pcx"),
@@ -43,7 +85,7 @@ QStringList ConversionRun::converterArguments(const QString& outputFolder, const
             QStringLiteral("1"),
             QStringLiteral("-o"),
             outputFolder + pcxName,
-            CollapseBackslashes(outputFolder + platform::separator() + imageName)};
+            CollapseBackslashes(imageFolder + platform::separator() + imageName)};
 }
 
 QString ConversionRun::converterCommandLine(const QString& converterPath,
@@ -66,36 +108,55 @@ void ConversionRun::start() {
     if (converting_) // 100
         return;
     ErrorTrap trap(ErrorTrap::tagFor(QStringLiteral("Form1"), QStringLiteral("PushButton2_Click")),
-                   feedback_);
+                   *feedback_);
+    trap_ = &trap;
     converting_ = true; // 102
+    RunTotals totals;
+    const int boxesBefore = feedback_->errorBoxes();
 
     if (trap.test(104, [&] { return rows_.rowCount() == 0; })) {
-        trap.step(188, [&] { feedback_.showMessage(QStringLiteral("No files added.")); });
+        trap.step(188, [&] { feedback_->showRunMessage(RunMessage::NoFilesAdded, runtexts::noFilesAdded()); });
     } else if (!trap.test(106, [&] {
                    return FolderExists(choices_.outputFolderText()) ||
                           choices_.saveBesideSourceSelected();
                })) {
-        trap.step(186, [&] {
-            feedback_.showMessage(
-                QStringLiteral("Folder does not exist. Please select another folder."));
-        });
+        trap.step(186, [&] { feedback_->showRunMessage(RunMessage::FolderDoesNotExist,
+                                       runtexts::folderDoesNotExist()); });
     } else {
         prepare(trap);
-        int rowCount = 0;
-        trap.step(118, [&] { rowCount = rows_.rowCount(); });
-        for (int row = 1; row <= rowCount; ++row)
-            convertFile(row, rowCount, trap);
+        rowCount_ = 0;
+        trap.step(118, [&] { rowCount_ = rows_.rowCount(); });
+        pcxNames_.clear();
+        for (int row = 1; row <= rowCount_; ++row) {
+            convertFile(row, rowCount_, trap);
+            ++totals.files;
+            totals.pagesConverted += report_.pagesConverted;
+            if (report_.succeeded())
+                ++totals.filesConverted;
+            else
+                ++totals.filesFailed;
+        }
         finish(trap);
     }
+    conveyor_.reset();
+    runFolder_.reset(); // removes the page images and working copies that are left
+    totals.errorBoxes = feedback_->errorBoxes() - boxesBefore;
+    trap_ = nullptr;
     converting_ = false; // 190
+    observer_->runFinished(totals);
 }
 
 void ConversionRun::prepare(ErrorTrap& trap) {
     converterReady_ = false;
     QByteArray converterBytes;
-    trap.step(108, [&] { feedback_.setPointer(PointerKind::Hourglass); });
-    // (110) No renderer leaves page images in TEMP itself, so nothing is cleared there: in a
-    // TEMP the user shares with other programs, that would only delete their pictures.
+    trap.step(108, [&] { feedback_->setPointer(PointerKind::Hourglass); });
+    // Page images and the renderers' working copies live in a folder of this run alone,
+    // never in the user's folders; what killed runs left behind is cleared first.
+    trap.step(110, [&] {
+        const QString parent = platform::tempFolder();
+        RunFolder::clearAbandoned(parent);
+        runFolder_ = RunFolder::create(parent);
+    });
     trap.step(112, [&] { converterBytes = LoadConverterResource(); });
     trap.step(114, [&] {
         converterPath_ = ConverterPath();
@@ -105,123 +166,187 @@ void ConversionRun::prepare(ErrorTrap& trap) {
     trap.step(116, [&] {
         converterPath_ = ConverterPath();
         CheckConverterIsSafeToRun(converterPath_);
-        converterReady_ = true;
+        converterReady_ = runFolder_ != nullptr;
     });
+    if (!converterReady_)
+        return;
+    conveyor_ = std::make_unique<PageConveyor>(
+        converterPath_,
+        [this](const PageJob& job) {
+            return converterArguments(GetFolderPath(job.pcxPath), GetFileName(job.pcxPath),
+                                      job.imageFolder, job.imageName);
+        },
+        [this](const PageResult& result) { pageDone(result); });
+    state_.pageFolder = runFolder_->subfolder(QStringLiteral("pages"));
 }
 
 void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
     QString source;
+    const int boxesBefore = feedback_->errorBoxes();
+    report_ = FileReport();
+    report_.index = row;
+    handedOver_.clear();
+    pagesHandedOver_ = 0;
+    renameReported_ = false;
+
     trap.step(120, [&] { source = rows_.rowText(row); });
-    trap.step(122, [&] { feedback_.setProgressValue(double(row) / rowCount * 100.0); });
-    trap.step(124, [&] {
-        feedback_.setProgressText(QStringLiteral("Processing: ") + GetFileName(source));
-    });
-    trap.step(126, [&] { feedback_.processEvents(); });
-    trap.step(128, [&] { feedback_.setPointer(PointerKind::Hourglass); });
+    report_.source = source;
+    observer_->fileStarted(row, rowCount, source);
+    trap.step(122, [&] { feedback_->setProgressValue(double(row) / rowCount * 100.0); });
+    trap.step(124, [&] { feedback_->setProgressText(runtexts::processing(GetFileName(source))); });
+    trap.step(126, [&] { feedback_->processEvents(); });
+    trap.step(128, [&] { feedback_->setPointer(PointerKind::Hourglass); });
     if (trap.test(130, [&] { return choices_.saveToFolderSelected(); })) {
-        // The folder as typed, with a separator appended when it lacks one: page paths are
+        // The folder as typed, with a separator appended when it lacks one: PCX paths are
         // formed by appending a bare name to it.
         trap.step(132, [&] {
-            state_.outputFolder = platform::withTrailingSeparator(choices_.outputFolderText());
+            outputFolder_ = platform::withTrailingSeparator(choices_.outputFolderText());
         });
     } else if (trap.test(134, [&] { return choices_.saveBesideSourceSelected(); })) {
-        trap.step(136, [&] { state_.outputFolder = GetFolderPath(source); });
+        trap.step(136, [&] { outputFolder_ = GetFolderPath(source); });
     }
+    pcxNames_.beginDocument(row, source);
+
     if (!converterReady_) {
-        // Without a converter the pages would only be left behind as JPEG files.
-        trap.step(156, [&] {
-            feedback_.showMessage(QStringLiteral("Could not create PCX on ") + source);
-        });
-        return;
+        // Without a converter (or a private folder for the pages) nothing is rendered.
+        trap.step(156, [&] { feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
+                                       runtexts::couldNotCreatePcx(source)); });
+        report_.outcome = FileOutcome::ConverterFailed;
+        report_.detail = QStringLiteral("the converter could not be prepared");
+    } else {
+        renderPages(source, trap);
+        conveyor_->waitUntilAtMost(0);
+        if (trap.test(154, [&] { return !state_.pagesCreated; })) {
+            trap.step(156, [&] { feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
+                                       runtexts::couldNotCreatePcx(source)); });
+            report_.outcome = diagnoseUnrenderedDocument(source);
+        } else {
+            convertLeftoverPages(trap);
+            if (report_.pagesFailed > 0) {
+                // A page the converter could not turn into PCX is reported, not passed over.
+                trap.step(176, [&] {
+                    feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
+                                       runtexts::couldNotCreatePcx(source));
+                });
+                report_.outcome = isWritableFolder(outputFolder_) ? FileOutcome::ConverterFailed
+                                                                  : FileOutcome::CouldNotWrite;
+            } else if (pagesHandedOver_ == 0) {
+                report_.outcome = FileOutcome::RendererFailed;
+                report_.detail = QStringLiteral("no page images were found");
+            }
+        }
+        clearPageFolder();
     }
-    renderPages(source, trap);
-
-    if (trap.test(154, [&] { return !state_.pagesCreated; })) {
-        // A renderer that failed part way may have written some pages: they go too.
-        trap.step(154, [&] { deletePagesWrittenSince(before_); });
-        trap.step(156, [&] {
-            feedback_.showMessage(QStringLiteral("Could not create PCX on ") + source);
-        });
-        return;
-    }
-    FileNameArray names;
-    trap.step(158, [&] { names = ListFiles(state_.outputFolder, kPageImagePattern); });
-    if (trap.test(160, [&] { return names.isEmpty(); }))
-        return;
-    bool allConverted = true;
-    for (int j = 1; j <= names.size(); ++j)
-        allConverted = convertPage(names[j - 1], rowCount, trap) && allConverted;
-    // A page the converter could not turn into PCX is reported, not passed over.
-    if (!allConverted)
-        trap.step(176, [&] {
-            feedback_.showMessage(QStringLiteral("Could not create PCX on ") + source);
-        });
+    report_.errorBoxes = feedback_->errorBoxes() - boxesBefore;
+    observer_->fileFinished(report_);
 }
 
-void ConversionRun::deletePagesWrittenSince(const PageImageSnapshot& before) {
-    for (const QString& name : ListFiles(state_.outputFolder, kPageImagePattern)) {
-        if (before.isNew(name))
-            deletePageImage(CollapseBackslashes(state_.outputFolder + platform::separator() + name),
-                            name);
-    }
-}
-
-Rasteriser ConversionRun::selectedRasteriser() const {
-    if (choices_.acrobatSelected())
+Rasteriser ConversionRun::selectedRasteriser(int* callStep) const {
+    if (choices_.acrobatSelected()) {
+        *callStep = 140;
         return rasterisers_.acrobat;
-    if (choices_.ghostscriptSelected())
+    }
+    if (choices_.ghostscriptSelected()) {
+        *callStep = 144;
         return rasterisers_.ghostscript;
-    if (choices_.blackWhiteSelected())
+    }
+    if (choices_.blackWhiteSelected()) {
+        *callStep = 148;
         return rasterisers_.blackWhite;
-    if (choices_.gflaxSelected())
+    }
+    if (choices_.gflaxSelected()) {
+        *callStep = 152;
         return rasterisers_.gflax;
+    }
     return nullptr;
 }
 
 void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
     Rasteriser rasteriser = nullptr;
+    int callStep = 0;
     trap.step(138, [&] {
-        before_ = PageImageSnapshot::take(state_.outputFolder);
         // Reset, so that a file no renderer handles does not reuse the previous file's result.
         state_.pagesCreated = false;
-        rasteriser = selectedRasteriser();
+        rasteriser = selectedRasteriser(&callStep);
     });
     if (!rasteriser)
         return;
-    trap.step(140, [&] {
-        RasteriserContext context{state_, choices_, feedback_};
+    const QString workFolder = runFolder_->path();
+    trap.step(callStep, [&] {
+        RasteriserContext context{state_, choices_, *feedback_, *this, workFolder};
         rasteriser(source, context);
     });
 }
 
-bool ConversionRun::convertPage(const QString& name, int rowCount, ErrorTrap& trap) {
-    // "~" names are the renderers' unfinished files; JPEGs the renderer did not write are
-    // the user's own.
-    if (!trap.test(164, [&] {
-            return !name.startsWith(QLatin1Char('~')) &&
-                   before_.isNewOrChanged(state_.outputFolder, name);
-        }))
-        return true;
-    const QString folder = state_.outputFolder;
-    QStringList arguments;
-    trap.step(166, [&] { arguments = converterArguments(folder, pcxNameFor(name), name); });
-    if (!converterReady_)
-        return false; // refused at the start of the run: the page image stays as it is
-    int exitCode = -1;
-    trap.step(170, [&] {
-        exitCode =
-            ShellAndWait(converterPath_, arguments, ShowHidden, &feedback_,
-                         feedback_.progressText(), qRound(feedback_.progressValue()), rowCount);
+void ConversionRun::pageReady(const QString& name) {
+    // The window stays live between pages, whatever the renderer.
+    feedback_->processEvents();
+    // "~" names are unfinished files by convention; each page is converted once.
+    if (name.startsWith(QLatin1Char('~')) || handedOver_.contains(name))
+        return;
+    handedOver_.insert(name);
+    PageJob job;
+    job.page = ++pagesHandedOver_;
+    job.imageName = name;
+    job.imageFolder = state_.pageFolder;
+    trap_->step(166, [&] {
+        bool renamed = false;
+        const QString usual = outputFolder_ + pcxNameFor(name);
+        job.pcxPath = pcxNames_.choose(usual, &renamed);
+        if (renamed && !renameReported_) {
+            renameReported_ = true;
+            observer_->pcxRenamed(report_.source, usual, job.pcxPath);
+        }
     });
-    trap.step(172, [&] {
-        deletePageImage(CollapseBackslashes(folder + platform::separator() + name), name);
+    trap_->step(170, [&] {
+        conveyor_->setProgress(feedback_.get(), rowCount_);
+        conveyor_->add(job);
+        // The previous page must be done before the renderer goes on: never more than one
+        // page image waits, and never more than one converter runs.
+        conveyor_->waitUntilAtMost(1);
     });
-    return exitCode == 0;
+}
+
+void ConversionRun::pageDone(const PageResult& result) {
+    const PageJob& job = result.job;
+    // Reported before anything else happens: deleting lets window events run, and an exit
+    // requested then must not leave a written PCX file unreported.
+    if (result.exitCode == 0 && QFileInfo(job.pcxPath).isFile()) {
+        ++report_.pagesConverted;
+        observer_->pageConverted(job.page, job.pcxPath);
+    } else {
+        ++report_.pagesFailed;
+        if (report_.detail.isEmpty())
+            report_.detail = result.message;
+    }
+    trap_->step(172, [&] {
+        deletePageImage(CollapseBackslashes(job.imageFolder + platform::separator() + job.imageName),
+                        job.imageName);
+    });
+}
+
+void ConversionRun::convertLeftoverPages(ErrorTrap& trap) {
+    // Pages a renderer wrote without handing them over are converted now, in listing order.
+    FileNameArray names;
+    trap.step(158, [&] { names = ListFiles(state_.pageFolder, kPageImagePattern); });
+    if (trap.test(160, [&] { return names.isEmpty(); }))
+        return;
+    for (const QString& name : names) {
+        if (trap.test(164, [&] { return !name.startsWith(QLatin1Char('~')); }))
+            pageReady(name);
+    }
+    conveyor_->waitUntilAtMost(0);
+}
+
+void ConversionRun::clearPageFolder() {
+    QDir folder(state_.pageFolder);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        folder.remove(name);
 }
 
 void ConversionRun::finish(ErrorTrap& trap) {
-    trap.step(178, [&] { feedback_.setPointer(PointerKind::Default); });
-    trap.step(180, [&] { feedback_.setProgressValue(0); });
-    trap.step(182, [&] { feedback_.setProgressText(kIdleBarText); });
-    trap.step(184, [&] { feedback_.showMessage(QStringLiteral("Done.")); });
+    trap.step(178, [&] { feedback_->setPointer(PointerKind::Default); });
+    trap.step(180, [&] { feedback_->setProgressValue(0); });
+    trap.step(182, [&] { feedback_->setProgressText(runtexts::idleBar()); });
+    trap.step(184, [&] { feedback_->showRunMessage(RunMessage::Done, runtexts::done()); });
 }

@@ -1,12 +1,20 @@
 #pragma once
 
 #include "ErrorTrap.h"
-#include "PageImageSnapshot.h"
+#include "PcxNames.h"
 #include "RasteriserContext.h"
+#include "RunEvents.h"
 #include "RunInterfaces.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class PageConveyor;
+class RunFolder;
+struct PageResult;
 
 // The renderers the run may call, in the order it prefers them; a null entry never runs.
 struct RasteriserSet {
@@ -16,43 +24,66 @@ struct RasteriserSet {
     Rasteriser gflax = nullptr;
 };
 
-// One "Start Converting" click: every listed PDF is rendered to JPEG pages, each page is
-// turned into a PCX file beside it by the converter, and the page image is deleted.
-class ConversionRun {
+// One "Start Converting" click: every listed PDF is rendered to JPEG pages in a folder
+// private to the run, each page is turned into a PCX file in the output folder by the
+// converter as soon as the renderer hands it over, and the page image is deleted.
+//
+// The step numbers passed to the error trap appear in the error box users see (and send
+// in); tests assert them, so they never change.
+class ConversionRun : private PageSink {
 public:
     ConversionRun(FileRows& rows, const RunChoices& choices, RunFeedback& feedback,
-                  RasteriserSet rasterisers);
+                  RasteriserSet rasterisers, RunObserver* observer = nullptr);
+    ~ConversionRun() override;
 
     void start();
     bool isConverting() const { return converting_; }
     RunState& state() { return state_; }
+    // The folder of the last file's PCX files, ending in the separator.
+    const QString& outputFolder() const { return outputFolder_; }
 
     // The converter's arguments for one page image.
     static QStringList converterArguments(const QString& outputFolder, const QString& pcxName,
-                                          const QString& imageName);
+                                          const QString& imageFolder, const QString& imageName);
     // The same as one command line, for logs: "CONVERTER" -out pcx -c 1 -o "OUT" "IN".
     static QString converterCommandLine(const QString& converterPath, const QStringList& arguments);
     // The PCX name of a page image: its ".jpg" ending, in any letter case, becomes ".pcx".
     static QString pcxNameFor(const QString& imageName);
 
 private:
+    class CountingFeedback;
+
     void prepare(platform::ErrorTrap& trap);
     void convertFile(int row, int rowCount, platform::ErrorTrap& trap);
     void renderPages(const QString& source, platform::ErrorTrap& trap);
-    // False when the page was one of this file's but no PCX file came of it.
-    bool convertPage(const QString& name, int rowCount, platform::ErrorTrap& trap);
+    void convertLeftoverPages(platform::ErrorTrap& trap);
     void finish(platform::ErrorTrap& trap);
-    Rasteriser selectedRasteriser() const;
-    // Deletes the page images that appeared in the output folder since the snapshot.
-    void deletePagesWrittenSince(const PageImageSnapshot& before);
+    Rasteriser selectedRasteriser(int* callStep) const;
+    void clearPageFolder();
+
+    // PageSink
+    void pageReady(const QString& name) override;
+    void pageDone(const PageResult& result);
 
     FileRows& rows_;
     const RunChoices& choices_;
-    RunFeedback& feedback_;
+    std::unique_ptr<CountingFeedback> feedback_;
     RasteriserSet rasterisers_;
+    RunObserver* observer_;
+    RunObserver silentObserver_;
     RunState state_;
+    QString outputFolder_;
     bool converting_ = false;
     QString converterPath_;
     bool converterReady_ = false; // the converter passed its safety check in this run
-    PageImageSnapshot before_;    // the output folder's JPEGs before the renderer ran
+
+    std::unique_ptr<RunFolder> runFolder_;
+    std::unique_ptr<PageConveyor> conveyor_;
+    platform::ErrorTrap* trap_ = nullptr;
+    PcxNames pcxNames_;
+    FileReport report_;
+    QSet<QString> handedOver_; // page images of the current file already given to the converter
+    int pagesHandedOver_ = 0;
+    bool renameReported_ = false;
+    int rowCount_ = 0;
 };

@@ -303,3 +303,9 @@ QString BrowseForFolder(platform::Dialogs& dialogs, const QString& prompt,
                         const QString& startFolder) {
     return dialogs.browseForFolder(prompt, startFolder);
 }
+
+QString documentBaseName(const QString& source) {
+    const QString name = GetFileName(source);
+    const int dot = int(name.indexOf(QLatin1Char('.')));
+    return dot < 0 ? name : name.left(dot);
+}

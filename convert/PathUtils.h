@@ -42,6 +42,10 @@ QString GetFileName(const QString& path);
 // Text up to and including the last separator, or empty text when it has none.
 QString GetFolderPath(const QString& path);
 
+// The file name of a document cut before its first dot: "a.b.c.pdf" -> "a". Page images
+// and PCX files are named after it.
+QString documentBaseName(const QString& source);
+
 // Collapses doubled separators in one left-to-right pass ("a//b" -> "a/b", three in a row
 // become two). A path beginning with separators keeps a single leading one (two on
 // Windows, for network paths) and the rest is collapsed the same way.

@@ -3,6 +3,7 @@
 #include "DesktopShell.h"
 #include "Rounding.h"
 #include "RunInterfaces.h"
+#include "RunTexts.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 #include "StartedProcesses.h"
@@ -56,7 +57,8 @@ QStringList interpreterArguments(const QString& script) {
 
 // The script path is one argument of the interpreter; nothing is ever parsed as a command
 // line, so no path can add or change arguments.
-LaunchOutcome startScript(const QString& file, const QString& workingFolder) {
+LaunchOutcome startScript(const QString& file, const QString& workingFolder,
+                          const QStringList& environment) {
     LaunchOutcome outcome;
     const QFileInfo script(file);
     if (!script.isFile()) {
@@ -74,6 +76,14 @@ LaunchOutcome startScript(const QString& file, const QString& workingFolder) {
     if (!workingFolder.isEmpty())
         process->setWorkingDirectory(workingFolder);
     prepareProcess(*process);
+    if (!environment.isEmpty()) {
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const QString& entry : environment) {
+            const qsizetype equals = entry.indexOf(QLatin1Char('='));
+            variables.insert(entry.left(equals), entry.mid(equals + 1));
+        }
+        process->setProcessEnvironment(variables);
+    }
     process->start();
     if (!process->waitForStarted(-1)) {
         outcome.result = kResultAccessDenied;
@@ -91,9 +101,10 @@ bool isWebAddress(const QString& file) {
            file.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive);
 }
 
-LaunchOutcome launch(const QString& file, const QString& workingFolder) {
+LaunchOutcome launch(const QString& file, const QString& workingFolder,
+                     const QStringList& environment) {
     if (isScriptFile(file))
-        return startScript(file, workingFolder);
+        return startScript(file, workingFolder, environment);
     LaunchOutcome outcome;
     if (isWebAddress(file)) {
         outcome.result =
@@ -114,14 +125,15 @@ QString withoutSurroundingQuotes(const QString& text) {
 }
 
 LaunchOutcome shellLaunch(const QString& fileText, int showState, const QString& parameters,
-                          const QString& workingFolder, const QString& operation) {
+                          const QString& workingFolder, const QString& operation,
+                          const QStringList& environment = {}) {
     const QString file = withoutSurroundingQuotes(fileText);
     if (file.toUpper().contains(QStringLiteral(".EXE")))
         showState = ShowHidden;
     const bool givenDetails = !parameters.isEmpty() || !workingFolder.isEmpty();
     lastLaunchRecord() = LaunchRecord{file, givenDetails ? showState : int(ShowNormal),
                                       workingFolder, operation, parameters};
-    LaunchOutcome outcome = launch(file, workingFolder);
+    LaunchOutcome outcome = launch(file, workingFolder, environment);
     if (outcome.result >= 0 && outcome.result <= 32) {
         const ShellFailure failure = shellFailureFor(outcome.result);
         ShellErrorState& state = shellErrorState();
@@ -184,6 +196,19 @@ int ShellOpenAndWait(const QString& file, int& showState, const QString& working
     return waitForEnd(*outcome.process, nullptr);
 }
 
+int ShellOpenAndWatch(const QString& file, int& showState, const QString& workingFolder,
+                      const ScriptWatch& watch) {
+    showState = validShowState(showState);
+    shellErrorState().clear();
+    LaunchOutcome outcome = shellLaunch(file, showState, QString(), workingFolder,
+                                        QStringLiteral("open"), watch.environment);
+    if (shellErrorState().isSet())
+        return withShellErrorBase(shellErrorState().number);
+    if (!outcome.process)
+        return 0;
+    return waitForEndWatching(*outcome.process, watch.onPoll, watch.watchedFolder);
+}
+
 int ShellAndWait(const QString& program, const QStringList& arguments, int windowStyle,
                  ProgressDisplay* bar, const QString& caption, int startValue, int fileCount) {
     windowStyle = validShowState(windowStyle); // no window here; kept for the callers' sake
@@ -233,5 +258,5 @@ WaitTick waitTickFor(int k, const QString& caption, int startValue, int fileCoun
 }
 
 QString waitEndText(const QString& caption) {
-    return caption.isEmpty() ? QStringLiteral("Progress Bar") : caption;
+    return caption.isEmpty() ? runtexts::idleBar() : caption;
 }

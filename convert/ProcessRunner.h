@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ProgressDisplay;
 
 // Window show states of the launch calls (0 hidden ... 6 minimised without activation).
@@ -36,6 +38,20 @@ int GShell(const QString& file, int showState, const QString& parameters,
 // exit code, or a negative number when the launch failed. A process ended by a signal
 // counts as exit code 128 + the signal number, as a POSIX shell reports it.
 int ShellOpenAndWait(const QString& file, int& showState, const QString& workingFolder);
+
+// What a caller of ShellOpenAndWatch adds to a plain ShellOpenAndWait.
+struct ScriptWatch {
+    // Extra environment of the script, "NAME=value" each.
+    QStringList environment;
+    // Runs every 100 ms while the script runs (and when a file appears in watchedFolder);
+    // answering false ends the script and everything it started.
+    std::function<bool()> onPoll;
+    QString watchedFolder;
+};
+
+// ShellOpenAndWait for a script that the caller watches while it runs.
+int ShellOpenAndWatch(const QString& file, int& showState, const QString& workingFolder,
+                      const ScriptWatch& watch);
 
 // Starts a program from its argument list (never through a shell) and waits for its end,
 // keeping the window responsive and animating the bar during long waits. Returns the exit

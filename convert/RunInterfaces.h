@@ -41,6 +41,9 @@ public:
     virtual void setProgressText(const QString& text) = 0;
 };
 
+// The run's own plain boxes, for front ends that report some of them another way.
+enum class RunMessage { NoFilesAdded, FolderDoesNotExist, CouldNotCreatePcx, Done };
+
 // How the run reports: the window's pointer, the bar, plain message boxes, error boxes,
 // and letting pending events run.
 class RunFeedback : public ProgressDisplay, public platform::ErrorBoxSink {
@@ -49,11 +52,18 @@ public:
     virtual void setPointer(platform::PointerKind kind) = 0;
     // A plain box: OK only, no icon, the application's title.
     virtual void showMessage(const QString& text) = 0;
+    // One of the run's own boxes; shown as any other unless a front end says otherwise.
+    virtual void showRunMessage(RunMessage kind, const QString& text) {
+        Q_UNUSED(kind);
+        showMessage(text);
+    }
     virtual void processEvents() = 0;
 };
 
 // State shared between the run and the renderer it calls.
 struct RunState {
-    QString outputFolder;      // ends in the separator; where page images and PCX files go
-    bool pagesCreated = false; // set by the renderer: page images were placed in outputFolder
+    // Where the renderer writes page images: a folder private to this run, ending in the
+    // separator. Page images never go near the user's own folders.
+    QString pageFolder;
+    bool pagesCreated = false; // set by the renderer: page images were placed in pageFolder
 };

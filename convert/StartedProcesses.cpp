@@ -3,6 +3,7 @@
 #include "ProcessRunner.h"
 
 #include <QEventLoop>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QSet>
 #include <QTimer>
@@ -11,6 +12,9 @@
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
 #endif
 
 namespace {
@@ -56,11 +60,65 @@ int waitForEnd(QProcess& process, const std::function<void()>& onPoll) {
     return exitCodeOf(process);
 }
 
+int waitForEndWatching(QProcess& process, const std::function<bool()>& onPoll,
+                       const QString& watchedFolder) {
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    bool polling = false; // a poll may run events itself: never two at once
+    bool ended = false;
+    const auto poll = [&] {
+        if (polling || ended || !onPoll)
+            return;
+        polling = true;
+        const bool goOn = onPoll();
+        polling = false;
+        if (!goOn && process.state() != QProcess::NotRunning) {
+            ended = true;
+            endProcessGroup(process);
+        }
+    };
+    QTimer timer;
+    timer.setInterval(kPollMilliseconds);
+    QObject::connect(&timer, &QTimer::timeout, &loop, poll);
+    timer.start();
+    QFileSystemWatcher watcher;
+    if (!watchedFolder.isEmpty() && watcher.addPath(watchedFolder))
+        QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, poll);
+    while (process.state() != QProcess::NotRunning)
+        loop.exec();
+    return exitCodeOf(process);
+}
+
+void endProcessGroup(QProcess& process) {
+#ifdef Q_OS_UNIX
+    const qint64 pid = process.processId();
+    if (process.state() != QProcess::NotRunning && pid > 0) {
+        ::kill(-static_cast<pid_t>(pid), SIGTERM);
+        if (!process.waitForFinished(500))
+            ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    }
+#endif
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+}
+
 void prepareProcess(QProcess& process) {
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::ForwardedChannels);
 #ifdef Q_OS_UNIX
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+#ifdef Q_OS_LINUX
+        // A converter removes its unfinished file, a script ends Ghostscript and removes its
+        // working copy: neither outlives the program.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() == 1)
+            ::raise(SIGTERM); // the program died before the line above took effect
+#endif
+    });
 #endif
 }
 

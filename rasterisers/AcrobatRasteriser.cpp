@@ -3,7 +3,7 @@
 #include "AcrobatStandIn.h"
 #include "ErrorTrap.h"
 #include "ObjectVariables.h"
-#include "ScriptRasteriser.h"
+#include "PathUtils.h"
 
 using components::AcroApp;
 using components::AcroJSObject;
@@ -30,7 +30,10 @@ void PDF_To_JPG_Acro(const QString& source, RasteriserContext& ctx) {
     if (trap.test(106, [&] { return required(doc).Open(source); })) {
         trap.step(108, [&] { js = required(doc).GetJSObject(); });
         trap.step(110, [&] {
-            required(js).SaveAs(ctx.state.outputFolder + base + QStringLiteral(".jpg"),
+            // Each page goes on to the converter as soon as Acrobat has written it.
+            required(js).setPageSavedHandler(
+                [&](const QString& path) { ctx.pages.pageReady(GetFileName(path)); });
+            required(js).SaveAs(ctx.state.pageFolder + base + QStringLiteral(".jpg"),
                                 AcroJSObject::kJpegConversion);
             saved = true;
         });

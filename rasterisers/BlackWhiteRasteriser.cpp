@@ -4,8 +4,15 @@
 
 void PDF_To_JPG_BW(const QString& source, RasteriserContext& ctx) {
     // The script writes the pages into the subfolder current/, which it creates itself.
-    static const ScriptMethod method{QStringLiteral("PDF_To_JPG_BW"), QStringLiteral("bw"),
-                                     QStringLiteral("convert"),       QStringLiteral("current"),
-                                     QStringLiteral("*.jpg"),         138};
+    static const ScriptMethod method{QStringLiteral("PDF_To_JPG_BW"),
+                                     QStringLiteral("bw"),
+                                     QStringLiteral("convert"),
+                                     QStringLiteral("current"),
+                                     QStringLiteral("*.jpg"),
+                                     /*resetStep*/ 140,
+                                     /*resetBeforeTest*/ false,
+                                     /*firstPageTestStep*/ 134,
+                                     /*firstPageFlagStep*/ 136,
+                                     /*firstPageCopyStep*/ 138};
     renderWithScript(source, ctx, method);
 }

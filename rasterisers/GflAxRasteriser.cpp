@@ -3,8 +3,8 @@
 #include "ErrorTrap.h"
 #include "GflAxStandIn.h"
 #include "ObjectVariables.h"
+#include "PathUtils.h"
 #include "Rounding.h"
-#include "ScriptRasteriser.h"
 
 using components::AutomationObject;
 using components::CreateObject;
@@ -77,11 +77,15 @@ void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
         trap.step(110, [&] { required(gfl).setPage(page); });
         trap.step(112, [&] { required(gfl).LoadBitmap(source); });
         trap.step(114, [&] { required(gfl).setSaveformat(GflAx::kSaveJpeg); });
+        const QString name = base + QString::number(page) + QStringLiteral(".jpg");
+        bool saved = false;
         trap.step(116, [&] {
-            required(gfl).saveBitmap(ctx.state.outputFolder + base + QString::number(page) +
-                                     QStringLiteral(".jpg"));
-            savedAny = true;
+            required(gfl).saveBitmap(ctx.state.pageFolder + name);
+            saved = savedAny = true;
         });
+        // On to the converter while the next page renders.
+        if (saved)
+            ctx.pages.pageReady(name);
     }
     trap.step(118, [&] {
         gfl.reset();

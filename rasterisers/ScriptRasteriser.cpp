@@ -9,14 +9,12 @@
 #include "ProcessRunner.h"
 #include "RuntimeError.h"
 #include "Separator.h"
-#include "WorkingFolderLock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <functional>
-#include <optional>
 
 using platform::PointerKind;
 
@@ -33,6 +31,8 @@ constexpr int kCopyAppearBoundMs = 2000;
 constexpr int kScriptCleanupBoundMs = 3000;
 
 const QString kWorkingPdf = QStringLiteral("current.pdf");
+// Read by the scripts: the last page to render.
+const QString kLastPageVariable = QStringLiteral("RASTRELLE_LAST_PAGE");
 
 // Polls until done() holds, letting window events run between polls; false when the
 // bound ran out first.
@@ -54,12 +54,167 @@ void placeWorkingCopy(const QString& source, const QString& workingPdf) {
                                           QFileDevice::WriteOwner);
 }
 
+// Moves a finished page out of the script's reach: a failing script removes its pages.
+void movePage(const QString& from, const QString& to) {
+    if (QFile::rename(from, to))
+        return;
+    CopyFileReplacing(from, to);
+    QFile::remove(from);
+}
+
 void removeFolder(const QString& folder) {
     if (!QDir().rmdir(folder))
         throw platform::RuntimeError(
             platform::ErrPathFileAccess,
             platform::RuntimeError::standardDescription(platform::ErrPathFileAccess) +
                 QStringLiteral(": cannot remove the folder ") + folder);
+}
+
+// One call of a script renderer.
+class ScriptRender {
+public:
+    ScriptRender(const QString& source, RasteriserContext& ctx, const ScriptMethod& method)
+        : source_(source), ctx_(ctx), method_(method),
+          trap_(platform::ErrorTrap::tagFor(QStringLiteral("PDF"), method.procedure),
+                ctx.feedback) {}
+
+    void run();
+
+private:
+    QString work() const { return platform::joinPath(ctx_.workFolder, method_.folderName); }
+    QString workingPdf() const { return platform::joinPath(work(), kWorkingPdf); }
+    QString imageFolder() const {
+        return method_.imageSubfolder.isEmpty() ? work()
+                                                : platform::joinPath(work(), method_.imageSubfolder);
+    }
+    void hourglass() { ctx_.feedback.setPointer(PointerKind::Hourglass); }
+    bool firstPageOnly() { return ctx_.choices.firstPageOnlyState() == 1; }
+    // Hands over the complete pages; `scriptEnded` makes the last listed one complete too.
+    // False once nothing more is wanted.
+    bool takePages(bool scriptEnded);
+    void takePage(const QString& name);
+
+    const QString& source_;
+    RasteriserContext& ctx_;
+    const ScriptMethod& method_;
+    platform::ErrorTrap trap_;
+    QString base_;
+    int pagesTaken_ = 0;
+    bool onlyFirst_ = false;
+};
+
+void ScriptRender::takePage(const QString& name) {
+    const int page = ++pagesTaken_;
+    const bool first = onlyFirst_;
+    trap_.step(first ? method_.firstPageFlagStep : 144, [&] { ctx_.state.pagesCreated = true; });
+    const QString target = base_ + pageSuffix(page) + QStringLiteral(".jpg");
+    bool moved = false;
+    trap_.step(first ? method_.firstPageCopyStep : 146, [&] {
+        movePage(platform::joinPath(imageFolder(), name), ctx_.state.pageFolder + target);
+        moved = true;
+    });
+    if (moved)
+        ctx_.pages.pageReady(target);
+}
+
+bool ScriptRender::takePages(bool scriptEnded) {
+    if (onlyFirst_ && pagesTaken_ >= 1)
+        return false;
+    const FileNameArray names = ListFiles(imageFolder(), method_.imagePattern);
+    // While the script runs, the last page listed may still be written.
+    const int complete = int(names.size()) - (scriptEnded ? 0 : 1);
+    // Pages already taken are gone from the folder, so the first listed is the next page.
+    for (int i = 0; i < complete; ++i) {
+        takePage(names.at(i));
+        if (onlyFirst_)
+            return false;
+    }
+    return true;
+}
+
+void ScriptRender::run() {
+    trap_.step(100, [&] { QDir().mkpath(ctx_.workFolder); });
+    bool workingFolderPrivate = false;
+    trap_.step(102, [&] {
+        EnsurePrivateFolder(work());
+        workingFolderPrivate = true;
+        CopyFolder(platform::joinPath(platform::applicationFolder(), method_.folderName), work());
+    });
+    if (!workingFolderPrivate) {
+        // Neither the document nor anything else goes near a folder others can change.
+        ctx_.state.pagesCreated = false;
+        ctx_.feedback.setPointer(PointerKind::Default);
+        return;
+    }
+    trap_.step(104, [&] { base_ = documentBaseName(source_); });
+    trap_.step(106, [&] { hourglass(); });
+    trap_.step(108, [&] { DeleteFiles(workingPdf()); });
+    trap_.step(110, [&] { hourglass(); });
+    trap_.step(112, [&] { placeWorkingCopy(source_, workingPdf()); });
+    trap_.step(114,
+               [&] { waitUntil([&] { return FileExists(workingPdf()); }, kCopyAppearBoundMs); });
+
+    // The first-page choice is read once, before any page is taken.
+    const auto resetPages = [&] { trap_.step(method_.resetStep, [&] { ctx_.state.pagesCreated = false; }); };
+    if (method_.resetBeforeTest)
+        resetPages();
+    onlyFirst_ = trap_.test(method_.firstPageTestStep, [&] { return firstPageOnly(); });
+    if (!onlyFirst_ && !method_.resetBeforeTest)
+        resetPages();
+
+    int exitCode = 0;
+    bool endedByUs = false;
+    trap_.step(120, [&] {
+        int show = ShowHidden;
+        const QString script = platform::joinPath(work(), method_.scriptName + scriptExtension());
+        ScriptWatch watch;
+        if (onlyFirst_)
+            watch.environment << kLastPageVariable + QStringLiteral("=1");
+        watch.watchedFolder = imageFolder();
+        watch.onPoll = [&] {
+            const bool more = takePages(false);
+            endedByUs = endedByUs || !more;
+            return more;
+        };
+        exitCode = ShellOpenAndWatch(QStringLiteral("\"") + script + QStringLiteral("\""), show,
+                                     platform::withTrailingSeparator(work()), watch);
+    });
+    trap_.step(122, [&] { hourglass(); });
+    bool scriptFinished = true;
+    trap_.step(124, [&] {
+        // A script we ended may not have got to removing its copy: that is done below.
+        if (endedByUs)
+            DeleteFiles(workingPdf());
+        scriptFinished =
+            waitUntil([&] { return !FileExists(workingPdf()); }, kScriptCleanupBoundMs);
+    });
+    if (!scriptFinished || (exitCode != 0 && !endedByUs)) {
+        // The script did not get to its end, or failed: what it left is not trusted, and
+        // the document counts as not rendered, even when some pages came through.
+        trap_.step(128, [&] {
+            ctx_.state.pagesCreated = false;
+            DeleteFiles(workingPdf());
+            if (FileExists(workingPdf()))
+                throw platform::RuntimeError(
+                    platform::ErrPathFileAccess,
+                    platform::RuntimeError::standardDescription(platform::ErrPathFileAccess) +
+                        QStringLiteral(": cannot remove ") + workingPdf());
+        });
+    } else {
+        trap_.step(130, [&] { takePages(true); });
+        trap_.step(132, [&] { hourglass(); });
+    }
+    trap_.step(150, [&] { hourglass(); });
+    FileNameArray leftovers;
+    trap_.step(152, [&] { leftovers = ListFiles(imageFolder(), method_.imagePattern); });
+    for (const QString& name : leftovers)
+        trap_.step(156, [&] { DeleteFiles(platform::joinPath(imageFolder(), name)); });
+    int lastStep = 160;
+    if (!method_.imageSubfolder.isEmpty()) {
+        trap_.step(160, [&] { removeFolder(imageFolder()); });
+        lastStep = 162;
+    }
+    trap_.step(lastStep, [&] { ctx_.feedback.setPointer(PointerKind::Default); });
 }
 
 } // namespace
@@ -76,104 +231,6 @@ QString pageSuffix(int page) {
     return QStringLiteral("-%1").arg(page, 3, 10, QLatin1Char('0'));
 }
 
-QString documentBaseName(const QString& source) {
-    const QString name = GetFileName(source);
-    const int dot = name.indexOf(QLatin1Char('.'));
-    return dot < 0 ? name : name.left(dot);
-}
-
 void renderWithScript(const QString& source, RasteriserContext& ctx, const ScriptMethod& method) {
-    platform::ErrorTrap trap(platform::ErrorTrap::tagFor(QStringLiteral("PDF"), method.procedure),
-                             ctx.feedback);
-    // TEMP is read afresh at every use, as every other part of the program does.
-    const auto work = [&] { return platform::joinPath(platform::tempFolder(), method.folderName); };
-    const auto workingPdf = [&] { return platform::joinPath(work(), kWorkingPdf); };
-    const auto imageFolder = [&] {
-        return method.imageSubfolder.isEmpty() ? work()
-                                               : platform::joinPath(work(), method.imageSubfolder);
-    };
-    const auto outputFile = [&](const QString& base, int page) {
-        return ctx.state.outputFolder + base + pageSuffix(page) + QStringLiteral(".jpg");
-    };
-    const auto hourglass = [&] { ctx.feedback.setPointer(PointerKind::Hourglass); };
-
-    std::optional<WorkingFolderLock> lock;
-    trap.step(100, [&] { lock.emplace(lockFilePathFor(work())); });
-    bool workingFolderPrivate = false;
-    trap.step(102, [&] {
-        EnsurePrivateFolder(work());
-        workingFolderPrivate = true;
-        CopyFolder(platform::joinPath(platform::applicationFolder(), method.folderName), work());
-    });
-    if (!workingFolderPrivate) {
-        // Neither the document nor anything else goes near a folder others can change.
-        ctx.state.pagesCreated = false;
-        ctx.feedback.setPointer(PointerKind::Default);
-        return;
-    }
-    QString base;
-    trap.step(104, [&] { base = documentBaseName(source); });
-    trap.step(106, hourglass);
-    trap.step(108, [&] { DeleteFiles(workingPdf()); });
-    trap.step(110, hourglass);
-    trap.step(112, [&] { placeWorkingCopy(source, workingPdf()); });
-    trap.step(114,
-              [&] { waitUntil([&] { return FileExists(workingPdf()); }, kCopyAppearBoundMs); });
-    trap.step(120, [&] {
-        int show = ShowHidden;
-        const QString script = platform::joinPath(work(), method.scriptName + scriptExtension());
-        ShellOpenAndWait(QStringLiteral("\"") + script + QStringLiteral("\""), show,
-                         platform::withTrailingSeparator(work()));
-    });
-    trap.step(122, hourglass);
-    bool scriptFinished = true;
-    trap.step(124, [&] {
-        scriptFinished =
-            waitUntil([&] { return !FileExists(workingPdf()); }, kScriptCleanupBoundMs);
-    });
-    if (!scriptFinished) {
-        // The script did not get to its end: whatever images it left are not trusted.
-        trap.step(128, [&] {
-            ctx.state.pagesCreated = false;
-            DeleteFiles(workingPdf());
-            if (FileExists(workingPdf()))
-                throw platform::RuntimeError(
-                    platform::ErrPathFileAccess,
-                    platform::RuntimeError::standardDescription(platform::ErrPathFileAccess) +
-                        QStringLiteral(": cannot remove ") + workingPdf());
-        });
-    } else {
-        FileNameArray names;
-        trap.step(130, [&] { names = ListFiles(imageFolder(), method.imagePattern); });
-        trap.step(132, hourglass);
-        trap.step(134, [&] { ctx.state.pagesCreated = false; });
-        if (trap.test(136, [&] { return ctx.choices.firstPageOnlyState() == 1; })) {
-            trap.step(method.firstPageCopyStep, [&] {
-                if (names.isEmpty())
-                    return;
-                ctx.state.pagesCreated = true;
-                CopyFileReplacing(platform::joinPath(imageFolder(), names.first()),
-                                  outputFile(base, 1));
-            });
-        } else {
-            for (int page = 1; page <= names.size(); ++page) {
-                trap.step(144, [&] { ctx.state.pagesCreated = true; });
-                trap.step(146, [&] {
-                    CopyFileReplacing(platform::joinPath(imageFolder(), names.at(page - 1)),
-                                      outputFile(base, page));
-                });
-            }
-        }
-    }
-    trap.step(150, hourglass);
-    FileNameArray leftovers;
-    trap.step(152, [&] { leftovers = ListFiles(imageFolder(), method.imagePattern); });
-    for (const QString& name : leftovers)
-        trap.step(156, [&] { DeleteFiles(platform::joinPath(imageFolder(), name)); });
-    int lastStep = 160;
-    if (!method.imageSubfolder.isEmpty()) {
-        trap.step(160, [&] { removeFolder(imageFolder()); });
-        lastStep = 162;
-    }
-    trap.step(lastStep, [&] { ctx.feedback.setPointer(PointerKind::Default); });
+    ScriptRender(source, ctx, method).run();
 }

@@ -5,15 +5,21 @@
 #include <QString>
 
 // What sets one script-driven renderer apart from the other: the installation subfolder
-// copied into TEMP as the working folder, the script in it, where the script leaves the
-// page images and the step numbers that differ.
+// copied into the run's folder as the working folder, the script in it, where the script
+// leaves the page images, and the step numbers that differ.
+//
+// Step numbers appear in the error boxes users see; they never change.
 struct ScriptMethod {
     QString procedure;      // the name shown in error boxes, e.g. "PDF_To_JPG_GS"
-    QString folderName;     // "ps": <installation>/ps is copied to TEMP/ps
+    QString folderName;     // "ps": <installation>/ps is copied to <run folder>/ps
     QString scriptName;     // without extension; scriptExtension() is added
     QString imageSubfolder; // inside the working folder; empty: the working folder itself
     QString imagePattern;   // the page images there, e.g. "current*.jpg"
-    int firstPageCopyStep;  // the step that copies the first page alone
+    int resetStep;          // "no pages yet"
+    bool resetBeforeTest;   // reset before the first-page test (else in the all-pages branch)
+    int firstPageTestStep;  // the test of "Convert First Page Only"
+    int firstPageFlagStep;  // the first page counts as created
+    int firstPageCopyStep;  // the first page is taken alone
 };
 
 // ".bat" on Windows, ".sh" elsewhere.
@@ -22,11 +28,10 @@ QString scriptExtension();
 // "-" and the page number, at least three digits: 1 -> "-001", 1000 -> "-1000".
 QString pageSuffix(int page);
 
-// The file name of the source cut before its first dot: "a.b.c.pdf" -> "a".
-QString documentBaseName(const QString& source);
-
-// Renders source through the method's script: copies the installation folder to TEMP,
-// places the document there as current.pdf, runs the script and waits for it, copies
-// the pages to ctx.state.outputFolder as <base>-001.jpg ... and cleans the working folder.
+// Renders source through the method's script: copies the installation folder into the
+// run's folder, places the document there as current.pdf and runs the script. While it
+// runs, every page image that is complete (the next one exists, or the script has ended)
+// is moved to ctx.state.pageFolder as <base>-001.jpg ... and handed to ctx.pages. With
+// "Convert First Page Only" the script is ended once the first page is complete.
 // Every step is trapped: an error shows its box and the next step runs.
 void renderWithScript(const QString& source, RasteriserContext& ctx, const ScriptMethod& method);

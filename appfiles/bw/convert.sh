@@ -12,18 +12,18 @@
 # only after the last page file is complete: Rastrelle waits for it to
 # disappear before it reads the pages.
 #
-# Exit status 0: the pages are written.  127: Ghostscript is missing.
+# Exit status 0: Ghostscript went through the document.  127: Ghostscript is missing.
 # Anything else: nothing could be rendered (a damaged, encrypted or non-PDF
 # file, ...).  On failure the reason is printed on stderr and no page file
 # is left behind.
 
 # --- settings you may change ------------------------------------------------
 
-# Resolution in dots per inch.  144 dpi, twice the 72 points per inch of a
+# Resolution in dots per inch (RASTRELLE_RESOLUTION overrides it).  144 dpi, twice the 72 points per inch of a
 # PDF page, gives a sharp page at screen size (an A4 page becomes 1190 x 1684
 # pixels) while the files stay modest and a page renders in a few hundredths
 # of a second.
-RESOLUTION=144
+RESOLUTION=${RASTRELLE_RESOLUTION:-144}
 
 # JPEG quality, 1 to 100.  JPEG smears the hard black/white edges a little
 # (ringing); the higher the quality, the closer the decoded page stays to
@@ -58,14 +58,21 @@ finish() {
     if [ "$status" -ne 0 ]; then
         rm -f current/page[0-9]*.jpg
     fi
+    rm -f gs-pages.log
     # Last of all: the signal that this run is over.
     rm -f current.pdf
     exit "$status"
 }
 trap finish EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# Asked to stop (Rastrelle ends, or has what it needs): Ghostscript stops too.
+gs_pid=
+stop() {
+    if [ -n "$gs_pid" ]; then kill "$gs_pid" 2>/dev/null; fi
+    exit "$1"
+}
+trap 'stop 129' HUP
+trap 'stop 130' INT
+trap 'stop 143' TERM
 
 if ! command -v "$GS" >/dev/null 2>&1; then
     echo "$me: Ghostscript ('$GS') was not found. Please install Ghostscript and make sure '$GS' can be found on the PATH." >&2
@@ -81,6 +88,23 @@ if ! mkdir -p current; then
     echo "$me: cannot create the folder current in $(pwd)" >&2
     exit 1
 fi
+# Optional page range, from Rastrelle: RASTRELLE_FIRST_PAGE and RASTRELLE_LAST_PAGE.
+range=
+for setting in "FirstPage:$RASTRELLE_FIRST_PAGE" "LastPage:$RASTRELLE_LAST_PAGE"; do
+    value=${setting#*:}
+    case $value in
+    '') ;;
+    *[!0-9]*)
+        echo "$me: ignoring the page number '$value'" >&2 ;;
+    *) range="$range -d${setting%%:*}=$value" ;;
+    esac
+done
+case $RESOLUTION in
+''|*[!0-9.]*)
+    echo "$me: the resolution '$RESOLUTION' is not a number" >&2
+    exit 2 ;;
+esac
+
 # Pages left over from an earlier run would be taken for pages of this one.
 rm -f current/page[0-9]*.jpg
 
@@ -90,11 +114,14 @@ rm -f current/page[0-9]*.jpg
 # UseFastColor turns colours into grey with the classic weights (30% red,
 # 59% green, 11% blue): through colour management pure red comes out just
 # lighter than middle grey, and red text would vanish into the white.
-"$GS" -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpeggray -dNOINTERPOLATE -dUseFastColor \
-    "-r$RESOLUTION" "-dJPEGQ=$QUALITY" \
+"$GS" -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpeggray -dNOINTERPOLATE -dUseFastColor \
+    $range "-r$RESOLUTION" "-dJPEGQ=$QUALITY" \
     -sOutputFile=current/page%05d.jpg \
-    -c "{ $THRESHOLD lt { 0 } { 1 } ifelse } settransfer" -f current.pdf
+    -c "{ $THRESHOLD lt { 0 } { 1 } ifelse } settransfer" -f current.pdf >gs-pages.log &
+gs_pid=$!
+wait "$gs_pid"
 gs_status=$?
+gs_pid=
 
 if [ "$gs_status" -ne 0 ]; then
     echo "$me: Ghostscript failed with exit status $gs_status" >&2
@@ -102,8 +129,10 @@ if [ "$gs_status" -ne 0 ]; then
 fi
 
 # Ghostscript reports success for many documents it cannot read (encrypted,
-# truncated, not a PDF at all): it simply writes no page.
-if [ ! -f current/page00001.jpg ]; then
+# truncated, not a PDF at all): it simply writes no page.  Rastrelle takes
+# each page away as soon as it is complete, so the pages Ghostscript says it
+# did ("Page 1", ... on its standard output) are what counts.
+if ! grep -q '^Page [0-9]' gs-pages.log; then
     echo "$me: no page could be rendered; the file may be damaged, password protected or not a PDF" >&2
     exit 1
 fi

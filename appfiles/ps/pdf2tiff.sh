@@ -10,18 +10,18 @@
 # only after the last page file is complete: Rastrelle waits for it to
 # disappear before it reads the pages.
 #
-# Exit status 0: the pages are written.  127: Ghostscript is missing.
+# Exit status 0: Ghostscript went through the document.  127: Ghostscript is missing.
 # Anything else: nothing could be rendered (a damaged, encrypted or non-PDF
 # file, ...).  On failure the reason is printed on stderr and no page file
 # is left behind.
 
 # --- settings you may change ------------------------------------------------
 
-# Resolution in dots per inch.  144 dpi, twice the 72 points per inch of a
+# Resolution in dots per inch (RASTRELLE_RESOLUTION overrides it).  144 dpi, twice the 72 points per inch of a
 # PDF page, gives a sharp page at screen size (an A4 page becomes 1190 x 1684
 # pixels) while the files stay modest and a page renders in a few hundredths
 # of a second.
-RESOLUTION=144
+RESOLUTION=${RASTRELLE_RESOLUTION:-144}
 
 # JPEG quality, 1 to 100.  The JPEG files are only a step on the way to
 # lossless PCX, so every artefact added here ends up in the PCX for good.
@@ -49,14 +49,21 @@ finish() {
     if [ "$status" -ne 0 ]; then
         rm -f current[0-9]*.jpg
     fi
+    rm -f gs-pages.log
     # Last of all: the signal that this run is over.
     rm -f current.pdf
     exit "$status"
 }
 trap finish EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# Asked to stop (Rastrelle ends, or has what it needs): Ghostscript stops too.
+gs_pid=
+stop() {
+    if [ -n "$gs_pid" ]; then kill "$gs_pid" 2>/dev/null; fi
+    exit "$1"
+}
+trap 'stop 129' HUP
+trap 'stop 130' INT
+trap 'stop 143' TERM
 
 if ! command -v "$GS" >/dev/null 2>&1; then
     echo "$me: Ghostscript ('$GS') was not found. Please install Ghostscript and make sure '$GS' can be found on the PATH." >&2
@@ -68,13 +75,33 @@ if [ ! -f current.pdf ]; then
     exit 2
 fi
 
+# Optional page range, from Rastrelle: RASTRELLE_FIRST_PAGE and RASTRELLE_LAST_PAGE.
+range=
+for setting in "FirstPage:$RASTRELLE_FIRST_PAGE" "LastPage:$RASTRELLE_LAST_PAGE"; do
+    value=${setting#*:}
+    case $value in
+    '') ;;
+    *[!0-9]*)
+        echo "$me: ignoring the page number '$value'" >&2 ;;
+    *) range="$range -d${setting%%:*}=$value" ;;
+    esac
+done
+case $RESOLUTION in
+''|*[!0-9.]*)
+    echo "$me: the resolution '$RESOLUTION' is not a number" >&2
+    exit 2 ;;
+esac
+
 # Pages left over from an earlier run would be taken for pages of this one.
 rm -f current[0-9]*.jpg
 
-"$GS" -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpeg \
-    "-r$RESOLUTION" "-dJPEGQ=$QUALITY" \
-    -sOutputFile=current%05d.jpg current.pdf
+"$GS" -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpeg \
+    $range "-r$RESOLUTION" "-dJPEGQ=$QUALITY" \
+    -sOutputFile=current%05d.jpg current.pdf >gs-pages.log &
+gs_pid=$!
+wait "$gs_pid"
 gs_status=$?
+gs_pid=
 
 if [ "$gs_status" -ne 0 ]; then
     echo "$me: Ghostscript failed with exit status $gs_status" >&2
@@ -82,8 +109,10 @@ if [ "$gs_status" -ne 0 ]; then
 fi
 
 # Ghostscript reports success for many documents it cannot read (encrypted,
-# truncated, not a PDF at all): it simply writes no page.
-if [ ! -f current00001.jpg ]; then
+# truncated, not a PDF at all): it simply writes no page.  Rastrelle takes
+# each page away as soon as it is complete, so the pages Ghostscript says it
+# did ("Page 1", ... on its standard output) are what counts.
+if ! grep -q '^Page [0-9]' gs-pages.log; then
     echo "$me: no page could be rendered; the file may be damaged, password protected or not a PDF" >&2
     exit 1
 fi

@@ -42,7 +42,10 @@ void AcroJSObject::SaveAs(const QString& path, const QString& conversionId) {
             throw platform::RuntimeError(platform::ErrPathFileAccess,
                                          QStringLiteral("Page ") + QString::number(index + 1) +
                                              QStringLiteral(" of the document cannot be read."));
-        writePageJpeg(*page, kPageDpi, pagePath(path, index + 1, pageCount));
+        const QString pageFile = pagePath(path, index + 1, pageCount);
+        writePageJpeg(*page, kPageDpi, pageFile);
+        if (pageSaved_)
+            pageSaved_(pageFile);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Poppler {
@@ -36,6 +37,11 @@ public:
     // was closed, and the writer's error when a page cannot be written.
     void SaveAs(const QString& path, const QString& conversionId);
 
+    // Called by SaveAs with each page image as soon as it is written (its path), before
+    // the next page is rendered.
+    using PageSaved = std::function<void(const QString& path)>;
+    void setPageSavedHandler(PageSaved handler) { pageSaved_ = std::move(handler); }
+
     // Where page `page` (1-based) of a `pageCount`-page document goes for SaveAs(path):
     // path itself for one page; otherwise path's name without its extension, "_Page_",
     // the page number zero-padded to at least 4 digits (more when the count needs them),
@@ -45,6 +51,7 @@ public:
 
 private:
     std::weak_ptr<Poppler::Document> document_;
+    PageSaved pageSaved_;
 };
 
 // "AcroExch.PDDoc": one PDF document.

@@ -16,7 +16,7 @@ touch -d '2001-01-01' "$OUT/old.pcx" "$OUT/good-001.pcx"
 run --convert --out "$OUT" "$IN/good.pdf" "$IN/bad.pdf"
 expect_status 1 "good and bad"
 expect_lines "$STDOUT" "good and bad: PCX files" "$OUT/good-001.pcx" "$OUT/good-002.pcx"
-expect_grep "Could not create PCX on $IN/bad.pdf" "$STDERR" "good and bad"
+expect_grep "rastrelle: $IN/bad.pdf: not a PDF or damaged" "$STDERR" "good and bad"
 expect_no_grep "Done." "$STDERR" "good and bad"
 expect_grep "[1/2] Processing: good.pdf" "$STDERR" "good and bad"
 expect_grep "[2/2] Processing: bad.pdf" "$STDERR" "good and bad"
@@ -30,7 +30,7 @@ done
 run --convert --quiet --out "$OUT" "$IN/bad.pdf"
 expect_status 1 "quiet, bad only"
 expect_lines "$STDOUT" "quiet, bad only: PCX files"
-expect_grep "Could not create PCX on $IN/bad.pdf" "$STDERR" "quiet, bad only"
+expect_grep "rastrelle: $IN/bad.pdf: not a PDF or damaged" "$STDERR" "quiet, bad only"
 expect_no_grep "Processing:" "$STDERR" "quiet, bad only"
 
 # An output folder that does not exist: the window's message, nothing converted.
@@ -39,12 +39,12 @@ expect_status 1 "missing output folder"
 expect_lines "$STDOUT" "missing output folder: PCX files"
 expect_grep "Folder does not exist. Please select another folder." "$STDERR" "missing output folder"
 
-# A file that is not there: the renderer's error box comes as one line, all of it.
+# A file that is not there: said plainly, without the window's error box texts.
 run --convert --quiet --out "$OUT" "$IN/missing.pdf"
 expect_status 1 "missing file"
-grep -qE '^Application Error: .+ at line [0-9]+ Please email' "$STDERR" ||
-    failed "missing file: no one-line error box in: $(cat "$STDERR")"
-expect_grep "Could not create PCX on $IN/missing.pdf" "$STDERR" "missing file"
+expect_grep "rastrelle: $IN/missing.pdf: no such file" "$STDERR" "missing file"
+expect_no_grep "Application Error" "$STDERR" "missing file"
+expect_no_grep "Please email" "$STDERR" "missing file"
 
 # A page the converter fails on: the file is reported and the exit status says so, while the
 # pages that did convert are listed. (A converter already in TEMP is used as it is.)
@@ -58,7 +58,7 @@ chmod 700 "$TEMP/nconvert.exe"
 run --convert --quiet --out "$WORK/pagefail" "$IN/good.pdf"
 expect_status 1 "a page not converted"
 expect_lines "$STDOUT" "a page not converted: PCX files" "$WORK/pagefail/good-001.pcx"
-expect_grep "Could not create PCX on $IN/good.pdf" "$STDERR" "a page not converted"
+expect_grep "rastrelle: $IN/good.pdf: the converter failed" "$STDERR" "a page not converted"
 rm -f "$TEMP/nconvert.exe"
 
 # A folder without files gives an empty list.

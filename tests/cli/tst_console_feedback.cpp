@@ -1,5 +1,6 @@
-// The terminal's view of a run: progress lines counted per file, boxes as single lines.
+// The terminal's view of a run: its events as lines, boxes as single lines, exit status.
 #include "ConsoleFeedback.h"
+#include "ConsoleReport.h"
 #include "ErrorTrap.h"
 
 #include <QtTest>
@@ -7,72 +8,105 @@
 class ConsoleFeedbackTest : public QObject {
     Q_OBJECT
 private slots:
-    void progressLines_data();
-    void progressLines();
+    void reportLines();
+    void exitStatus_data();
+    void exitStatus();
+    void failureLines_data();
+    void failureLines();
     void messages();
     void oneLine_data();
     void oneLine();
 };
 
-void ConsoleFeedbackTest::progressLines_data() {
-    QTest::addColumn<bool>("quiet");
-    QTest::addColumn<QStringList>("events"); // "take": the run takes a file; others: texts
-    QTest::addColumn<QStringList>("expected");
+void ConsoleFeedbackTest::reportLines() {
+    // A run of three files as its events tell it: one converted, one renamed, one failed.
+    QStringList out, err;
+    ConsoleReport report(false, [&](const QString& l) { out << l; },
+                         [&](const QString& l) { err << l; });
+    report.fileStarted(1, 3, QStringLiteral("/in/a.pdf"));
+    report.pageConverted(1, QStringLiteral("/out/a-001.pcx"));
+    report.fileFinished(FileReport{1, QStringLiteral("/in/a.pdf"), FileOutcome::Converted,
+                                   QString(), 1, 0, 0});
+    report.fileStarted(2, 3, QStringLiteral("/in/a.b.pdf"));
+    report.pcxRenamed(QStringLiteral("/in/a.b.pdf"), QStringLiteral("/out/a-001.pcx"),
+                      QStringLiteral("/out/a.b-001.pcx"));
+    report.pageConverted(1, QStringLiteral("/out/a.b-001.pcx"));
+    report.fileFinished(FileReport{2, QStringLiteral("/in/a.b.pdf"), FileOutcome::Converted,
+                                   QString(), 1, 0, 0});
+    report.fileStarted(3, 3, QStringLiteral("/in/c.pdf"));
+    report.fileFinished(FileReport{3, QStringLiteral("/in/c.pdf"), FileOutcome::PasswordRequired,
+                                   QString(), 0, 0, 0});
+    report.runFinished(RunTotals{3, 2, 1, 2, 0});
 
-    // What the run and the converter's waits set while two files of the same name
-    // (from different folders) are converted, two pages and a long wait on the first.
-    const QStringList twoFiles{QStringLiteral("take"),
-                               QStringLiteral("Processing: a.pdf"),
-                               QStringLiteral("Processing: a.pdf, Please wait.. 0"),
-                               QStringLiteral("Processing: a.pdf, Please wait.. 1"),
-                               QStringLiteral("Processing: a.pdf"),
-                               QStringLiteral("Processing: a.pdf"),
-                               QStringLiteral("take"),
-                               QStringLiteral("Processing: a.pdf"),
-                               QStringLiteral("Processing: a.pdf"),
-                               QStringLiteral("Progress Bar")};
-    QTest::newRow("one line per file") << false << twoFiles
-                                       << QStringList{QStringLiteral("[1/2] Processing: a.pdf"),
-                                                      QStringLiteral("[2/2] Processing: a.pdf")};
-    QTest::newRow("quiet") << true << twoFiles << QStringList();
-    QTest::newRow("no file taken")
-        << false << QStringList{QStringLiteral("Processing: x.pdf")} << QStringList();
-    QTest::newRow("other texts do not use up the file")
-        << false
-        << QStringList{QStringLiteral("take"), QStringLiteral("Progress Bar"),
-                       QStringLiteral("Processing: b.pdf")}
-        << QStringList{QStringLiteral("[1/2] Processing: b.pdf")};
+    QCOMPARE(out, (QStringList{QStringLiteral("/out/a-001.pcx"), QStringLiteral("/out/a.b-001.pcx")}));
+    QCOMPARE(err.size(), 5);
+    QCOMPARE(err[0], QStringLiteral("[1/3] Processing: a.pdf"));
+    QVERIFY(err[2].contains(QStringLiteral("a-001.pcx was already written by this run; writing a.b-001.pcx")));
+    QCOMPARE(err[4], QStringLiteral("rastrelle: /in/c.pdf: password required"));
+    QCOMPARE(report.exitStatus(), 1);
 }
 
-void ConsoleFeedbackTest::progressLines() {
-    QFETCH(bool, quiet);
-    QFETCH(QStringList, events);
-    QFETCH(QStringList, expected);
-    QStringList lines;
-    ConsoleFeedback feedback(quiet, [&](const QString& line) { lines << line; });
-    feedback.setFileCount(2);
-    for (const QString& event : events) {
-        if (event == QLatin1String("take"))
-            feedback.nextFileTaken();
-        else
-            feedback.setProgressText(event);
-    }
-    QCOMPARE(lines, expected);
-    QCOMPARE(feedback.progressText(), events.last());
+void ConsoleFeedbackTest::exitStatus_data() {
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("status");
+    QTest::newRow("all converted") << 2 << 0 << 0 << 0;
+    QTest::newRow("one failed") << 2 << 1 << 0 << 1;
+    QTest::newRow("an error box") << 2 << 0 << 1 << 1;
+    QTest::newRow("nothing to convert") << 0 << 0 << 0 << 1;
+}
+
+void ConsoleFeedbackTest::exitStatus() {
+    QFETCH(int, files);
+    QFETCH(int, failed);
+    QFETCH(int, boxes);
+    QFETCH(int, status);
+    ConsoleReport report(true, [](const QString&) {}, [](const QString&) {});
+    QCOMPARE(report.exitStatus(), 1); // no run finished yet
+    report.runFinished(RunTotals{files, files - failed, failed, files, boxes});
+    QCOMPARE(report.exitStatus(), status);
+}
+
+void ConsoleFeedbackTest::failureLines_data() {
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<int>("failedPages");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("missing") << int(FileOutcome::NotFound) << "" << 0 << "/d/x.pdf: no such file";
+    QTest::newRow("not a pdf") << int(FileOutcome::NotPdfOrDamaged) << "" << 0
+                               << "/d/x.pdf: not a PDF or damaged";
+    QTest::newRow("renderer") << int(FileOutcome::RendererFailed) << "gs said no" << 0
+                              << "/d/x.pdf: the renderer failed (gs said no)";
+    QTest::newRow("write") << int(FileOutcome::CouldNotWrite) << "Permission denied" << 2
+                           << "/d/x.pdf: could not write PCX: Permission denied (2 of 3 pages "
+                              "not converted)";
+}
+
+void ConsoleFeedbackTest::failureLines() {
+    QFETCH(int, outcome);
+    QFETCH(QString, detail);
+    QFETCH(int, failedPages);
+    QFETCH(QString, line);
+    FileReport report{1, QStringLiteral("/d/x.pdf"), FileOutcome(outcome), detail, 1, failedPages, 0};
+    if (failedPages == 0)
+        report.pagesConverted = 0;
+    QCOMPARE(ConsoleReport::failureLine(report), line);
 }
 
 void ConsoleFeedbackTest::messages() {
     QStringList lines;
-    ConsoleFeedback feedback(true, [&](const QString& line) { lines << line; });
-    feedback.showMessage(QStringLiteral("Could not create PCX on /in/bad.pdf"));
-    feedback.showMessage(QStringLiteral("Done."));
+    ConsoleFeedback feedback([&](const QString& line) { lines << line; });
+    feedback.showRunMessage(RunMessage::CouldNotCreatePcx,
+                            QStringLiteral("Could not create PCX on /in/bad.pdf"));
+    feedback.showRunMessage(RunMessage::Done, QStringLiteral("Done."));
+    feedback.showMessage(QStringLiteral("The number of pages must not be more than 32767.\rNo "
+                                        "pages were rendered."));
     const QString tag = platform::ErrorTrap::tagFor(QStringLiteral("PDF"), QStringLiteral("P"));
     feedback.showErrorBox(platform::ErrorTrap::boxText(QStringLiteral("File not found"), tag, 112));
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0], QStringLiteral("Could not create PCX on /in/bad.pdf"));
-    QVERIFY2(lines[1].startsWith(QStringLiteral("Application Error: File not found ") + tag +
-                                 QStringLiteral("at line 112 Please email")),
-             qPrintable(lines[1]));
+    QCOMPARE(lines, (QStringList{QStringLiteral("rastrelle: The number of pages must not be more "
+                                                "than 32767. No pages were rendered."),
+                                 QStringLiteral("rastrelle: error: File not found")}));
 }
 
 void ConsoleFeedbackTest::oneLine_data() {

@@ -3,6 +3,7 @@
 #include "EmptyRegistry.h"
 #include "RasteriserContext.h"
 #include "RecordingFeedback.h"
+#include "RecordingPageSink.h"
 #include "Separator.h"
 
 #include <QDir>
@@ -43,13 +44,14 @@ struct Sandbox {
     RunState state;
     FakeChoices choices;
     FakeFeedback feedback;
-    RasteriserContext ctx{state, choices, feedback};
+    RecordingPageSink pages;
+    RasteriserContext ctx{state, choices, feedback, pages, QString()};
 
     Sandbox() {
         output =
             platform::withTrailingSeparator(platform::joinPath(root.path(), QStringLiteral("out")));
         QDir().mkpath(output);
-        state.outputFolder = output;
+        state.pageFolder = output;
     }
     // The output folder's files, sorted by name case-insensitively.
     QStringList outputNames() const {

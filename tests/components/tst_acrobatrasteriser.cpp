@@ -72,7 +72,7 @@ private slots:
 
     void failedSaveIsNoSuccess() {
         Sandbox box;
-        box.state.outputFolder =
+        box.state.pageFolder =
             platform::withTrailingSeparator(platform::joinPath(box.output, QStringLiteral("gone")));
         PDF_To_JPG_Acro(fixture(QStringLiteral("report.pdf")), box.ctx);
         QCOMPARE(box.feedback.boxSteps, QList<int>{110});

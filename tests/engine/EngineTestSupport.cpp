@@ -1,5 +1,7 @@
 #include "EngineTestSupport.h"
 
+#include "RuntimeError.h"
+
 #include "Separator.h"
 
 #include <QCoreApplication>
@@ -74,7 +76,20 @@ void RecordingBar::setProgressText(const QString& newText) {
     texts << newText;
 }
 
+void FaultPlan::touch(const char* call) const {
+    if (failing.isEmpty())
+        return;
+    const QString name = QString::fromLatin1(call);
+    const int count = ++calls_[name];
+    const QString wanted = failing.section(QLatin1Char('#'), 0, 0);
+    const int nth = failing.contains(QLatin1Char('#')) ? failing.section(QLatin1Char('#'), 1).toInt() : 1;
+    if (name == wanted && count == nth)
+        throw platform::RuntimeError(platform::ErrPathFileAccess,
+                                     QStringLiteral("planted fault in ") + failing);
+}
+
 void RecordingFeedback::setPointer(platform::PointerKind kind) {
+    touch("setPointer");
     pointerKind = kind;
     pointers << kind;
 }

@@ -3,9 +3,12 @@
 #include "DesktopShell.h"
 #include "RunInterfaces.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 // Shared fakes and file helpers of the engine tests.
 namespace enginetest {
@@ -54,17 +57,43 @@ public:
     QStringList texts;
 };
 
+// Makes chosen calls of the fakes fail: "setPointer#2" raises a runtime error on the
+// second call of setPointer, "rowText" on the first call of rowText.
+class FaultPlan {
+public:
+    QString failing; // empty: nothing fails
+    void touch(const char* call) const;
+
+private:
+    mutable QHash<QString, int> calls_;
+};
+
 class RecordingFeedback : public RunFeedback {
 public:
     double progressValue() const override { return bar.value; }
-    void setProgressValue(double percent) override { bar.setProgressValue(percent); }
+    void setProgressValue(double percent) override {
+        touch("setProgressValue");
+        bar.setProgressValue(percent);
+    }
     QString progressText() const override { return bar.text; }
-    void setProgressText(const QString& text) override { bar.setProgressText(text); }
+    void setProgressText(const QString& text) override {
+        touch("setProgressText");
+        bar.setProgressText(text);
+    }
     platform::PointerKind pointer() const override { return pointerKind; }
     void setPointer(platform::PointerKind kind) override;
-    void showMessage(const QString& text) override { messages << text; }
+    void showMessage(const QString& text) override {
+        touch("showMessage");
+        messages << text;
+    }
     void processEvents() override;
     void showErrorBox(const QString& text) override { errorBoxes << text; }
+
+    void touch(const char* call) const {
+        if (faults)
+            faults->touch(call);
+    }
+    const FaultPlan* faults = nullptr;
 
     RecordingBar bar;
     platform::PointerKind pointerKind = platform::PointerKind::Default;
@@ -75,10 +104,19 @@ public:
 
 class FakeChoices : public RunChoices {
 public:
-    bool saveToFolderSelected() const override { return saveToFolder; }
+    bool saveToFolderSelected() const override {
+        touch("saveToFolderSelected");
+        return saveToFolder;
+    }
     bool saveBesideSourceSelected() const override { return saveBesideSource; }
-    QString outputFolderText() const override { return outputFolder; }
-    bool acrobatSelected() const override { return acrobat; }
+    QString outputFolderText() const override {
+        touch("outputFolderText");
+        return outputFolder;
+    }
+    bool acrobatSelected() const override {
+        touch("acrobatSelected");
+        return acrobat;
+    }
     bool ghostscriptSelected() const override { return ghostscript; }
     bool blackWhiteSelected() const override { return blackWhite; }
     bool gflaxSelected() const override { return gflax; }
@@ -93,13 +131,24 @@ public:
     bool ghostscript = true;
     bool blackWhite = false;
     bool gflax = false;
+
+    void touch(const char* call) const {
+        if (faults)
+            faults->touch(call);
+    }
+    const FaultPlan* faults = nullptr;
 };
 
 class FakeRows : public FileRows {
 public:
     int rowCount() const override { return int(rows.size()); }
-    QString rowText(int row) const override { return rows.at(row - 1); }
+    QString rowText(int row) const override {
+        if (faults)
+            faults->touch("rowText");
+        return rows.at(row - 1);
+    }
     QStringList rows;
+    const FaultPlan* faults = nullptr;
 };
 
 } // namespace enginetest

@@ -1,8 +1,10 @@
 // The conversion run with fake renderers: messages, progress, which page images are
-// converted and deleted, the converter's arguments, and the real converter's output.
+// converted and deleted, the converter's arguments, the run's events, the step numbers of
+// its error boxes, and the real converter's output.
 #include "ConversionRun.h"
 #include "ConverterFile.h"
 #include "EngineTestSupport.h"
+#include "RuntimeError.h"
 #include "Separator.h"
 
 #include <QDateTime>
@@ -28,6 +30,8 @@ struct RendererPlan {
     QStringList pages{QStringLiteral("{base}-001.jpg"), QStringLiteral("{base}-002.jpg")};
     QStringList calls; // "renderer:source"
     std::function<void()> during;
+    bool handOver = true; // hand each page over as it is written, as the real renderers do
+    bool raise = false;   // the renderer fails with a runtime error
 };
 
 RendererPlan& plan() {
@@ -39,11 +43,17 @@ void fakeRender(const QString& renderer, const QString& source, RasteriserContex
     plan().calls << renderer + QLatin1Char(':') + source;
     if (plan().during)
         plan().during();
+    if (plan().raise)
+        throw platform::RuntimeError(platform::ErrPathFileAccess, QStringLiteral("renderer"));
     const QString base = QFileInfo(source).completeBaseName();
     if (base.contains(QStringLiteral("empty")))
         return;
-    for (QString page : plan().pages)
-        writeJpeg(context.state.outputFolder + page.replace(QStringLiteral("{base}"), base));
+    for (QString page : plan().pages) {
+        page.replace(QStringLiteral("{base}"), base);
+        writeJpeg(context.state.pageFolder + page);
+        if (plan().handOver)
+            context.pages.pageReady(page);
+    }
     // A "broken" PDF fails after writing its pages.
     context.state.pagesCreated = !base.contains(QStringLiteral("broken"));
 }
@@ -66,6 +76,39 @@ const QString kFakeConverter =
     QStringLiteral("for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$RASTRELLE_TEST_CALLS\"\n"
                    "printf '%s\\n' '--end--' >> \"$RASTRELLE_TEST_CALLS\"\n"
                    "printf 'PCX' > \"$6\"\n");
+
+// Records the run's events as lines.
+class RecordingObserver : public RunObserver {
+public:
+    void fileStarted(int index, int count, const QString& source) override {
+        events << QStringLiteral("start %1/%2 %3").arg(index).arg(count).arg(QFileInfo(source).fileName());
+    }
+    void pageConverted(int page, const QString& pcxPath) override {
+        events << QStringLiteral("page %1 %2").arg(page).arg(QFileInfo(pcxPath).fileName());
+    }
+    void pcxRenamed(const QString&, const QString& usual, const QString& chosen) override {
+        events << QStringLiteral("renamed %1 %2").arg(QFileInfo(usual).fileName(),
+                                                      QFileInfo(chosen).fileName());
+    }
+    void fileFinished(const FileReport& report) override {
+        events << QStringLiteral("end %1 %2 %3/%4")
+                      .arg(report.index)
+                      .arg(describeOutcome(report.outcome))
+                      .arg(report.pagesConverted)
+                      .arg(report.pagesFailed);
+        reports << report;
+    }
+    void runFinished(const RunTotals& t) override {
+        events << QStringLiteral("run %1 files, %2 converted, %3 failed, %4 pages, %5 boxes")
+                      .arg(t.files)
+                      .arg(t.filesConverted)
+                      .arg(t.filesFailed)
+                      .arg(t.pagesConverted)
+                      .arg(t.errorBoxes);
+    }
+    QStringList events;
+    QList<FileReport> reports;
+};
 
 QStringList jpegsIn(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
@@ -98,6 +141,13 @@ private slots:
     void pcxNames_data();
     void pcxNames();
     void commandLineText();
+    void eventsOfARun();
+    void failureReasons_data();
+    void failureReasons();
+    void sameNamesInOneRunAreKept();
+    void pageFolderIsPrivateAndRemoved();
+    void stepNumbersOfTheBoxes_data();
+    void stepNumbersOfTheBoxes();
 
 private:
     QString source(const QString& name);
@@ -111,6 +161,8 @@ private:
     RecordingFeedback feedback_;
     FakeChoices choices_;
     FakeRows rows_;
+    RecordingObserver observer_;
+    FaultPlan faults_;
     ConversionRun* run_ = nullptr;
 };
 
@@ -129,9 +181,14 @@ void ConversionRunTest::init() {
     choices_ = FakeChoices();
     choices_.outputFolder = out_;
     rows_ = FakeRows();
-    run_ =
-        new ConversionRun(rows_, choices_, feedback_,
-                          RasteriserSet{fakeAcrobat, fakeGhostscript, fakeBlackWhite, fakeGflax});
+    observer_ = RecordingObserver();
+    faults_ = FaultPlan();
+    feedback_.faults = &faults_;
+    choices_.faults = &faults_;
+    rows_.faults = &faults_;
+    run_ = new ConversionRun(rows_, choices_, feedback_,
+                             RasteriserSet{fakeAcrobat, fakeGhostscript, fakeBlackWhite, fakeGflax},
+                             &observer_);
 }
 
 void ConversionRunTest::cleanup() {
@@ -258,6 +315,7 @@ void ConversionRunTest::fileWithoutPagesIsReportedAndTheNextConverts() {
 void ConversionRunTest::pagesOfAFailedRenderAreRemoved() {
     const QString broken = source(QStringLiteral("broken.pdf"));
     writeJpeg(pathIn(out_, QStringLiteral("mine.jpg")));
+    plan().handOver = false; // left in the page folder, as a renderer that fails may leave them
     rows_.rows << broken;
     placeFakeConverter();
 
@@ -310,39 +368,38 @@ void ConversionRunTest::rendererOrder() {
 void ConversionRunTest::whichImagesAreConverted_data() {
     QTest::addColumn<QStringList>("usersFiles");
     QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<bool>("handOver");
     QTest::addColumn<QStringList>("converted"); // image name -> PCX name, in order
-    QTest::addColumn<QStringList>("left");      // JPEGs still in the folder
 
     QTest::newRow("user's JPEG left untouched")
-        << QStringList{"holiday.jpg"} << QStringList{"a-001.jpg"}
-        << QStringList{"a-001.jpg>a-001.pcx"} << QStringList{"holiday.jpg"};
-    QTest::newRow("user's JPEG the renderer rewrote")
-        << QStringList{"a-001.jpg"} << QStringList{"a-001.jpg"}
-        << QStringList{"a-001.jpg>a-001.pcx"} << QStringList{};
+        << QStringList{"holiday.jpg"} << QStringList{"a-001.jpg"} << true
+        << QStringList{"a-001.jpg>a-001.pcx"};
+    QTest::newRow("user's JPEG named like a page")
+        << QStringList{"a-001.jpg", "a.jpg", "a1.jpg"} << QStringList{"a-001.jpg"} << true
+        << QStringList{"a-001.jpg>a-001.pcx"};
     QTest::newRow("~ names skipped")
-        << QStringList{} << QStringList{"~page.jpg", "a-001.jpg"}
-        << QStringList{"a-001.jpg>a-001.pcx"} << QStringList{"~page.jpg"};
+        << QStringList{} << QStringList{"~page.jpg", "a-001.jpg"} << true
+        << QStringList{"a-001.jpg>a-001.pcx"};
+    QTest::newRow("pages not handed over are found")
+        << QStringList{"a-001.jpg"} << QStringList{"~page.jpg", "a-002.jpg", "a-001.jpg"}
+        << false << QStringList{"a-001.jpg>a-001.pcx", "a-002.jpg>a-002.pcx"};
     QTest::newRow("upper-case extension")
-        << QStringList{} << QStringList{"page.JPG", "Scan.Jpg"}
-        << QStringList{"page.JPG>page.pcx", "Scan.Jpg>Scan.pcx"} << QStringList{};
+        << QStringList{} << QStringList{"page.JPG", "Scan.Jpg"} << true
+        << QStringList{"page.JPG>page.pcx", "Scan.Jpg>Scan.pcx"};
     QTest::newRow("wildcard characters in a name")
-        << QStringList{"a-x01.jpg"} << QStringList{"a-?01.jpg"}
-        << QStringList{"a-?01.jpg>a-?01.pcx"} << QStringList{"a-x01.jpg"};
+        << QStringList{"a-x01.jpg"} << QStringList{"a-?01.jpg"} << true
+        << QStringList{"a-?01.jpg>a-?01.pcx"};
 }
 
 void ConversionRunTest::whichImagesAreConverted() {
     QFETCH(QStringList, usersFiles);
     QFETCH(QStringList, pages);
+    QFETCH(bool, handOver);
     QFETCH(QStringList, converted);
-    QFETCH(QStringList, left);
-    for (const QString& name : usersFiles) {
+    for (const QString& name : usersFiles)
         writeBytes(pathIn(out_, name), "users own");
-        QFile file(pathIn(out_, name));
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-1),
-                                 QFileDevice::FileModificationTime));
-    }
     plan().pages = pages;
+    plan().handOver = handOver;
     rows_.rows << source(QStringLiteral("a.pdf"));
     placeFakeConverter();
 
@@ -352,17 +409,22 @@ void ConversionRunTest::whichImagesAreConverted() {
     QStringList seen;
     for (const QStringList& call : converterCalls()) {
         QCOMPARE(call.size(), 7);
-        QVERIFY(call.at(5).startsWith(folder) && call.at(6).startsWith(folder));
-        seen << call.at(6).mid(folder.size()) + QLatin1Char('>') + call.at(5).mid(folder.size());
+        QVERIFY(call.at(5).startsWith(folder));
+        // Page images are read from the run's own folder inside TEMP, never the output.
+        QVERIFY2(call.at(6).startsWith(temp_), qPrintable(call.at(6)));
+        seen << QFileInfo(call.at(6)).fileName() + QLatin1Char('>') + call.at(5).mid(folder.size());
     }
     QCOMPARE(seen, converted);
-    QDir dir(out_);
-    QCOMPARE(dir.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name), left);
-    for (const QString& name : left)
-        if (usersFiles.contains(name))
-            QCOMPARE(readAll(pathIn(out_, name)), QByteArray("users own"));
+    // The user's files are exactly as they were, whatever their names.
+    QStringList expected = usersFiles;
+    expected.sort();
+    QCOMPARE(jpegsIn(out_), expected);
+    for (const QString& name : usersFiles)
+        QCOMPARE(readAll(pathIn(out_, name)), QByteArray("users own"));
     for (const QString& pair : converted)
         QVERIFY(QFile::exists(pathIn(out_, pair.section(QLatin1Char('>'), 1))));
+    QCOMPARE(observer_.reports.size(), 1);
+    QVERIFY(observer_.reports.first().succeeded());
 }
 
 void ConversionRunTest::existingConverterIsUsedWithExactArguments() {
@@ -379,12 +441,14 @@ void ConversionRunTest::existingConverterIsUsedWithExactArguments() {
     const QString folder = odd + platform::separator();
     const QStringList common{QStringLiteral("-out"), QStringLiteral("pcx"), QStringLiteral("-c"),
                              QStringLiteral("1"), QStringLiteral("-o")};
-    QCOMPARE(converterCalls(),
-             (QList<QStringList>{common + QStringList{folder + QStringLiteral("a-001.pcx"),
-                                                      folder + QStringLiteral("a-001.jpg")},
-                                 common + QStringList{folder + QStringLiteral("a-002.pcx"),
-                                                      folder + QStringLiteral("a-002.jpg")}}));
-    QCOMPARE(run_->state().outputFolder, folder);
+    const QList<QStringList> calls = converterCalls();
+    QCOMPARE(calls.size(), 2);
+    const QString pages = run_->state().pageFolder;
+    QCOMPARE(calls.at(0), common + QStringList({folder + QStringLiteral("a-001.pcx"),
+                                                pages + QStringLiteral("a-001.jpg")}));
+    QCOMPARE(calls.at(1), common + QStringList({folder + QStringLiteral("a-002.pcx"),
+                                                pages + QStringLiteral("a-002.jpg")}));
+    QCOMPARE(run_->outputFolder(), folder);
     QVERIFY(feedback_.errorBoxes.isEmpty());
 }
 
@@ -517,11 +581,158 @@ void ConversionRunTest::pcxNames() {
 
 void ConversionRunTest::commandLineText() {
     const QString folder = platform::withTrailingSeparator(out_);
-    const QStringList arguments =
-        ConversionRun::converterArguments(folder, QStringLiteral("p.pcx"), QStringLiteral("p.jpg"));
+    const QString pages = platform::withTrailingSeparator(temp_);
+    const QStringList arguments = ConversionRun::converterArguments(
+        folder, QStringLiteral("p.pcx"), pages, QStringLiteral("p.jpg"));
     QCOMPARE(ConversionRun::converterCommandLine(QStringLiteral("conv"), arguments),
              QStringLiteral("\"conv\" -out pcx -c 1 -o \"") + folder +
-                 QStringLiteral("p.pcx\" \"") + folder + QStringLiteral("p.jpg\""));
+                 QStringLiteral("p.pcx\" \"") + pages + QStringLiteral("p.jpg\""));
+}
+
+void ConversionRunTest::eventsOfARun() {
+    rows_.rows << source(QStringLiteral("a.pdf")) << source(QStringLiteral("empty.pdf"));
+    placeFakeConverter();
+
+    run();
+
+    QCOMPARE(observer_.events,
+             (QStringList{QStringLiteral("start 1/2 a.pdf"), QStringLiteral("page 1 a-001.pcx"),
+                          QStringLiteral("page 2 a-002.pcx"), QStringLiteral("end 1 converted 2/0"),
+                          QStringLiteral("start 2/2 empty.pdf"),
+                          QStringLiteral("end 2 not a PDF or damaged 0/0"),
+                          QStringLiteral("run 2 files, 1 converted, 1 failed, 2 pages, 0 boxes")}));
+}
+
+void ConversionRunTest::failureReasons_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // empty: the file does not exist
+    QTest::addColumn<QString>("converter");  // extra converter script line
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "empty-gone.pdf" << QByteArray() << "" << "no such file";
+    QTest::newRow("not a PDF") << "empty-text.pdf" << QByteArray("hello") << ""
+                               << "not a PDF or damaged";
+    QTest::newRow("encrypted")
+        << "empty-locked.pdf" << QByteArray("%PDF-1.6\ntrailer << /Encrypt 5 0 R >>\n%%EOF\n")
+        << "" << "password required";
+    QTest::newRow("renderer") << "empty-odd.pdf" << QByteArray("%PDF-1.4\n%%EOF\n") << ""
+                              << "the renderer failed";
+    QTest::newRow("converter") << "a.pdf" << QByteArray("%PDF-1.4")
+                               << "echo 'bad page' >&2; exit 1" << "the converter failed";
+}
+
+void ConversionRunTest::failureReasons() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, converter);
+    QFETCH(QString, reason);
+    const QString path = pathIn(src_, name);
+    if (!content.isEmpty())
+        writeBytes(path, content);
+    rows_.rows << path;
+    writeScript(ConverterPath(), converter + QLatin1Char('\n') + kFakeConverter);
+
+    run();
+
+    QCOMPARE(observer_.reports.size(), 1);
+    QCOMPARE(describeOutcome(observer_.reports.first().outcome), reason);
+    QVERIFY(!observer_.reports.first().succeeded());
+    if (!converter.isEmpty())
+        QCOMPARE(observer_.reports.first().detail, QStringLiteral("bad page"));
+}
+
+void ConversionRunTest::sameNamesInOneRunAreKept() {
+    rows_.rows << source(QStringLiteral("report.v1.pdf")) << source(QStringLiteral("report.v2.pdf"))
+               << source(QStringLiteral("report.pdf"));
+    plan().pages = QStringList{QStringLiteral("report-001.jpg"), QStringLiteral("report-002.jpg")};
+    placeFakeConverter();
+    // A file from before the run is replaced as it always was.
+    writeBytes(pathIn(out_, QStringLiteral("report-001.pcx")), "old");
+
+    run();
+
+    QCOMPARE(QDir(out_).entryList({QStringLiteral("*.pcx")}, QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("report-001.pcx"), QStringLiteral("report-002.pcx"),
+                          QStringLiteral("report.v2-001.pcx"), QStringLiteral("report.v2-002.pcx"),
+                          QStringLiteral("report_2-001.pcx"), QStringLiteral("report_2-002.pcx")}));
+    QVERIFY(readAll(pathIn(out_, QStringLiteral("report-001.pcx"))) != "old");
+    QVERIFY(observer_.events.contains(QStringLiteral("renamed report-001.pcx report.v2-001.pcx")));
+    QVERIFY(observer_.events.contains(QStringLiteral("renamed report-001.pcx report_2-001.pcx")));
+    QCOMPARE(converterCalls().size(), 6);
+}
+
+void ConversionRunTest::pageFolderIsPrivateAndRemoved() {
+    rows_.rows << source(QStringLiteral("a.pdf"));
+    placeFakeConverter();
+    QString pageFolder;
+    QFileDevice::Permissions permissions;
+    plan().during = [&] {
+        pageFolder = run_->state().pageFolder;
+        permissions = QFileInfo(platform::withoutTrailingSeparator(pageFolder)).permissions() |
+                      QFileInfo(QFileInfo(platform::withoutTrailingSeparator(pageFolder)).absolutePath())
+                          .permissions();
+    };
+
+    run();
+
+    QVERIFY(pageFolder.startsWith(temp_));
+    QCOMPARE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+    QVERIFY(!QFileInfo::exists(pageFolder));
+    // Only the converter is left in TEMP for later runs.
+    QCOMPARE(QDir(temp_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("nconvert.exe")});
+}
+
+void ConversionRunTest::stepNumbersOfTheBoxes_data() {
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("step");
+    QTest::newRow("output folder test") << "outputFolderText" << "" << 106;
+    QTest::newRow("hourglass") << "setPointer" << "" << 108;
+    QTest::newRow("row text") << "rowText" << "" << 120;
+    QTest::newRow("bar value") << "setProgressValue" << "" << 122;
+    QTest::newRow("bar text") << "setProgressText" << "" << 124;
+    QTest::newRow("hourglass per file") << "setPointer#2" << "" << 128;
+    QTest::newRow("save to folder test") << "saveToFolderSelected" << "" << 130;
+    QTest::newRow("output folder") << "outputFolderText#2" << "" << 132;
+    QTest::newRow("method selection") << "acrobatSelected" << "" << 138;
+    QTest::newRow("acrobat") << "" << "acrobat" << 140;
+    QTest::newRow("ghostscript") << "" << "ghostscript" << 144;
+    QTest::newRow("black and white") << "" << "blackWhite" << 148;
+    QTest::newRow("gflax") << "" << "gflax" << 152;
+    QTest::newRow("pointer back") << "setPointer#3" << "" << 178;
+    QTest::newRow("bar reset") << "setProgressValue#2" << "" << 180;
+    QTest::newRow("done") << "showMessage" << "" << 184;
+}
+
+void ConversionRunTest::stepNumbersOfTheBoxes() {
+    QFETCH(QString, failing);
+    QFETCH(QString, method);
+    QFETCH(int, step);
+    rows_.rows << source(QStringLiteral("a.pdf"));
+    placeFakeConverter();
+    faults_.failing = failing;
+    if (!method.isEmpty()) {
+        choices_.ghostscript = false;
+        choices_.acrobat = method == QLatin1String("acrobat");
+        choices_.ghostscript = method == QLatin1String("ghostscript");
+        choices_.blackWhite = method == QLatin1String("blackWhite");
+        choices_.gflax = method == QLatin1String("gflax");
+        plan().raise = true;
+    }
+
+    run();
+
+    QCOMPARE(feedback_.errorBoxes.size(), 1);
+    const QString box = feedback_.errorBoxes.first();
+    QVERIFY2(box.contains(QStringLiteral("in Rastrelle2021/08/31.Form1.PushButton2_Click at line ") +
+                          QString::number(step) + QStringLiteral("\r\r")),
+             qPrintable(box));
+    // The run goes on after the box and ends as usual.
+    QVERIFY(!run_->isConverting());
+    QCOMPARE(observer_.events.last().left(6), QStringLiteral("run 1 "));
+    QVERIFY(observer_.events.last().endsWith(QStringLiteral("1 boxes")));
 }
 
 QTEST_MAIN(ConversionRunTest)

@@ -2,6 +2,7 @@
 
 #include "RasteriserContext.h"
 #include "RecordingFeedback.h"
+#include "RecordingPageSink.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +39,8 @@ struct Sandbox {
     RunState state;
     FakeChoices choices;
     FakeFeedback feedback;
-    RasteriserContext ctx{state, choices, feedback};
+    RecordingPageSink pages;
+    RasteriserContext ctx{state, choices, feedback, pages, QString()};
 
     Sandbox() {
         install = path(QStringLiteral("app"));
@@ -49,7 +51,8 @@ struct Sandbox {
         QDir().mkpath(output);
         platform::setApplicationFolder(install);
         qputenv("TEMP", temp.toLocal8Bit());
-        state.outputFolder = output;
+        ctx.workFolder = platform::withTrailingSeparator(temp);
+        state.pageFolder = output;
     }
     ~Sandbox() { platform::setApplicationFolder(QString()); }
 

@@ -2,6 +2,7 @@
 #include "BlackWhiteRasteriser.h"
 #include "GhostscriptRasteriser.h"
 #include "RasteriserFakes.h"
+#include "PathUtils.h"
 #include "ScriptRasteriser.h"
 
 #include <QFileInfo>

@@ -22,7 +22,7 @@ esac
 src=$appfiles/$mode
 [ -x "$src/$script" ] || fail "$src/$script is missing or not executable"
 
-res=$(sed -n 's/^RESOLUTION=\([0-9][0-9]*\)$/\1/p' "$src/$script")
+res=$(sed -n 's/^RESOLUTION=\${RASTRELLE_RESOLUTION:-\([0-9][0-9]*\)}$/\1/p' "$src/$script")
 [ -n "$res" ] || { fail "no RESOLUTION= line in $script"; finish; }
 px() { echo $(( ($1 * res + 36) / 72 )); }     # points -> pixels
 

@@ -1,0 +1,65 @@
+#include "ConsoleReport.h"
+
+#include "PathUtils.h"
+
+ConsoleReport::ConsoleReport(bool quiet, LineSink outputLines, LineSink errorLines)
+    : quiet_(quiet), out_(std::move(outputLines)), err_(std::move(errorLines)) {}
+
+void ConsoleReport::fileStarted(int index, int count, const QString& source) {
+    if (!quiet_)
+        err_(QStringLiteral("[%1/%2] Processing: ").arg(index).arg(count) + GetFileName(source));
+}
+
+void ConsoleReport::pageConverted(int page, const QString& pcxPath) {
+    Q_UNUSED(page);
+    out_(pcxPath);
+}
+
+void ConsoleReport::pcxRenamed(const QString& source, const QString& usualPath,
+                               const QString& chosenPath) {
+    err_(QStringLiteral("rastrelle: ") + source + QStringLiteral(": ") + GetFileName(usualPath) +
+         QStringLiteral(" was already written by this run; writing ") + GetFileName(chosenPath) +
+         QStringLiteral(" and so on instead"));
+}
+
+QString ConsoleReport::failureLine(const FileReport& report) {
+    QString reason = describeOutcome(report.outcome);
+    const bool hasDetail = !report.detail.isEmpty();
+    switch (report.outcome) {
+    case FileOutcome::RendererFailed:
+    case FileOutcome::ConverterFailed:
+        if (hasDetail)
+            reason += QStringLiteral(" (") + report.detail + QLatin1Char(')');
+        break;
+    case FileOutcome::CouldNotWrite:
+        if (hasDetail)
+            reason += QStringLiteral(": ") + report.detail;
+        break;
+    case FileOutcome::Converted:
+        reason = QStringLiteral("an error happened while it was converted");
+        break;
+    default:
+        break;
+    }
+    if (report.pagesFailed > 0)
+        reason += QStringLiteral(" (%1 of %2 pages not converted)")
+                      .arg(report.pagesFailed)
+                      .arg(report.pagesFailed + report.pagesConverted);
+    return report.source + QStringLiteral(": ") + reason;
+}
+
+void ConsoleReport::fileFinished(const FileReport& report) {
+    if (!report.succeeded())
+        err_(QStringLiteral("rastrelle: ") + failureLine(report));
+}
+
+void ConsoleReport::runFinished(const RunTotals& totals) {
+    totals_ = totals;
+    finished_ = true;
+}
+
+int ConsoleReport::exitStatus() const {
+    const bool allConverted = finished_ && totals_.files > 0 && totals_.filesFailed == 0 &&
+                              totals_.errorBoxes == 0;
+    return allConverted ? 0 : 1;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "RunEvents.h"
+
+#include <QString>
+#include <functional>
+
+// The command line's account of a run, built from the run's events alone: the path of
+// every PCX file on standard output as soon as it is written, a line on standard error for
+// each file taken up (unless quiet), for each failed file with its reason, and for names
+// changed to keep an earlier file of the run.
+class ConsoleReport : public RunObserver {
+public:
+    using LineSink = std::function<void(const QString&)>;
+
+    ConsoleReport(bool quiet, LineSink outputLines, LineSink errorLines);
+
+    void fileStarted(int index, int count, const QString& source) override;
+    void pageConverted(int page, const QString& pcxPath) override;
+    void pcxRenamed(const QString& source, const QString& usualPath,
+                    const QString& chosenPath) override;
+    void fileFinished(const FileReport& report) override;
+    void runFinished(const RunTotals& totals) override;
+
+    // 0 when the run converted every page of every file without an error, else 1.
+    int exitStatus() const;
+    const RunTotals& totals() const { return totals_; }
+
+    // "report.pdf: password required", "report.pdf: the renderer failed (detail)".
+    static QString failureLine(const FileReport& report);
+
+private:
+    bool quiet_;
+    LineSink out_;
+    LineSink err_;
+    RunTotals totals_;
+    bool finished_ = false;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QQueue>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class ProgressDisplay;
+
+// One page on its way from image to PCX file.
+struct PageJob {
+    int page = 0;       // 1-based position in its document
+    QString imageName;  // the page image's name in imageFolder
+    QString imageFolder;
+    QString pcxPath;    // where the PCX file goes
+};
+
+struct PageResult {
+    PageJob job;
+    int exitCode = 0;   // the converter's; negative when it could not be started
+    QString message;    // the first line the converter printed on standard error
+};
+
+// Converts page images one at a time, in the order they are added, while the caller goes
+// on (the renderer renders the next page meanwhile). Never more than one converter runs.
+// While a page is converted the bar is animated as a long wait for a program animates it.
+class PageConveyor : public QObject {
+    Q_OBJECT
+
+public:
+    using Done = std::function<void(const PageResult&)>;
+    using Arguments = std::function<QStringList(const PageJob&)>;
+
+    PageConveyor(QString converterPath, Arguments arguments, Done onDone);
+    ~PageConveyor() override;
+
+    // The bar to animate during conversions, with the number of files of the run.
+    void setProgress(ProgressDisplay* bar, int fileCount);
+
+    void add(PageJob job);
+    // Pages added and not yet done, the one being converted included.
+    int pending() const { return int(queue_.size()) + (process_ ? 1 : 0); }
+    // Lets events run until at most `count` pages are pending.
+    void waitUntilAtMost(int count);
+
+    // For an exit that will not unwind: lets the page being converted finish (for a
+    // moment at most) and reports it, so that no PCX file is written without being
+    // reported; starts no further page.
+    static void finishAllForExit();
+
+signals:
+    void pageFinished();
+
+private:
+    void startNext();
+    void finished();
+    void tick();
+
+    QString converterPath_;
+    Arguments arguments_;
+    Done onDone_;
+    ProgressDisplay* bar_ = nullptr;
+    int fileCount_ = 1;
+    QQueue<PageJob> queue_;
+    std::unique_ptr<QProcess> process_;
+    PageJob current_;
+    QTimer ticker_;
+    int polls_ = 0;
+    QString caption_;
+    int startValue_ = 0;
+    bool exiting_ = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+// Keeps one run from writing a PCX file over one that an earlier document of the same run
+// wrote: "report.v1.pdf" and "report.v2.pdf" both make "report-001.pcx" by the usual rule.
+// A document whose usual name is taken keeps its whole name up to ".pdf" instead
+// ("report.v2-001.pcx"); if that is taken too, "_2", "_3", ... follow it
+// ("report.v2_2-001.pcx"). Every other name stays as usual, and files from before the run
+// are replaced as they always were.
+class PcxNames {
+public:
+    // Starts the next document.
+    void beginDocument(int index, const QString& source);
+    // The path for usualPath (the PCX file of one page by the usual rule). Sets renamed
+    // when another name was chosen.
+    QString choose(const QString& usualPath, bool* renamed = nullptr);
+    void clear() { writtenBy_.clear(); }
+
+private:
+    QString candidate(const QString& usualPath, int level) const;
+
+    QHash<QString, int> writtenBy_; // path -> the document that wrote it
+    int document_ = 0;
+    QString base_; // the usual prefix of the names: the name up to its first dot
+    QString stem_; // the whole name up to ".pdf"
+    int level_ = 0;
+};

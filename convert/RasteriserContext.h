@@ -1,0 +1,30 @@
+#pragma once
+
+#include "RunInterfaces.h"
+
+#include <QString>
+
+// Where a renderer hands each finished page image. The run starts converting a page as
+// soon as it is handed over, while the renderer goes on with the next one.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    // The page image `name` in the run's page folder is complete; pages come in page order.
+    // May run window events (and so let the previous page's conversion finish) before it
+    // returns.
+    virtual void pageReady(const QString& name) = 0;
+};
+
+// Everything a renderer reads and writes during one call.
+struct RasteriserContext {
+    RunState& state;
+    const RunChoices& choices;
+    RunFeedback& feedback;
+    PageSink& pages;
+    // A folder private to this run, for the renderer's own working files.
+    QString workFolder;
+};
+
+// Renders one PDF into JPEG page images in ctx.state.pageFolder, hands each one to
+// ctx.pages as it is complete, and sets ctx.state.pagesCreated.
+using Rasteriser = void (*)(const QString& source, RasteriserContext& ctx);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+// What happened to one document of a run.
+enum class FileOutcome {
+    Converted,        // every page became a PCX file
+    NotFound,         // the file is missing or cannot be read
+    NotPdfOrDamaged,  // not a PDF, or too damaged to render
+    PasswordRequired, // the document is encrypted
+    RendererFailed,   // the renderer reported no pages or failed part way
+    ConverterFailed,  // the converter failed on a page
+    CouldNotWrite,    // a PCX file could not be written where it belongs
+    Stopped,          // the program was asked to end in the middle of it
+};
+
+// A short, lower-case description of an outcome for one-line reports: "no such file".
+QString describeOutcome(FileOutcome outcome);
+
+struct FileReport {
+    int index = 0;          // 1-based position in the run
+    QString source;         // the document's path
+    FileOutcome outcome = FileOutcome::Converted;
+    QString detail;         // the first line of what the renderer or converter said, if any
+    int pagesConverted = 0; // PCX files written for it
+    int pagesFailed = 0;    // pages handed over that gave no PCX file
+    int errorBoxes = 0;     // trapped errors while it was converted
+    bool succeeded() const { return outcome == FileOutcome::Converted && errorBoxes == 0; }
+};
+
+struct RunTotals {
+    int files = 0;
+    int filesConverted = 0;
+    int filesFailed = 0;
+    int pagesConverted = 0;
+    int errorBoxes = 0; // every trapped error of the run, inside files or not
+};
+
+// Typed reports of a run, for front ends that want more than the window's boxes and bar.
+// Every member has an empty default.
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    virtual void fileStarted(int index, int count, const QString& source) {
+        Q_UNUSED(index);
+        Q_UNUSED(count);
+        Q_UNUSED(source);
+    }
+    // A PCX file was written; page is the page's 1-based position in its document.
+    virtual void pageConverted(int page, const QString& pcxPath) {
+        Q_UNUSED(page);
+        Q_UNUSED(pcxPath);
+    }
+    // The usual PCX name of a page was taken by an earlier document of this run, so this
+    // document's pages are written under another name (reported once per document).
+    virtual void pcxRenamed(const QString& source, const QString& usualPath,
+                            const QString& chosenPath) {
+        Q_UNUSED(source);
+        Q_UNUSED(usualPath);
+        Q_UNUSED(chosenPath);
+    }
+    virtual void fileFinished(const FileReport& report) { Q_UNUSED(report); }
+    virtual void runFinished(const RunTotals& totals) { Q_UNUSED(totals); }
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The run's own texts, exactly as users see them in its boxes and bar.
+namespace runtexts {
+
+inline QString noFilesAdded() {
+    return QStringLiteral("No files added.");
+}
+inline QString folderDoesNotExist() {
+    return QStringLiteral("Folder does not exist. Please select another folder.");
+}
+inline QString done() {
+    return QStringLiteral("Done.");
+}
+inline QString idleBar() {
+    return QStringLiteral("Progress Bar");
+}
+inline QString processingPrefix() {
+    return QStringLiteral("Processing: ");
+}
+inline QString processing(const QString& fileName) {
+    return processingPrefix() + fileName;
+}
+inline QString couldNotCreatePcxPrefix() {
+    return QStringLiteral("Could not create PCX on ");
+}
+inline QString couldNotCreatePcx(const QString& source) {
+    return couldNotCreatePcxPrefix() + source;
+}
+
+} // namespace runtexts
