@@ -10,6 +10,7 @@
 #include "ProcessRunner.h"
 #include "RunShutdown.h"
 #include "ProgressBarWithText.h"
+#include "WindowDialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,7 +28,7 @@ using platform::PointerKind;
 
 Form1::Form1(platform::Dialogs* dialogs, QWidget* parent) : QWidget(parent) {
     if (!dialogs) {
-        ownDialogs_ = std::make_unique<platform::QtDialogs>(this);
+        ownDialogs_ = std::make_unique<WindowDialogs>(this);
         dialogs = ownDialogs_.get();
     }
     dialogs_ = dialogs;

@@ -2,6 +2,7 @@
 // (15 twips = 1 pixel at 96 dots per inch), relative to each control's container.
 #include "FileListView.h"
 #include "Form1.h"
+#include "Frame.h"
 #include "RunTexts.h"
 #include "ProgressBarWithText.h"
 
@@ -35,7 +36,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 
 QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int left, int top,
                  int width, int height) {
-    return place(new QGroupBox(caption, parent), name, left, top, width, height);
+    return place(new Frame(caption, parent), name, left, top, width, height);
 }
 
 QRadioButton* option(QWidget* parent, const char* name, const QString& caption, int left, int top,
@@ -98,8 +99,9 @@ void Form1::createControls() {
     Frame5 = frame(this, "Frame5", QStringLiteral("Save Option"), 120, 6570, 7800, 1815);
     Option6 = option(Frame5, "Option6", QStringLiteral("Save results in folder of original file"),
                      240, 1410, 3615, 255);
+    // 14 pixels high, so that it ends where the output folder's frame begins.
     Option5 = option(Frame5, "Option5", QStringLiteral("Save results to this folder:"), 240, 300,
-                     3615, 255);
+                     3615, 210);
     Option5->setChecked(true);
     Frame4 = frame(Frame5, "Frame4", QString(), 480, 510, 6840, 810);
     Text1 = place(new QLineEdit(Frame4), "Text1", 240, 300, 5670, 345);

@@ -3,11 +3,13 @@
 #include "ApplicationTitle.h"
 #include "DesktopShell.h"
 #include "Random.h"
+#include "Rounding.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 #include "SupportInfo.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using platform::RuntimeError;
@@ -45,8 +47,13 @@ QString GetSpecialFolderPath(int folderId) {
         return QString();
     if (desktopProvider())
         return desktopProvider()();
-    return QDir::toNativeSeparators(
-        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    // Where the desktop has no folder of its own (many Linux systems, a fresh account before
+    // the desktop made one), the home folder is what stands for it.
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString home = QDir::homePath();
+    if (!QFileInfo(desktop).isDir() && QFileInfo(home).isDir())
+        return QDir::toNativeSeparators(home);
+    return QDir::toNativeSeparators(desktop);
 }
 
 QString GetDesktopFolder() {
@@ -65,9 +72,11 @@ int settingAsWholeNumber(const QString& text) {
     const double value = text.trimmed().toDouble(&ok);
     if (!ok)
         throw RuntimeError::standard(platform::ErrTypeMismatch);
-    if (value < -32768.5 || value > 32767.5)
+    // Halves go to the even neighbour: "0.5" reads as 0, "1.5" as 2.
+    const double whole = platform::roundHalfEven(value);
+    if (whole < -32768 || whole > 32767)
         throw RuntimeError::standard(platform::ErrOverflow);
-    return qRound(value);
+    return static_cast<int>(whole);
 }
 
 bool settingAsBoolean(const QString& text) {

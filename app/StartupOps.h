@@ -9,7 +9,8 @@ void OccasionalHomePageVisit();
 // Sets the application title from the product name.
 void SetApplicationTitle();
 
-// The file-system path of a shell special folder (0 = the desktop); empty when unknown.
+// The file-system path of a shell special folder (0 = the desktop, or the home folder when
+// the desktop has no folder); empty when unknown.
 QString GetSpecialFolderPath(int folderId);
 // The user's desktop folder with a trailing separator; raises when it is unknown.
 QString GetDesktopFolder();

@@ -11,6 +11,23 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+#include <algorithm>
+
+namespace {
+
+// A row: its text is the path, and its tooltip shows that path whole, whatever the row
+// does to fit it in.
+class PathRow : public QTreeWidgetItem {
+public:
+    explicit PathRow(const QString& path) : QTreeWidgetItem(QStringList{path}) {}
+    QVariant data(int column, int role) const override {
+        if (role == Qt::ToolTipRole)
+            return text(column);
+        return QTreeWidgetItem::data(column, role);
+    }
+};
+
+} // namespace
 
 FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);
@@ -23,8 +40,12 @@ FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
     viewport()->setAcceptDrops(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // A long path loses its middle, so the file name at its end stays readable.
+    setTextElideMode(Qt::ElideMiddle);
     setToolTip(toolTipText());
     setHeaderHidden(true);
+    connect(header(), &QHeaderView::sectionResized, this,
+            [this](int, int, int newSize) { columnResized(newSize); });
 }
 
 QString FileListView::toolTipText() {
@@ -37,18 +58,48 @@ void FileListView::setUpColumn() {
     setHeaderLabels({QStringLiteral("PDF File(s)")});
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::Interactive);
-    setColumnWidth(0, qRound(7000 / 15.0));
+    widenedTo_ = 0;
+    fitColumn();
+}
+
+int FileListView::columnRoom() const {
+    return viewport()->width();
+}
+
+// The column reaches the list's right edge, or further where the user dragged it.
+void FileListView::fitColumn() {
+    const int width = std::max(columnRoom(), widenedTo_);
+    if (columnWidth(0) == width)
+        return;
+    fitting_ = true;
+    setColumnWidth(0, width);
+    fitting_ = false;
+}
+
+void FileListView::columnResized(int newSize) {
+    if (fitting_)
+        return;
+    // The user moved the divider: past the edge the column stays where it was put; short
+    // of the edge it fills the list again.
+    widenedTo_ = newSize > columnRoom() ? newSize : 0;
+    fitColumn();
+}
+
+bool FileListView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        fitColumn();
+    return QTreeWidget::viewportEvent(event);
 }
 
 void FileListView::appendRow(const QString& path) {
-    addTopLevelItem(new QTreeWidgetItem(QStringList{path}));
+    addTopLevelItem(new PathRow(path));
 }
 
 void FileListView::appendRows(const QStringList& paths) {
     QList<QTreeWidgetItem*> items;
     items.reserve(paths.size());
     for (const QString& path : paths)
-        items.append(new QTreeWidgetItem(QStringList{path}));
+        items.append(new PathRow(path));
     addTopLevelItems(items);
 }
 

@@ -16,7 +16,9 @@ class FileListView : public QTreeWidget, public FileRows {
 public:
     explicit FileListView(QWidget* parent = nullptr);
 
-    // The one "PDF File(s)" column, 467 pixels wide, widenable past the control's edge.
+    // The one "PDF File(s)" column. It fills the list and can be dragged wider than the
+    // list to read long paths; rows too long for it lose their middle, and each row's
+    // tooltip shows its whole path.
     void setUpColumn();
 
     void appendRow(const QString& path);
@@ -53,11 +55,15 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     bool busy() const { return isBusy_ && isBusy_(); }
     void dragStep(const QPoint& position);
     const QCursor* dragCursor();
+    int columnRoom() const;
+    void fitColumn();
+    void columnResized(int newSize);
 
     std::function<bool()> isBusy_;
     std::function<void()> hoverReset_;
@@ -66,6 +72,8 @@ private:
     int scanning_ = 0;
     std::optional<QCursor> dragCursor_;
     bool dragCursorLoaded_ = false;
+    int widenedTo_ = 0;    // the width the user dragged the column to past the edge; 0: none
+    bool fitting_ = false; // the column is being resized by fitColumn(), not by the user
 };
 
 // The local file paths a drag carries, in the order it lists them; empty when it carries

@@ -8,8 +8,10 @@ namespace platform {
 class Dialogs;
 }
 
-// The installation's sample PDFs: recorded once in the setting "Snapshot" (scrambled), and
-// added to the list by "Load Sample/Example Files".
+// The installation's sample PDFs: recorded at the first start in the setting "Snapshot"
+// (scrambled), and added to the list by "Load Sample/Example Files". Loading records them
+// afresh when the record names a file that is gone or lies outside this installation's
+// Samples folder (the program was moved, upgraded or installed elsewhere).
 void RecordSampleList();
 void LoadSampleFiles(FileListView& list, platform::Dialogs& dialogs);
 bool IsInFileList(const FileListView& list, const QString& path);

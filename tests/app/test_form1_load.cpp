@@ -3,6 +3,7 @@
 #include "Environment.h"
 #include "FileListView.h"
 #include "Form1.h"
+#include "Frame.h"
 #include "ProgressBarWithText.h"
 #include "Separator.h"
 #include "StartupOps.h"
@@ -59,8 +60,40 @@ private slots:
                  desktop_ + platform::separator());
         QVERIFY(!doubles.settings.values.contains(QStringLiteral("Option")));
         QCOMPARE(form.ListView1->headerItem()->text(0), QStringLiteral("PDF File(s)"));
-        QCOMPARE(form.ListView1->columnWidth(0), 467);
         QCOMPARE(form.ProgressBar1->barText(), QStringLiteral("Progress Bar"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.ListView1->columnWidth(0), form.ListView1->viewport()->width());
+    }
+
+    // The first-page choice is read as a whole number with halves going to the even
+    // neighbour; what is no 0 or 1 after that is refused at step 186.
+    void storedFirstPageChoiceRoundsHalvesToEven_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("0.5 reads as 0") << "0.5" << false << false;
+        QTest::newRow("-0.5 reads as 0") << "-0.5" << false << false;
+        QTest::newRow("0.51 reads as 1") << "0.51" << true << false;
+        QTest::newRow("1.5 reads as 2") << "1.5" << false << true;
+        QTest::newRow("spaced 1") << " 1 " << true << false;
+        QTest::newRow("32767.5 overflows") << "32767.5" << false << true;
+    }
+
+    void storedFirstPageChoiceRoundsHalvesToEven() {
+        QFETCH(QString, stored);
+        QFETCH(bool, checked);
+        QFETCH(bool, refused);
+        PlatformDoubles doubles;
+        doubles.settings.values[QStringLiteral("Check5")] = stored;
+        ScriptedDialogs dialogs;
+        Form1 form(&dialogs);
+        form.Form_Load();
+        QCOMPARE(form.Check5->isChecked(), checked);
+        const QStringList errors = dialogs.errorTexts();
+        QCOMPARE(errors.size(), refused ? 1 : 0);
+        if (refused)
+            QVERIFY(errors.first().contains(QStringLiteral("at line 186")));
     }
 
     void storedSettings_data() {
@@ -220,6 +253,49 @@ private slots:
                  QStringLiteral("Adobe Acrobat Pro Method (You must have Acrobat Pro installed)"));
         QCOMPARE(form.PushButton7->parentWidget(), form.Frame4);
         QCOMPARE(form.Frame2->parentWidget(), form.Frame1);
+    }
+
+    // No two controls overlap; every control of a frame stands inside the frame's border
+    // and clear of its caption; every caption has room for its whole text.
+    void framesHoldTheirControlsWhole() {
+        PlatformDoubles doubles;
+        ScriptedDialogs dialogs;
+        Form1 form(&dialogs);
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QList<Frame*> frames = form.findChildren<Frame*>();
+        QCOMPARE(frames.size(), 5);
+        QList<const QWidget*> containers{&form};
+        for (const Frame* frame : frames)
+            containers << frame;
+        for (const QWidget* container : containers) {
+            const QList<QWidget*> controls =
+                container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (int i = 0; i < controls.size(); ++i)
+                for (int j = i + 1; j < controls.size(); ++j)
+                    QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                             qPrintable(controls[i]->objectName() + " and " +
+                                        controls[j]->objectName()));
+        }
+        for (const Frame* frame : frames) {
+            const QRect inside = frame->borderRect().adjusted(2, 2, -2, -2);
+            for (const QWidget* control :
+                 frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                const QString where = frame->objectName() + '/' + control->objectName();
+                QVERIFY2(inside.contains(control->geometry()), qPrintable(where));
+                QVERIFY2(!frame->captionRect().intersects(control->geometry()), qPrintable(where));
+            }
+            QVERIFY2(frame->captionRect().width() >=
+                         frame->fontMetrics().horizontalAdvance(frame->title()),
+                     qPrintable(frame->objectName()));
+        }
+        for (const QWidget* caption : std::initializer_list<const QWidget*>{
+                 form.Option1, form.Option2, form.Option3, form.Option4, form.Option5, form.Option6,
+                 form.Check5, form.Label1, form.Label3, form.PushButton4, form.PushButton6}) {
+            QVERIFY2(caption->sizeHint().width() <= caption->width(),
+                     qPrintable(caption->objectName()));
+        }
     }
 };
 

@@ -1,8 +1,12 @@
 // The list control: removing rows, clearing, moving a row by dragging, accepting drops.
 #include "FileListView.h"
 
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QUrl>
 #include <QtTest>
 
@@ -36,11 +40,70 @@ class TestFileListView : public QObject {
 
 private slots:
     void columnAndToolTip() {
-        FileListView list;
-        list.setUpColumn();
-        QCOMPARE(list.headerItem()->text(0), QStringLiteral("PDF File(s)"));
-        QCOMPARE(list.columnWidth(0), 467);
-        QVERIFY(list.toolTip().startsWith(QStringLiteral("Drag and drop files here.")));
+        Shown shown;
+        QCOMPARE(shown.list.headerItem()->text(0), QStringLiteral("PDF File(s)"));
+        // The column reaches the list's right edge, and nothing scrolls sideways.
+        QCOMPARE(shown.list.columnWidth(0), shown.list.viewport()->width());
+        QVERIFY(!shown.list.horizontalScrollBar()->isVisible());
+        QVERIFY(shown.list.toolTip().startsWith(QStringLiteral("Drag and drop files here.")));
+    }
+
+    // Dragging the divider past the list's edge widens the column to read long paths; a
+    // column dragged short of the edge fills the list again, also when a scroll bar comes.
+    void dividerWidensTheColumnOnlyPastTheEdge() {
+        Shown shown;
+        QWidget* header = shown.list.header()->viewport();
+        const int edge = shown.list.viewport()->width();
+        const int y = shown.list.header()->height() / 2;
+        QTest::mousePress(header, Qt::LeftButton, {}, QPoint(edge - 1, y));
+        QTest::mouseMove(header, QPoint(edge + 199, y));
+        QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(edge + 199, y));
+        QCOMPARE(shown.list.columnWidth(0), edge + 200);
+        QTRY_VERIFY(shown.list.horizontalScrollBar()->isVisible());
+
+        QStringList many;
+        for (int i = 0; i < 50; ++i)
+            many << QStringLiteral("/docs/%1.pdf").arg(i);
+        shown.list.appendRows(many);
+        QTRY_VERIFY(shown.list.verticalScrollBar()->isVisible());
+        QCOMPARE(shown.list.columnWidth(0), edge + 200);
+
+        const int wide = edge + 200;
+        QTest::mousePress(header, Qt::LeftButton, {}, QPoint(wide - 1, y));
+        QTest::mouseMove(header, QPoint(wide - 400, y));
+        QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(wide - 400, y));
+        QTRY_VERIFY(!shown.list.horizontalScrollBar()->isVisible());
+        QCOMPARE(shown.list.columnWidth(0), shown.list.viewport()->width());
+        QVERIFY(shown.list.viewport()->width() < edge); // the vertical bar took its room
+    }
+
+    // A path too long for its row loses its middle, so the file name stays readable; the
+    // row's tooltip shows the whole path and follows it when rows are moved.
+    void longPathsKeepTheirFileName() {
+        Shown shown;
+        QString folder = QStringLiteral("/home/user");
+        while (folder.size() < 300)
+            folder += QStringLiteral("/a rather long folder name");
+        const QString longPath = folder + QStringLiteral("/quarterly-report.pdf");
+        fill(shown.list, {longPath, "/short.pdf"});
+
+        const QRect row = shown.list.visualItemRect(shown.list.topLevelItem(0));
+        const QString shownText =
+            shown.list.fontMetrics().elidedText(longPath, shown.list.textElideMode(), row.width());
+        QVERIFY(shownText != longPath);
+        QVERIFY(shownText.endsWith(QStringLiteral("quarterly-report.pdf")));
+        QVERIFY(shownText.startsWith(QStringLiteral("/home/user")));
+
+        QHelpEvent overRow(QEvent::ToolTip, row.center(),
+                           shown.list.viewport()->mapToGlobal(row.center()));
+        QApplication::sendEvent(shown.list.viewport(), &overRow);
+        QTRY_COMPARE(QToolTip::text(), longPath);
+
+        QTest::mousePress(shown.list.viewport(), Qt::LeftButton, {}, shown.centreOf(1));
+        QTest::mouseMove(shown.list.viewport(), shown.centreOf(2));
+        QTest::mouseRelease(shown.list.viewport(), Qt::LeftButton, {}, shown.centreOf(2));
+        QCOMPARE(shown.list.topLevelItem(0)->toolTip(0), QStringLiteral("/short.pdf"));
+        QCOMPARE(shown.list.topLevelItem(1)->toolTip(0), longPath);
     }
 
     void deleteKeyRemovesTheSelectedRowUnlessBusy() {

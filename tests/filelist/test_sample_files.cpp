@@ -87,6 +87,66 @@ private slots:
         QCOMPARE(list.rowText(2), sample("Letter.pdf"));
     }
 
+    // A record that no longer describes this installation's samples (the program was moved,
+    // installed elsewhere, or a sample is gone) is made afresh when the samples are loaded.
+    void outdatedRecordIsMadeAfresh_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("installation moved") << "moved";
+        QTest::newRow("installed elsewhere, old copy kept") << "elsewhere";
+        QTest::newRow("a sample deleted") << "deleted";
+    }
+
+    void outdatedRecordIsMadeAfresh() {
+        QFETCH(QString, change);
+        PlatformDoubles doubles;
+        QTemporaryDir parent;
+        const QString oldFolder = platform::joinPath(parent.path(), "old");
+        const QString newFolder = platform::joinPath(parent.path(), "new");
+        const QString oldSamples = platform::joinPath(oldFolder, "Samples");
+        QVERIFY(QDir().mkpath(oldSamples));
+        for (const char* name : {"Letter.pdf", "Chart.pdf"})
+            QVERIFY(QFile(platform::joinPath(oldSamples, name)).open(QIODevice::WriteOnly));
+        platform::setApplicationFolder(oldFolder);
+        RecordSampleList();
+
+        QString current = oldFolder;
+        if (change == QLatin1String("moved")) {
+            QVERIFY(QDir().rename(oldFolder, newFolder));
+            current = newFolder;
+        } else if (change == QLatin1String("elsewhere")) {
+            QVERIFY(QDir().mkpath(platform::joinPath(newFolder, "Samples")));
+            for (const char* name : {"Letter.pdf", "Chart.pdf"})
+                QVERIFY(QFile::copy(platform::joinPath(oldSamples, name),
+                                    platform::joinPath(newFolder, "Samples/" + QString(name))));
+            current = newFolder;
+        } else {
+            QVERIFY(QFile::remove(platform::joinPath(oldSamples, "Chart.pdf")));
+            QVERIFY(
+                QFile(platform::joinPath(oldSamples, "Brochure.pdf")).open(QIODevice::WriteOnly));
+        }
+        platform::setApplicationFolder(current);
+        const QString before = doubles.settings.values.value("Snapshot");
+
+        FileListView list;
+        ScriptedDialogs dialogs;
+        LoadSampleFiles(list, dialogs);
+        platform::setApplicationFolder(installation_.path());
+
+        const QString samples = platform::joinPath(current, "Samples");
+        const QStringList expected = change == QLatin1String("deleted")
+                                         ? QStringList{platform::joinPath(samples, "Brochure.pdf"),
+                                                       platform::joinPath(samples, "Letter.pdf")}
+                                         : QStringList{platform::joinPath(samples, "Chart.pdf"),
+                                                       platform::joinPath(samples, "Letter.pdf")};
+        QStringList rows;
+        for (int row = 1; row <= list.rowCount(); ++row)
+            rows << list.rowText(row);
+        rows.sort();
+        QCOMPARE(rows, expected);
+        QVERIFY(doubles.settings.values.value("Snapshot") != before);
+        QCOMPARE(dialogs.boxes.size(), size_t(1)); // the question still comes, once
+    }
+
     void neverRecordedAddsNothing() {
         PlatformDoubles doubles;
         FileListView list;
