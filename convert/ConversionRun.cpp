@@ -78,21 +78,21 @@ ConversionRun::~ConversionRun() = default;
 
 QStringList ConversionRun::converterArguments(const QString& outputFolder, const QString& pcxName,
                                               const QString& imageFolder,
-                                              const QString& imageName) {
-    return {QStringLiteral("-out"),
-            QStringLiteral("pcx"),
-            QStringLiteral("-c"),
-            QStringLiteral("1"),
-            QStringLiteral("-o"),
-            outputFolder + pcxName,
-            CollapseBackslashes(imageFolder + platform::separator() + imageName)};
+                                              const QString& imageName,
+                                              const QStringList& options) {
+    return QStringList{QStringLiteral("-out"), QStringLiteral("pcx"), QStringLiteral("-c"),
+                       QStringLiteral("1")} +
+           options +
+           QStringList{QStringLiteral("-o"), outputFolder + pcxName,
+                       CollapseBackslashes(imageFolder + platform::separator() + imageName)};
 }
 
 QString ConversionRun::converterCommandLine(const QString& converterPath,
                                             const QStringList& arguments) {
-    QString line = quoted(converterPath) + QStringLiteral(" -out pcx -c 1 -o");
-    for (int i = 5; i < arguments.size(); ++i)
-        line += QLatin1Char(' ') + quoted(arguments[i]);
+    QString line = quoted(converterPath);
+    const qsizetype output = arguments.indexOf(QStringLiteral("-o"));
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        line += QLatin1Char(' ') + (i > output ? quoted(arguments[i]) : arguments[i]);
     return line;
 }
 
@@ -174,7 +174,8 @@ void ConversionRun::prepare(ErrorTrap& trap) {
         converterPath_,
         [this](const PageJob& job) {
             return converterArguments(GetFolderPath(job.pcxPath), GetFileName(job.pcxPath),
-                                      job.imageFolder, job.imageName);
+                                      job.imageFolder, job.imageName,
+                                      choices_.converterOptions());
         },
         [this](const PageResult& result) { pageDone(result); });
     state_.pageFolder = runFolder_->subfolder(QStringLiteral("pages"));

@@ -44,7 +44,8 @@ public:
 
     // The converter's arguments for one page image.
     static QStringList converterArguments(const QString& outputFolder, const QString& pcxName,
-                                          const QString& imageFolder, const QString& imageName);
+                                          const QString& imageFolder, const QString& imageName,
+                                          const QStringList& options = {});
     // The same as one command line, for logs: "CONVERTER" -out pcx -c 1 -o "OUT" "IN".
     static QString converterCommandLine(const QString& converterPath, const QStringList& arguments);
     // The PCX name of a page image: its ".jpg" ending, in any letter case, becomes ".pcx".

@@ -4,6 +4,7 @@
 #include "PointerKind.h"
 
 #include <QString>
+#include <QStringList>
 
 // What the conversion run and the renderers read of the user's choices. The main window
 // answers by reading its controls at the moment of asking; tests and the command line
@@ -21,6 +22,16 @@ public:
     virtual int firstPageOnlyState() const = 0; // 1 when "Convert First Page Only" is ticked
     virtual QString resolutionText() const = 0; // the resolution box, as typed
     virtual QString pagesText() const = 0;      // the number-of-pages box, as typed
+
+    // Beyond the window's controls; the window keeps these defaults.
+    // Pages first..last of each document (last 0: to the end). Page numbers and names stay
+    // those of the document.
+    virtual int firstPage() const { return 1; }
+    virtual int lastPage() const { return 0; }
+    // Extra options for the converter (e.g. "-mono"), placed before "-o".
+    virtual QStringList converterOptions() const { return {}; }
+    // A document whose renderer yields no new page for this long is abandoned (0: never).
+    virtual int noProgressTimeoutSeconds() const { return 600; }
 };
 
 // The list of input files, rows numbered from 1.
