@@ -77,4 +77,8 @@ struct RunState {
     // separator. Page images never go near the user's own folders.
     QString pageFolder;
     bool pagesCreated = false; // set by the renderer: page images were placed in pageFolder
+    // Why the renderer gave up, in its own words (first line), when it says so.
+    QString rendererMessage;
+    // Set by the renderer when it ended a document that yielded no new page for too long.
+    bool stalled = false;
 };

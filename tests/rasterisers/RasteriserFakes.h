@@ -17,6 +17,8 @@
 class FakeChoices : public RunChoices {
 public:
     int firstPageOnly = 0;
+    int timeoutSeconds = 600;
+    int noProgressTimeoutSeconds() const override { return timeoutSeconds; }
     bool saveToFolderSelected() const override { return true; }
     bool saveBesideSourceSelected() const override { return false; }
     QString outputFolderText() const override { return QString(); }
