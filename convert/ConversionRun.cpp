@@ -3,6 +3,7 @@
 #include "ConverterFile.h"
 #include "DocumentCheck.h"
 #include "Environment.h"
+#include "WorkArea.h"
 #include "PageConveyor.h"
 #include "PathUtils.h"
 #include "Rounding.h"
@@ -20,6 +21,10 @@ using platform::PointerKind;
 namespace {
 
 const QString kPageImagePattern = QStringLiteral("*.jpg");
+// The converter's exit status when it could not write the PCX file, and how its messages
+// begin.
+constexpr int kConverterCannotWrite = 3;
+const QString kConverterMessagePrefix = QStringLiteral("nconvert: ");
 
 QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -153,15 +158,18 @@ void ConversionRun::prepare(ErrorTrap& trap) {
     // Page images and the renderers' working copies live in a folder of this run alone,
     // never in the user's folders; what killed runs left behind is cleared first.
     trap.step(110, [&] {
-        const QString parent = platform::tempFolder();
+        const QString parent = platform::userWorkFolder();
         RunFolder::clearAbandoned(parent);
         runFolder_ = RunFolder::create(parent);
     });
-    trap.step(112, [&] { converterBytes = LoadConverterResource(); });
+    trap.step(112, [&] {
+        converterBytes = converterSource_ ? converterSource_() : LoadConverterResource();
+    });
+    // The converter file is checked against the program's own copy on every run: an empty,
+    // foreign or planted file in its place is replaced, never run.
     trap.step(114, [&] {
         converterPath_ = ConverterPath();
-        if (!FileExists(converterPath_))
-            EnsureConverterFile(converterBytes);
+        EnsureConverterFile(converterBytes);
     });
     trap.step(116, [&] {
         converterPath_ = ConverterPath();
@@ -189,6 +197,7 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
     handedOver_.clear();
     pagesHandedOver_ = 0;
     renameReported_ = false;
+    cannotWrite_ = false;
 
     trap.step(120, [&] { source = rows_.rowText(row); });
     report_.source = source;
@@ -236,8 +245,9 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
                     feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
                                        runtexts::couldNotCreatePcx(source));
                 });
-                report_.outcome = isWritableFolder(outputFolder_) ? FileOutcome::ConverterFailed
-                                                                  : FileOutcome::CouldNotWrite;
+                report_.outcome = cannotWrite_ || !isWritableFolder(outputFolder_)
+                                      ? FileOutcome::CouldNotWrite
+                                      : FileOutcome::ConverterFailed;
             } else if (pagesHandedOver_ == 0) {
                 report_.outcome = FileOutcome::RendererFailed;
                 report_.detail = QStringLiteral("no page images were found");
@@ -326,9 +336,16 @@ void ConversionRun::pageDone(const PageResult& result) {
         observer_->pageConverted(job.page, job.pcxPath);
     } else {
         ++report_.pagesFailed;
-        if (report_.detail.isEmpty())
+        if (result.exitCode == kConverterCannotWrite)
+            cannotWrite_ = true;
+        if (report_.detail.isEmpty()) {
             report_.detail = result.message;
+            if (report_.detail.startsWith(kConverterMessagePrefix))
+                report_.detail.remove(0, kConverterMessagePrefix.size());
+        }
     }
+    if (result.exiting)
+        return; // the run's folder goes with the program, page images and all
     trap_->step(172, [&] {
         deletePageImage(CollapseBackslashes(job.imageFolder + platform::separator() + job.imageName),
                         job.imageName);

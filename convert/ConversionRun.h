@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class PageConveyor;
@@ -35,6 +36,12 @@ public:
     ConversionRun(FileRows& rows, const RunChoices& choices, RunFeedback& feedback,
                   RasteriserSet rasterisers, RunObserver* observer = nullptr);
     ~ConversionRun() override;
+
+    // Where the run takes the converter's bytes from: the program's own resource unless
+    // another source is given (a stand-in converter, in tests).
+    void setConverterSource(std::function<QByteArray()> source) {
+        converterSource_ = std::move(source);
+    }
 
     void start();
     bool isConverting() const { return converting_; }
@@ -75,6 +82,7 @@ private:
     RunState state_;
     QString outputFolder_;
     bool converting_ = false;
+    std::function<QByteArray()> converterSource_;
     QString converterPath_;
     bool converterReady_ = false; // the converter passed its safety check in this run
 
@@ -86,5 +94,6 @@ private:
     QSet<QString> handedOver_; // page images of the current file already given to the converter
     int pagesHandedOver_ = 0;
     bool renameReported_ = false;
+    bool cannotWrite_ = false; // the converter could not write a PCX file of this document
     int rowCount_ = 0;
 };

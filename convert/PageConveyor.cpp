@@ -58,13 +58,15 @@ void PageConveyor::setProgress(ProgressDisplay* bar, int fileCount) {
 }
 
 void PageConveyor::add(PageJob job) {
+    if (exiting_)
+        return; // the program is ending: no page is started any more
     queue_.enqueue(std::move(job));
     if (!process_)
         startNext();
 }
 
 void PageConveyor::waitUntilAtMost(int count) {
-    if (pending() <= count)
+    if (exiting_ || pending() <= count)
         return;
     QEventLoop loop;
     // Checked after every finished page; the loop runs until enough are done.
@@ -116,6 +118,7 @@ void PageConveyor::finished() {
     result.exitCode = process->exitStatus() == QProcess::CrashExit ? 128 + process->exitCode()
                                                                    : process->exitCode();
     result.message = firstLine(process->readAllStandardError());
+    result.exiting = exiting_;
     process.release()->deleteLater();
     if (bar_)
         bar_->setProgressText(waitEndText(caption_));

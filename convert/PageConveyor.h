@@ -23,6 +23,7 @@ struct PageResult {
     PageJob job;
     int exitCode = 0;   // the converter's; negative when it could not be started
     QString message;    // the first line the converter printed on standard error
+    bool exiting = false; // reported on the way out of the program: report, nothing more
 };
 
 // Converts page images one at a time, in the order they are added, while the caller goes

@@ -104,7 +104,8 @@ RunFolder::~RunFolder() {
     QDir(path_).removeRecursively();
 }
 
-std::unique_ptr<RunFolder> RunFolder::create(const QString& parent) {
+std::unique_ptr<RunFolder> RunFolder::create(const QString& parentFolder) {
+    const QString parent = platform::withoutTrailingSeparator(parentFolder);
     if (!QDir().mkpath(parent))
         throw platform::RuntimeError(platform::ErrPathNotFound,
                                      QStringLiteral("The temporary folder ") + parent +

@@ -65,23 +65,23 @@ void atomic_file_open(AtomicFile& file, const char* path, Failure& failure) {
     set_handlers(remove_on_signal);
     file.fd = ::mkostemp(file.temp_path, O_CLOEXEC);
     if (file.fd < 0)
-        fail(failure, "%s: cannot create output file: %s", path, std::strerror(errno));
+        fail_writing(failure, "%s: cannot create output file: %s", path, std::strerror(errno));
     g_armed = 1;
 }
 
 void atomic_file_commit(AtomicFile& file, Failure& failure) {
     if (::fchmod(file.fd, default_file_mode()) != 0)
-        fail(failure, "%s: cannot set permissions: %s", file.path, std::strerror(errno));
+        fail_writing(failure, "%s: cannot set permissions: %s", file.path, std::strerror(errno));
     const int fd = file.fd;
     file.fd = -1;
     if (::close(fd) != 0)
-        fail(failure, "%s: cannot write: %s", file.path, std::strerror(errno));
+        fail_writing(failure, "%s: cannot write: %s", file.path, std::strerror(errno));
     // Removing an old file first is much cheaper than renaming over it: ext4
     // then starts writing the new file's data out at once (auto_da_alloc).
     // Readers see no file for a moment, but never a partial one.
     ::unlink(file.path);
     if (::rename(file.temp_path, file.path) != 0)
-        fail(failure, "%s: cannot replace: %s", file.path, std::strerror(errno));
+        fail_writing(failure, "%s: cannot replace: %s", file.path, std::strerror(errno));
     g_armed = 0;
     std::free(file.temp_path);
     file.temp_path = nullptr;

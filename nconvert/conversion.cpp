@@ -120,8 +120,10 @@ bool run(Job& job, const Options& options) {
     row_queue_close(job.queue);
     pthread_join(job.writer_thread, nullptr);
     job.writer_running = false;
-    if (!job.written)
+    if (!job.written) {
+        job.failure.writing = job.writer_failure.writing; // fail() keeps it
         fail(job.failure, "%s", job.writer_failure.message);
+    }
 
     atomic_file_commit(job.output, job.failure);
     release(job);
@@ -129,6 +131,10 @@ bool run(Job& job, const Options& options) {
 }
 
 } // namespace
+
+bool conversion_failed_writing() {
+    return g_job.failure.writing;
+}
 
 bool convert_jpeg_to_pcx(const Options& options, char* message, unsigned message_size) {
     g_job = Job(); // nothing of an earlier conversion carries over

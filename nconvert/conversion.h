@@ -5,3 +5,7 @@
 
 // Returns true on success; otherwise `message` holds a one-line reason.
 bool convert_jpeg_to_pcx(const Options& options, char* message, unsigned message_size);
+
+// After a failed conversion: true when the output file could not be written (the input
+// was fine as far as it was read).
+bool conversion_failed_writing();

@@ -1,9 +1,17 @@
 // nconvert: converts one JPEG image to a PCX file.
 //   nconvert -out pcx -c 1 -o OUT.pcx IN.jpg
+// Exit status: 0 done, 1 the input could not be converted, 2 wrong arguments, 3 the output
+// file could not be written.
 #include <cstdio>
 
 #include "conversion.h"
 #include "options.h"
+
+namespace {
+// Exit status when the output file could not be written; 1 is any other failure, 2 a usage
+// error.
+constexpr int kExitCannotWrite = 3;
+} // namespace
 
 int main(int argc, char** argv) {
     Options options;
@@ -18,7 +26,7 @@ int main(int argc, char** argv) {
     char message[600];
     if (!convert_jpeg_to_pcx(options, message, sizeof message)) {
         std::fprintf(stderr, "nconvert: %s\n", message);
-        return 1;
+        return conversion_failed_writing() ? kExitCannotWrite : 1;
     }
     return 0;
 }

@@ -22,7 +22,7 @@ void flush(PcxWriter& writer) {
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            fail(*writer.failure, "%s: cannot write: %s", writer.path,
+            fail_writing(*writer.failure, "%s: cannot write: %s", writer.path,
                  written < 0 ? std::strerror(errno) : "no space left");
         at += written;
         left -= size_t(written);

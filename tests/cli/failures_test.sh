@@ -46,20 +46,23 @@ expect_grep "rastrelle: $IN/missing.pdf: no such file" "$STDERR" "missing file"
 expect_no_grep "Application Error" "$STDERR" "missing file"
 expect_no_grep "Please email" "$STDERR" "missing file"
 
-# A page the converter fails on: the file is reported and the exit status says so, while the
-# pages that did convert are listed. (A converter already in TEMP is used as it is.)
-mkdir -p "$WORK/pagefail"
-cat >"$TEMP/nconvert.exe" <<'SH'
-#!/bin/sh
-case "$6" in *-002.pcx) exit 1 ;; esac
-printf '\n' >"$6"
-SH
-chmod 700 "$TEMP/nconvert.exe"
+# A page whose PCX file cannot be written: the file is reported and the exit status says
+# so, while the pages that did convert are listed.
+mkdir -p "$WORK/pagefail/good-002.pcx"
 run --convert --quiet --out "$WORK/pagefail" "$IN/good.pdf"
 expect_status 1 "a page not converted"
 expect_lines "$STDOUT" "a page not converted: PCX files" "$WORK/pagefail/good-001.pcx"
-expect_grep "rastrelle: $IN/good.pdf: the converter failed" "$STDERR" "a page not converted"
-rm -f "$TEMP/nconvert.exe"
+expect_grep "rastrelle: $IN/good.pdf: could not write PCX" "$STDERR" "a page not converted"
+
+# A converter file in TEMP that is not the program's own is replaced, never run.
+printf '#!/bin/sh\nexit 0\n' >"$TEMP/nconvert.exe"
+chmod 700 "$TEMP/nconvert.exe"
+mkdir -p "$WORK/replaced"
+run --convert --quiet --out "$WORK/replaced" "$IN/good.pdf"
+expect_status 0 "a foreign converter file"
+expect_lines "$STDOUT" "a foreign converter file: PCX files" "$WORK/replaced/good-001.pcx" \
+    "$WORK/replaced/good-002.pcx"
+cmp -s "$TEMP/nconvert.exe" "$(dirname "$RASTRELLE")/nconvert" || failed "the converter file was not replaced"
 
 # A folder without files gives an empty list.
 mkdir "$WORK/empty"

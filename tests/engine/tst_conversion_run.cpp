@@ -133,7 +133,8 @@ private slots:
     void whichImagesAreConverted_data();
     void whichImagesAreConverted();
     void existingConverterIsUsedWithExactArguments();
-    void unsafeConverterIsRefused();
+    void unsafeConverterIsReplaced();
+    void missingConverterRendersNothing();
     void failingConverterIsReportedPerFile();
     void secondStartDuringARunDoesNothing();
     void picturesInTempAreLeftAlone();
@@ -152,6 +153,8 @@ private slots:
 private:
     QString source(const QString& name);
     void placeFakeConverter(mode_t mode = 0700);
+    // The run's converter becomes this script (the program's own copy in a real run).
+    void useConverter(const QString& body, mode_t mode = 0700);
     QList<QStringList> converterCalls() const;
     void run();
 
@@ -204,8 +207,14 @@ QString ConversionRunTest::source(const QString& name) {
 }
 
 void ConversionRunTest::placeFakeConverter(mode_t mode) {
-    writeScript(ConverterPath(), kFakeConverter);
+    useConverter(kFakeConverter, mode);
+}
+
+void ConversionRunTest::useConverter(const QString& body, mode_t mode) {
+    writeScript(ConverterPath(), body);
     ::chmod(QFile::encodeName(ConverterPath()).constData(), mode);
+    const QByteArray bytes = readAll(ConverterPath());
+    run_->setConverterSource([bytes] { return bytes; });
 }
 
 QList<QStringList> ConversionRunTest::converterCalls() const {
@@ -452,19 +461,33 @@ void ConversionRunTest::existingConverterIsUsedWithExactArguments() {
     QVERIFY(feedback_.errorBoxes.isEmpty());
 }
 
-void ConversionRunTest::unsafeConverterIsRefused() {
+void ConversionRunTest::unsafeConverterIsReplaced() {
     rows_.rows << source(QStringLiteral("a.pdf"));
-    placeFakeConverter(0777);
+    placeFakeConverter(0777); // others may change it: never run as it is
+    const QByteArray own = readAll(ConverterPath());
+    writeBytes(ConverterPath(), "#!/bin/sh\nexit 0\n"); // and its content is not ours
 
     run();
 
-    QCOMPARE(feedback_.errorBoxes.size(), 1);
-    QVERIFY(feedback_.errorBoxes.first().contains(QStringLiteral("it was not started.")));
-    QVERIFY(feedback_.errorBoxes.first().contains(QStringLiteral("at line 116")));
-    QVERIFY(!QFile::exists(callLog_));
+    QVERIFY2(feedback_.errorBoxes.isEmpty(), qPrintable(feedback_.errorBoxes.join('\n')));
+    QCOMPARE(readAll(ConverterPath()), own);
+    QCOMPARE(QFileInfo(ConverterPath()).permissions() &
+                 (QFileDevice::WriteGroup | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+    QCOMPARE(converterCalls().size(), 2);
+    QCOMPARE(feedback_.messages, QStringList{QStringLiteral("Done.")});
+}
+
+void ConversionRunTest::missingConverterRendersNothing() {
+    rows_.rows << source(QStringLiteral("a.pdf"));
+    run_->setConverterSource([] { return QByteArray(); }); // no converter to be had
+
+    run();
+
+    QCOMPARE(feedback_.errorBoxes.size(), 2);
+    QVERIFY(feedback_.errorBoxes.first().contains(QStringLiteral("at line 114")));
+    QVERIFY(plan().calls.isEmpty());
     QCOMPARE(QDir(out_).entryList({QStringLiteral("*.pcx")}, QDir::Files), QStringList());
-    // Without a converter nothing is rendered: no page images are left behind.
-    QCOMPARE(jpegsIn(out_), QStringList());
     QCOMPARE(feedback_.messages,
              (QStringList{QStringLiteral("Could not create PCX on ") + rows_.rows.first(),
                           QStringLiteral("Done.")}));
@@ -474,8 +497,7 @@ void ConversionRunTest::failingConverterIsReportedPerFile() {
     rows_.rows << source(QStringLiteral("a.pdf")) << source(QStringLiteral("b.pdf"))
                << source(QStringLiteral("c.pdf"));
     // Fails on both pages of b.pdf.
-    writeScript(ConverterPath(),
-                QStringLiteral("case \"$7\" in *b-0*) exit 1;; esac\n") + kFakeConverter);
+    useConverter(QStringLiteral("case \"$7\" in *b-0*) exit 1;; esac\n") + kFakeConverter);
 
     run();
 
@@ -629,7 +651,7 @@ void ConversionRunTest::failureReasons() {
     if (!content.isEmpty())
         writeBytes(path, content);
     rows_.rows << path;
-    writeScript(ConverterPath(), converter + QLatin1Char('\n') + kFakeConverter);
+    useConverter(converter + QLatin1Char('\n') + kFakeConverter);
 
     run();
 
