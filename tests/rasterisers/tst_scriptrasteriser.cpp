@@ -250,7 +250,7 @@ private slots:
         render(box, "gs", "touch '" + ran.toUtf8() + "'\nrm current.pdf\n", "doc.pdf");
 
         QCOMPARE(box.feedback.boxSteps, QList<int>{102});
-        QVERIFY(box.feedback.boxTexts.first().contains("is not yours alone"));
+        QVERIFY(box.feedback.boxTexts.first().contains("nothing in it was run"));
         QVERIFY(!QFileInfo::exists(ran));
         QVERIFY(!box.state.pagesCreated);
         QVERIFY(!QFileInfo::exists(platform::joinPath(work, "current.pdf")));
