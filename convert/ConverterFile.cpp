@@ -1,16 +1,15 @@
 #include "ConverterFile.h"
 
-#include "Environment.h"
-#include "PathUtils.h"
+#include "AtomicWrite.h"
+#include "Privacy.h"
 #include "RuntimeError.h"
-#include "Separator.h"
+#include "WorkArea.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -19,14 +18,30 @@ namespace {
 
 const QString kConverterResource = QStringLiteral(":/CUSTOM/101");
 const QString kConverterName = QStringLiteral("nconvert.exe");
+constexpr int kConverterMode = 0700;
 
-[[noreturn]] void refuse(const QString& path) {
-    throw platform::RuntimeError(
-        platform::ErrPermissionDenied,
-        QStringLiteral("The converter ") + path +
-            QStringLiteral(" is not owned by you or can be changed by others; it was not "
-                           "started."));
+[[noreturn]] void leftAlone(const QString& path, const QString& problem) {
+    throw platform::RuntimeError(platform::ErrPermissionDenied,
+                                 QStringLiteral("The converter ") + path + QLatin1Char(' ') +
+                                     problem + QStringLiteral("; it was left as it is."));
 }
+
+#ifdef Q_OS_UNIX
+// True when the regular file at the path (never a link followed) holds exactly `bytes`.
+bool holds(const QByteArray& path, const QByteArray& bytes) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QFile file;
+    struct stat info {};
+    const bool same =
+        ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == bytes.size() &&
+        file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) && file.readAll() == bytes;
+    if (!file.isOpen())
+        ::close(fd);
+    return same;
+}
+#endif
 
 } // namespace
 
@@ -44,53 +59,54 @@ QByteArray LoadConverterResource() {
 }
 
 QString ConverterPath() {
-    return platform::tempFolder() + platform::separator() + kConverterName;
+    return platform::userWorkFolder() + kConverterName;
 }
 
 void EnsureConverterFile(const QByteArray& bytes) {
-    const QString path = ConverterPath();
-    if (FileExists(path))
-        return;
     // An empty file would be kept and "used unchanged" by every later run.
     if (bytes.isEmpty())
         throw platform::RuntimeError(platform::ErrInvalidArgument,
-                                     QStringLiteral("There is no converter to write to ") + path);
-    // TEMP may name a folder that does not exist yet.
-    QDir().mkpath(platform::tempFolder());
-    // Written under a temporary name and renamed into place, so that another copy of the
-    // program never starts a half-written converter.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::RuntimeError(platform::ErrPathFileAccess,
-                                     QStringLiteral("Cannot write the converter to ") + path +
-                                         QStringLiteral(": ") + file.errorString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw platform::RuntimeError(platform::ErrPathFileAccess,
-                                     QStringLiteral("Cannot write the converter to ") + path +
-                                         QStringLiteral(": ") + file.errorString());
+                                     QStringLiteral("There is no converter to write to ") +
+                                         ConverterPath());
+    const QString path = ConverterPath();
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) == 0) {
+        // Someone else's file or link is not ours to replace or follow.
+        if (info.st_uid != ::geteuid())
+            leftAlone(path,
+                      QStringLiteral("belongs to another user (user id %1)%2")
+                          .arg(info.st_uid)
+                          .arg(S_ISLNK(info.st_mode) ? QStringLiteral(" and is a symbolic link")
+                                                     : QString()));
+        if (S_ISDIR(info.st_mode))
+            leftAlone(path, QStringLiteral("is a folder"));
+        const bool safe = S_ISREG(info.st_mode) && (info.st_mode & 07777) == kConverterMode;
+        if (safe && holds(name, bytes))
+            return;
+    }
+#else
+    if (QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+            return;
+    }
+#endif
+    platform::writeFileAtomically(path, bytes, kConverterMode);
 }
 
 void CheckConverterIsSafeToRun(const QString& path) {
+    platform::checkPrivateToUser(path, platform::PrivacyKind::File,
+                                 QStringLiteral("it was not started"));
 #ifdef Q_OS_UNIX
     const QByteArray file = QFile::encodeName(path);
     struct stat info {};
-    if (::lstat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_uid != ::getuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        refuse(path);
-    // Whoever may change the folder may swap the file between this check and its start.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    struct stat folderInfo {};
-    if (::stat(folder.constData(), &folderInfo) != 0)
-        refuse(path);
-    const bool othersMayChange =
-        (folderInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (folderInfo.st_mode & S_ISVTX) == 0;
-    if ((folderInfo.st_uid != ::getuid() && folderInfo.st_uid != 0) || othersMayChange)
-        refuse(path);
-    if ((info.st_mode & S_IXUSR) == 0 && ::chmod(file.constData(), info.st_mode | S_IXUSR) != 0)
-        refuse(path);
-#else
-    if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
-        refuse(path);
+    if (::lstat(file.constData(), &info) == 0 && (info.st_mode & S_IXUSR) == 0 &&
+        ::chmod(file.constData(), info.st_mode | S_IXUSR) != 0)
+        throw platform::RuntimeError(platform::ErrPermissionDenied,
+                                     QStringLiteral("The converter ") + path +
+                                         QStringLiteral(" cannot be made runnable; it was not "
+                                                        "started."));
 #endif
 }

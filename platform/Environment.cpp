@@ -1,5 +1,6 @@
 #include "Environment.h"
 
+#include "Privacy.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 
@@ -37,14 +38,14 @@ QString privateTempFolder() {
     }
     folder = QDir::toNativeSeparators(folder);
     QDir().mkpath(QFileInfo(folder).absolutePath());
-    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    const QByteArray name = QFile::encodeName(folder);
+    ::mkdir(name.constData(), 0700);
+    checkPrivateToUser(folder, PrivacyKind::Folder,
+                       QStringLiteral("it cannot serve as your temporary folder"));
+    // No one else may change it; no one else need read it either.
     struct stat info {};
-    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::getuid())
-        throw RuntimeError(ErrPathFileAccess,
-                           QStringLiteral("No private temporary folder could be had: ") + folder);
-    if ((info.st_mode & 077) != 0)
-        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    if (::stat(name.constData(), &info) == 0 && (info.st_mode & 077) != 0)
+        ::chmod(name.constData(), 0700);
     return folder;
 }
 #endif

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Rastrelle need, when
-# they are missing.
+# they are missing. With --fuzz, also what the converter's fuzzing harness needs.
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,9 @@ packages=(
   ghostscript imagemagick python3
   desktop-file-utils
 )
+if [[ ${1:-} == --fuzz ]]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

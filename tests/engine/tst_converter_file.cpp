@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +28,33 @@ void setMode(const QString& path, mode_t mode) {
     ::chmod(QFile::encodeName(path).constData(), mode);
 }
 
+struct stat statOf(const QString& path) {
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+// A converter that shows it ran.
+const QByteArray kScript = "#!/bin/sh\necho converted\n";
+
+// Runs the converter file and returns what it printed.
+QByteArray runOutput(const QString& path) {
+    QProcess process;
+    process.start(path, QStringList());
+    process.waitForFinished(10000);
+    return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+}
+
+// Names in the folder other than the converter's: temporaries left behind.
+QStringList othersIn(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot);
+    names.removeAll(QStringLiteral("nconvert.exe"));
+    return names;
+}
+
+constexpr uid_t kNobody = 65534;
+
 } // namespace
 
 class ConverterFileTest : public QObject {
@@ -38,7 +67,13 @@ private slots:
     void pathIsInTheTemporaryFolder();
     void missingResourceRaises();
     void writesTheConverterForTheOwnerOnly();
-    void existingConverterIsUsedUnchanged();
+    void whatIsNotTheConverterIsReplaced_data();
+    void whatIsNotTheConverterIsReplaced();
+    void theRightConverterIsLeftAsItIs();
+    void othersFilesAndFoldersAreLeftAlone_data();
+    void othersFilesAndFoldersAreLeftAlone();
+    void sharedTempKeepsTheConverterInAFolderOfTheUsers();
+    void linksPlantedInASharedTempAreNeverFollowed();
     void emptyBytesWriteNothing();
     void safetyCheck_data();
     void safetyCheck();
@@ -93,12 +128,173 @@ void ConverterFileTest::writesTheConverterForTheOwnerOnly() {
     QCOMPARE(modeOf(ConverterPath()), mode_t(0700));
 }
 
-void ConverterFileTest::existingConverterIsUsedUnchanged() {
-    writeBytes(ConverterPath(), "mine");
-    setMode(ConverterPath(), 0750);
-    EnsureConverterFile("other bytes");
-    QCOMPARE(readAll(ConverterPath()), QByteArray("mine"));
-    QCOMPARE(modeOf(ConverterPath()), mode_t(0750));
+void ConverterFileTest::whatIsNotTheConverterIsReplaced_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("nothing there") << "missing" << QByteArray() << 0;
+    QTest::newRow("empty file") << "file" << QByteArray() << 0700;
+    QTest::newRow("another program") << "file" << QByteArray("#!/bin/sh\nexit 1\n") << 0700;
+    QTest::newRow("longer file") << "file" << kScript + kScript << 0700;
+    QTest::newRow("the converter, others may write") << "file" << kScript << 0777;
+    QTest::newRow("the converter, not runnable") << "file" << kScript << 0600;
+    QTest::newRow("symbolic link of the user's") << "link" << kScript << 0700;
+}
+
+void ConverterFileTest::whatIsNotTheConverterIsReplaced() {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(int, mode);
+    const QString path = ConverterPath();
+    const QString target = pathIn(dir_->path(), QStringLiteral("target"));
+    if (kind == QLatin1String("file")) {
+        writeBytes(path, content);
+        setMode(path, mode_t(mode));
+    } else if (kind == QLatin1String("link")) {
+        // Whatever the link points to is never written through it.
+        QVERIFY(QDir().mkpath(target));
+        writeBytes(pathIn(target, QStringLiteral("x")), content);
+        QVERIFY(QFile::link(pathIn(target, QStringLiteral("x")), path));
+    }
+
+    EnsureConverterFile(kScript);
+
+    QVERIFY(S_ISREG(statOf(path).st_mode));
+    QCOMPARE(modeOf(path), mode_t(0700));
+    QCOMPARE(readAll(path), kScript);
+    QCOMPARE(othersIn(dir_->path()),
+             kind == QLatin1String("link") ? QStringList{QStringLiteral("target")} : QStringList());
+    if (kind == QLatin1String("link"))
+        QCOMPARE(readAll(pathIn(target, QStringLiteral("x"))), content);
+    CheckConverterIsSafeToRun(path);
+    QCOMPARE(runOutput(path), QByteArray("converted\n"));
+}
+
+void ConverterFileTest::theRightConverterIsLeftAsItIs() {
+    EnsureConverterFile(kScript);
+    const struct stat before = statOf(ConverterPath());
+    EnsureConverterFile(kScript);
+    const struct stat after = statOf(ConverterPath());
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+void ConverterFileTest::othersFilesAndFoldersAreLeftAlone_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a folder in the way") << "folder"
+                                         << "is a folder";
+    QTest::newRow("someone else's file") << "foreign file"
+                                         << "belongs to another user";
+    QTest::newRow("someone else's symbolic link")
+        << "foreign link"
+        << "belongs to another user (user id 65534) and is a symbolic link";
+}
+
+void ConverterFileTest::othersFilesAndFoldersAreLeftAlone() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    if (kind.startsWith(QLatin1String("foreign")) && ::getuid() != 0)
+        QSKIP("giving a file to someone else needs root");
+    const QString path = ConverterPath();
+    const QString target = pathIn(dir_->path(), QStringLiteral("target"));
+    writeBytes(target, "someone's");
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("foreign file")) {
+        writeBytes(path, "someone's");
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+    } else {
+        QVERIFY(QFile::link(target, path));
+        QCOMPARE(::lchown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+    }
+    const struct stat before = statOf(path);
+
+    try {
+        EnsureConverterFile(kScript);
+        QFAIL("no error raised");
+    } catch (const platform::RuntimeError& error) {
+        QCOMPARE(error.number(), 70);
+        QVERIFY2(error.description().contains(path + QLatin1Char(' ') + reason),
+                 qPrintable(error.description()));
+        QVERIFY(error.description().endsWith(QStringLiteral("; it was left as it is.")));
+    }
+    QCOMPARE(statOf(path).st_ino, before.st_ino);
+    QCOMPARE(readAll(target), QByteArray("someone's"));
+    if (kind == QLatin1String("foreign file"))
+        QCOMPARE(readAll(path), QByteArray("someone's"));
+    QCOMPARE(othersIn(dir_->path()), QStringList{QStringLiteral("target")});
+}
+
+void ConverterFileTest::sharedTempKeepsTheConverterInAFolderOfTheUsers() {
+    // A sticky folder everyone may write to, like /tmp.
+    const QString temp = pathIn(dir_->path(), QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(temp));
+    setMode(temp, 01777);
+    qputenv("TEMP", QFile::encodeName(temp));
+    const QString own = pathIn(temp, QStringLiteral("rastrelle-%1").arg(::geteuid()));
+    QCOMPARE(ConverterPath(), pathIn(own, QStringLiteral("nconvert.exe")));
+    QCOMPARE(modeOf(own), mode_t(0700));
+
+    EnsureConverterFile(kScript);
+    CheckConverterIsSafeToRun(ConverterPath());
+    QCOMPARE(runOutput(ConverterPath()), QByteArray("converted\n"));
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(own).fileName()});
+}
+
+void ConverterFileTest::linksPlantedInASharedTempAreNeverFollowed() {
+    if (::getuid() != 0)
+        QSKIP("acting as another user needs root");
+    // The other user must be able to reach the shared folder.
+    setMode(dir_->path(), 0755);
+    const QString temp = pathIn(dir_->path(), QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(temp));
+    setMode(temp, 01777);
+    qputenv("TEMP", QFile::encodeName(temp));
+    // What the links point to: a folder and a file of this user's.
+    const QString victim = pathIn(dir_->path(), QStringLiteral("victim"));
+    QVERIFY(QDir().mkpath(victim));
+    const QString victimFile = pathIn(victim, QStringLiteral("file"));
+    writeBytes(victimFile, "precious");
+    const QString own = pathIn(temp, QStringLiteral("rastrelle-0"));
+    const QString oldPlace = pathIn(temp, QStringLiteral("nconvert.exe"));
+    const auto plant = [](const QString& target, const QString& link) {
+        return QProcess::execute(QStringLiteral("runuser"),
+                                 {QStringLiteral("-u"), QStringLiteral("nobody"),
+                                  QStringLiteral("--"), QStringLiteral("ln"), QStringLiteral("-s"),
+                                  target, link});
+    };
+    QCOMPARE(plant(victim, own), 0);
+    QCOMPARE(plant(victimFile, oldPlace), 0);
+    QCOMPARE(statOf(own).st_uid, kNobody);
+
+    // The user's own folder is a link of someone else's: refused, nothing written anywhere.
+    try {
+        EnsureConverterFile(kScript);
+        QFAIL("no error raised");
+    } catch (const platform::RuntimeError& error) {
+        QCOMPARE(error.number(), 70);
+        QCOMPARE(error.description(),
+                 QStringLiteral("The folder ") + own +
+                     QStringLiteral(" is a symbolic link, which is never followed; nothing of "
+                                    "this program's is kept there."));
+    }
+    QCOMPARE(QDir(victim).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("file")});
+    QCOMPARE(readAll(victimFile), QByteArray("precious"));
+
+    // Once that link is gone the converter goes into a folder of the user's own; the link
+    // at the place the converter had in an unshared TEMP is none of its business.
+    QVERIFY(QFile::remove(own));
+    EnsureConverterFile(kScript);
+    QCOMPARE(ConverterPath(), pathIn(own, QStringLiteral("nconvert.exe")));
+    QCOMPARE(readAll(ConverterPath()), kScript);
+    QCOMPARE(readAll(victimFile), QByteArray("precious"));
+    QCOMPARE(statOf(oldPlace).st_uid, kNobody);
+    QVERIFY(S_ISLNK(statOf(oldPlace).st_mode));
 }
 
 void ConverterFileTest::emptyBytesWriteNothing() {
@@ -110,26 +306,31 @@ void ConverterFileTest::safetyCheck_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("fileMode");
     QTest::addColumn<int>("folderMode");
-    QTest::addColumn<bool>("safe");
+    QTest::addColumn<QString>("reason"); // empty: safe
 
-    QTest::newRow("owner only") << "file" << 0700 << 0700 << true;
-    QTest::newRow("others may read and run") << "file" << 0755 << 0755 << true;
-    QTest::newRow("anyone may write") << "file" << 0777 << 0700 << false;
-    QTest::newRow("group may write") << "file" << 0770 << 0700 << false;
-    QTest::newRow("others may write") << "file" << 0702 << 0700 << false;
-    QTest::newRow("folder anyone may change") << "file" << 0700 << 0777 << false;
-    QTest::newRow("sticky shared folder") << "file" << 0700 << 01777 << true;
-    QTest::newRow("symbolic link to a safe file") << "link" << 0700 << 0700 << false;
-    QTest::newRow("a folder") << "folder" << 0700 << 0700 << false;
-    QTest::newRow("missing") << "missing" << 0700 << 0700 << false;
-    QTest::newRow("someone else's") << "foreign" << 0700 << 0700 << false;
+    const QString othersMayWrite =
+        QStringLiteral("can be changed by other users (its group or others may write to it)");
+    QTest::newRow("owner only") << "file" << 0700 << 0700 << QString();
+    QTest::newRow("others may read and run") << "file" << 0755 << 0755 << QString();
+    QTest::newRow("anyone may write") << "file" << 0777 << 0700 << othersMayWrite;
+    QTest::newRow("group may write") << "file" << 0770 << 0700 << othersMayWrite;
+    QTest::newRow("others may write") << "file" << 0702 << 0700 << othersMayWrite;
+    QTest::newRow("folder anyone may change")
+        << "file" << 0700 << 0777 << "where other users could replace it";
+    QTest::newRow("sticky shared folder") << "file" << 0700 << 01777 << QString();
+    QTest::newRow("symbolic link to a safe file")
+        << "link" << 0700 << 0700 << "is a symbolic link, which is never followed";
+    QTest::newRow("a folder") << "folder" << 0700 << 0700 << "is not a regular file";
+    QTest::newRow("missing") << "missing" << 0700 << 0700 << "does not exist";
+    QTest::newRow("someone else's")
+        << "foreign" << 0700 << 0700 << "belongs to another user (user id 65534)";
 }
 
 void ConverterFileTest::safetyCheck() {
     QFETCH(QString, kind);
     QFETCH(int, fileMode);
     QFETCH(int, folderMode);
-    QFETCH(bool, safe);
+    QFETCH(QString, reason);
     const QString folder = pathIn(dir_->path(), QStringLiteral("place"));
     QVERIFY(QDir().mkpath(folder));
     const QString path = pathIn(folder, QStringLiteral("nconvert.exe"));
@@ -151,17 +352,22 @@ void ConverterFileTest::safetyCheck() {
     }
     setMode(folder, mode_t(folderMode));
 
-    bool refused = false;
+    QString refusal;
     try {
         CheckConverterIsSafeToRun(path);
     } catch (const platform::RuntimeError& error) {
-        refused = true;
-        QVERIFY(error.description().contains(path));
-        QVERIFY(error.description().endsWith(QStringLiteral(
-            "is not owned by you or can be changed by others; it was not started.")));
+        refusal = error.description();
+        QCOMPARE(error.number(), kind == QLatin1String("missing") ? 53 : 70);
     }
     setMode(folder, 0700);
-    QCOMPARE(refused, !safe);
+    if (reason.isEmpty()) {
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    } else {
+        QVERIFY2(refusal.startsWith(QStringLiteral("The file ") + path + QLatin1Char(' ')),
+                 qPrintable(refusal));
+        QVERIFY2(refusal.contains(reason), qPrintable(refusal));
+        QVERIFY(refusal.endsWith(QStringLiteral("; it was not started.")));
+    }
 }
 
 void ConverterFileTest::unrunnableSafeConverterIsMadeRunnable() {
