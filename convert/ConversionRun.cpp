@@ -221,6 +221,7 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
             trap.step(156, [&] { feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
                                        runtexts::couldNotCreatePcx(source)); });
             report_.outcome = diagnoseUnrenderedDocument(source);
+            report_.detail = state_.rendererMessage;
         } else {
             convertLeftoverPages(trap);
             if (report_.pagesFailed > 0) {
@@ -268,6 +269,7 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
     trap.step(138, [&] {
         // Reset, so that a file no renderer handles does not reuse the previous file's result.
         state_.pagesCreated = false;
+        state_.rendererMessage.clear();
         rasteriser = selectedRasteriser(&callStep);
     });
     if (!rasteriser)

@@ -58,6 +58,10 @@ void PageConveyor::setProgress(ProgressDisplay* bar, int fileCount) {
 }
 
 void PageConveyor::add(PageJob job) {
+    // Once the program ends no page starts, and none may be waited for: a page handed over
+    // by the events that ending lets run is dropped.
+    if (exiting_)
+        return;
     queue_.enqueue(std::move(job));
     if (!process_)
         startNext();

@@ -77,4 +77,6 @@ struct RunState {
     // separator. Page images never go near the user's own folders.
     QString pageFolder;
     bool pagesCreated = false; // set by the renderer: page images were placed in pageFolder
+    // Set by a renderer that failed: the first line of what it said, for the file's report.
+    QString rendererMessage;
 };
