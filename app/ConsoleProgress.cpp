@@ -87,9 +87,9 @@ void ConsoleProgress::started(int worker, const QString& source) {
 
 void ConsoleProgress::page(int worker) {
     ++pages_;
-    ++active_[worker].done;
+    const int done = ++active_[worker].done;
     shownWorker_ = worker;
-    showStatus(false);
+    showStatus(done == 1); // a document's first page shows at once, the others in time
 }
 
 void ConsoleProgress::finished(int worker, const FileReport& report) {

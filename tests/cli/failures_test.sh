@@ -98,6 +98,29 @@ expect_lines "$STDOUT" "a page not converted: PCX files" "$WORK/pagefail/good-00
 expect_grep "rastrelle: $IN/good.pdf: the converter failed" "$STDERR" "a page not converted"
 rm -f "$TEMP/nconvert.exe"
 
+# An output folder the PCX files cannot be written to. Root may write anywhere, so then the
+# program runs as nobody, with a TEMP of its own.
+as_user=()
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
+    chmod 711 "$WORK"
+    mkdir -p "$WORK/ro/temp" "$WORK/ro/out"
+    cp "$IN/good.pdf" "$WORK/ro/good.pdf"
+    chmod 755 "$WORK/ro" && chmod 644 "$WORK/ro/good.pdf" && chmod 555 "$WORK/ro/out"
+    [ ${#as_user[@]} -gt 0 ] && chown 65534:65534 "$WORK/ro/temp"
+    chmod 700 "$WORK/ro/temp"
+    "${as_user[@]}" env -u DISPLAY TEMP="$WORK/ro/temp" XDG_CONFIG_HOME="$WORK/ro/temp" \
+        "$RASTRELLE" --convert --quiet --out "$WORK/ro/out" "$WORK/ro/good.pdf" >"$STDOUT" 2>"$STDERR"
+    STATUS=$?
+    expect_status 1 "read-only output folder"
+    expect_lines "$STDOUT" "read-only output folder: PCX files"
+    expect_grep "rastrelle: $WORK/ro/good.pdf: could not write PCX: " "$STDERR" "read-only output folder"
+    expect_grep "Permission denied (2 of 2 pages not converted)" "$STDERR" "read-only output folder"
+    [ "$(wc -l <"$STDERR")" -eq 1 ] || failed "read-only output folder: $(cat "$STDERR")"
+fi
+
 # A folder without PDF files gives an empty list.
 mkdir "$WORK/empty"
 run --convert "$WORK/empty"

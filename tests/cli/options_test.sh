@@ -161,7 +161,10 @@ if command -v script >/dev/null; then
     env -u DISPLAY script -qec "'$RASTRELLE' --convert -o '$WORK/tty' '$WORK/widths.pdf' >/dev/null" \
         /dev/null >"$WORK/tty.txt" 2>&1
     tr '\r' '\n' <"$WORK/tty.txt" >"$WORK/tty-lines.txt"
-    expect_grep "[1/1] widths.pdf  page 5/5" "$WORK/tty-lines.txt" "terminal progress"
+    # (the line is rewritten at most ten times a second, so not every page shows)
+    grep -qE '^\[1/1\] widths\.pdf  page [1-5]/5' "$WORK/tty-lines.txt" ||
+        failed "terminal progress: $(cat -v "$WORK/tty.txt")"
+    expect_grep "1 of 1 files done" "$WORK/tty-lines.txt" "terminal progress"
     expect_grep "rastrelle: 1 file converted (5 pages) in" "$WORK/tty-lines.txt" "terminal summary"
     expect_no_grep "widths.pdf: 5 pages" "$WORK/tty-lines.txt" "terminal progress"
 fi
