@@ -6,20 +6,34 @@
 #include "BlackWhiteRasteriser.h"
 #include "CommandLineOptions.h"
 #include "ConsoleFeedback.h"
+#include "ConsoleLines.h"
+#include "ConsoleProgress.h"
 #include "ConsoleReport.h"
 #include "ConversionRun.h"
+#include "DocumentPages.h"
 #include "DroppedPaths.h"
+#include "ErrorBoxLines.h"
 #include "GflAxRasteriser.h"
 #include "GhostscriptRasteriser.h"
+#include "ObserverList.h"
+#include "OptionChoices.h"
+#include "ParallelRun.h"
+#include "ProcessRunner.h"
+#include "RenderResolution.h"
 #include "SettingsStore.h"
+#include "WorkerEvents.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <cstring>
+#include <memory>
 
 namespace {
+
+constexpr int kUsageError = 2;
 
 // Settings that live as long as the conversion: nothing of the user's store is read or
 // written from the command line.
@@ -47,29 +61,162 @@ private:
     QStringList rows_;
 };
 
+// Tells the GflAx method, which renders up to the page its pages box names, how many pages
+// the next document has.
+class PageCountForGflax : public RunObserver {
+public:
+    explicit PageCountForGflax(OptionChoices& choices) : choices_(choices) {}
+    void fileStarted(int, int, const QString& source) override {
+        if (choices_.gflaxSelected())
+            choices_.setDocumentPageCount(documentPageCount(source));
+    }
+
+private:
+    OptionChoices& choices_;
+};
+
+// What the renderers print stays off the terminal unless asked for (--verbose); so do the
+// PDF library's complaints, which arrive as debug messages.
+void routeRendererOutput(bool verbose) {
+    if (verbose)
+        setScriptOutputSink(
+            [](const QByteArray& bytes) { ConsoleLines::standardError().raw(bytes); });
+    else
+        setScriptOutputSink({});
+    static bool showDebug = false;
+    showDebug = verbose;
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if ((type == QtDebugMsg || type == QtInfoMsg) && !showDebug)
+            return;
+        printErrorLine(QStringLiteral("rastrelle: ") + text);
+    });
+}
+
+// Why a document gave no pages when its range starts after its end.
+ErrorBoxLines::Explanation rangeExplanation(int firstPage) {
+    return [firstPage](const FileReport& report) {
+        const int pages = firstPage > 1 ? documentPageCount(report.source) : 0;
+        if (pages == 0 || firstPage <= pages)
+            return QString();
+        return QStringLiteral("it has no page %1, only %2 %3")
+            .arg(firstPage)
+            .arg(pages)
+            .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"));
+    };
+}
+
+// The expanded list: files as given, folders by the --ext rule.
+QStringList expand(const CommandLineOptions& options, platform::ErrorBoxSink& errors) {
+    if (options.extension == QLatin1String("*"))
+        return ExpandDroppedPaths(options.paths, errors);
+    return ExpandPathsWithExtension(options.paths, options.extension, errors);
+}
+
+QStringList filesFromStandardInput() {
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return {};
+    QStringList files;
+    for (const QByteArray& path : input.readAll().split('\0'))
+        if (!path.isEmpty())
+            files << QString::fromLocal8Bit(path);
+    return files;
+}
+
+RasteriserSet rasterisers() {
+    return RasteriserSet{&PDF_To_JPG_Acro, &PDF_To_JPG_GS, &PDF_To_JPG_BW, &PDF_To_JPG_GFAX};
+}
+
+// A worker of a --jobs run: its files come on standard input, its events go out as lines.
+int convertAsWorker(const CommandLineOptions& options) {
+    ConsoleFeedback feedback;
+    CommandLineRows rows(filesFromStandardInput());
+    OptionChoices choices(options);
+    PageCountForGflax pageCount(choices);
+    WorkerEventWriter events(printOutputLine);
+    ConsoleReport report([](const QString&) {}, [](const QString&) {});
+    ObserverList observers;
+    observers.add(pageCount);
+    observers.add(events);
+    observers.add(report);
+    ErrorBoxLines errors(observers, printErrorLine, rangeExplanation(options.firstPage));
+    feedback.setErrorBoxSink([&errors](const QString& error) { errors.errorBox(error); });
+    ConversionRun run(rows, choices, feedback, rasterisers(), &errors);
+    run.start();
+    return report.exitStatus();
+}
+
 int convert(CommandLineOptions options) {
     for (QString& path : options.paths)
         path = absoluteNativePath(path);
-    if (!options.outputFolder.isEmpty())
+    if (!options.outputFolder.isEmpty()) {
+        const QFileInfo folder(options.outputFolder);
+        if (!folder.isDir()) {
+            printErrorLine(QStringLiteral("rastrelle: the output folder '%1' %2")
+                               .arg(options.outputFolder, folder.exists()
+                                                              ? QStringLiteral("is not a folder")
+                                                              : QStringLiteral("does not exist")));
+            return kUsageError;
+        }
         options.outputFolder = absoluteNativePath(options.outputFolder);
+    }
+    if (!options.resolution.isEmpty())
+        qputenv(resolutionVariable().toLocal8Bit(), options.resolution.toLocal8Bit());
 
     // The list of PCX files must not mix with what the renderers' programs print.
     reserveStandardOutput();
+    routeRendererOutput(options.verbose);
+    if (options.worker)
+        return convertAsWorker(options);
+
     ConsoleFeedback feedback;
-    const QStringList rows =
-        options.extension.isEmpty()
-            ? ExpandDroppedPaths(options.paths, feedback)
-            : ExpandPathsWithExtension(options.paths, options.extension, feedback);
-    CommandLineRows fileRows(rows);
-    const OptionChoices choices(options);
-    ConsoleReport report(options.quiet, printOutputLine, printErrorLine);
-    ConversionRun run(fileRows, choices, feedback,
-                      RasteriserSet{&PDF_To_JPG_Acro, &PDF_To_JPG_GS, &PDF_To_JPG_BW,
-                                    &PDF_To_JPG_GFAX},
-                      &report);
-    run.start();
+    const QStringList files = expand(options, feedback);
+    ConsoleLines& console = ConsoleLines::standardError();
+    const bool nul = options.nullSeparated;
+    ConsoleReport report([nul](const QString& path) { printOutputPath(path, nul); },
+                         printErrorLine);
+    std::unique_ptr<ConsoleProgress> progress;
+    if (!options.quiet) {
+        ConsoleProgress::Output output;
+        output.terminal = console.isTerminal();
+        output.line = printErrorLine;
+        output.status = [&console](const QString& text) { console.status(text); };
+        output.clearStatus = [&console] { console.clearStatus(); };
+        progress = std::make_unique<ConsoleProgress>(int(files.size()), options.firstPage,
+                                                     options.lastPage, output, documentPageCount);
+    }
+
+    if (options.jobs > 1 && files.size() > 1) {
+        ParallelRun run(
+            options, files, report,
+            [&progress](int worker) { return progress ? &progress->worker(worker) : nullptr; },
+            printErrorLine);
+        run.run();
+        if (progress)
+            progress->runFinished(report.totals());
+    } else {
+        ObserverList observers;
+        observers.add(report);
+        if (progress)
+            observers.add(*progress);
+        CommandLineRows rows(files);
+        OptionChoices choices(options);
+        PageCountForGflax pageCount(choices);
+        observers.add(pageCount);
+        ErrorBoxLines errors(observers, printErrorLine, rangeExplanation(options.firstPage));
+        feedback.setErrorBoxSink([&errors](const QString& error) { errors.errorBox(error); });
+        ConversionRun run(rows, choices, feedback, rasterisers(), &errors);
+        run.start();
+    }
     // A list that came out empty converted nothing: that is not a success either.
     return report.exitStatus();
+}
+
+bool isOneOf(const char* argument, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (!std::strcmp(argument, name))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -78,9 +225,21 @@ bool isCommandLineConversion(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--"))
             return false;
-        if (!std::strcmp(argv[i], "--convert") || !std::strcmp(argv[i], "--help") ||
-            !std::strcmp(argv[i], "--version"))
+        // Help, the version, and any option of the conversion: a command line without
+        // --convert is then told so, rather than a window opened. Qt's own options for the
+        // window (-platform, --style, -reverse, ...) are none of these.
+        if (isOneOf(argv[i], {"-h", "-?", "-m", "-o", "-r", "-f", "-l", "-q", "-v", "-0", "-j"}))
             return true;
+        const char* name = argv[i];
+        if (std::strncmp(name, "--", 2) != 0)
+            continue;
+        const size_t length = std::strcspn(name + 2, "=");
+        for (const char* option :
+             {"convert", "method",     "out",   "beside",  "resolution", "from",    "to",
+              "pages",   "first-page", "mono",  "dither",  "gray",       "grey",    "ext",
+              "jobs",    "null",       "quiet", "verbose", "help",       "version", "worker"})
+            if (std::strlen(option) == length && !std::strncmp(name + 2, option, length))
+                return true;
     }
     return false;
 }
@@ -99,10 +258,10 @@ int runCommandLine(int argc, char* argv[]) {
     }
     if (!parsed.ok()) {
         printErrorLine(QStringLiteral("rastrelle: ") + parsed.error);
-        printErrorLine(usageText().trimmed());
-        return 2;
+        printErrorLine(tryHelpText());
+        return kUsageError;
     }
     MemorySettingsStore settings;
-    endStartedProcessesOnSignals();
+    endStartedProcessesOnSignals(&ParallelRun::stopWorkersForExit);
     return convert(parsed.options);
 }

@@ -1,8 +1,13 @@
 #include "CommandLineOptions.h"
 
+#include <QCommandLineParser>
+
 #include <optional>
 
 namespace {
+
+constexpr int kMostDpi = 4800;
+constexpr int kMostJobs = 64;
 
 std::optional<RenderMethod> methodNamed(const QString& name) {
     if (name == QLatin1String("gs"))
@@ -16,154 +21,292 @@ std::optional<RenderMethod> methodNamed(const QString& name) {
     return std::nullopt;
 }
 
-bool isPositiveNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok && value > 0 && !text.startsWith(QLatin1Char('+'));
+QString methodName(RenderMethod method) {
+    switch (method) {
+    case RenderMethod::BlackWhite:
+        return QStringLiteral("bw");
+    case RenderMethod::Acrobat:
+        return QStringLiteral("acrobat");
+    case RenderMethod::Gflax:
+        return QStringLiteral("gflax");
+    case RenderMethod::Ghostscript:
+        break;
+    }
+    return QStringLiteral("gs");
 }
 
-// Walks the arguments once, keeping the first error.
-class Parser {
-public:
-    explicit Parser(const QStringList& arguments) : args_(arguments) {}
-
-    ParsedCommandLine run() {
-        ParsedCommandLine result;
-        if (wants(QStringLiteral("--help")))
-            result.options.help = true;
-        else if (wants(QStringLiteral("--version")))
-            result.options.version = true;
-        else
-            result.error = parse(result.options);
-        return result;
-    }
-
-private:
-    bool wants(const QString& flag) const {
-        for (const QString& arg : args_) {
-            if (arg == QLatin1String("--"))
-                return false;
-            if (arg == flag)
-                return true;
-        }
-        return false;
-    }
-
-    // The value of an option: after "=" in the same argument, or the next argument. A
-    // following option is not taken as a value.
-    std::optional<QString> valueOf(const QString& arg, int& i) const {
-        const int equals = arg.indexOf(QLatin1Char('='));
-        if (equals >= 0)
-            return arg.mid(equals + 1);
-        if (i + 1 < args_.size() && !args_[i + 1].startsWith(QLatin1String("--")))
-            return args_[++i];
+// A whole number from 1 to `most` written with digits only, or nothing.
+std::optional<int> wholeNumber(const QString& text, int most) {
+    for (const QChar c : text)
+        if (!c.isDigit() || c.unicode() > 127)
+            return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1 || value > most)
         return std::nullopt;
+    return value;
+}
+
+// Every option the command line knows, in the order --help lists them.
+struct Definitions {
+    QCommandLineOption convert{QStringLiteral("convert"),
+                               QStringLiteral("Convert without a window (required).")};
+    QCommandLineOption method{{QStringLiteral("m"), QStringLiteral("method")},
+                              QStringLiteral("The renderer: gs (Ghostscript, colour; the "
+                                             "default), bw (Ghostscript, pure black and "
+                                             "white), acrobat or gflax."),
+                              QStringLiteral("gs|bw|acrobat|gflax")};
+    QCommandLineOption out{{QStringLiteral("o"), QStringLiteral("out")},
+                           QStringLiteral("Write the PCX files into DIR, which must exist."),
+                           QStringLiteral("DIR")};
+    QCommandLineOption beside{QStringLiteral("beside"),
+                              QStringLiteral("Write them beside each PDF file (the default).")};
+    QCommandLineOption resolution{{QStringLiteral("r"), QStringLiteral("resolution")},
+                                  QStringLiteral("Render at DPI dots per inch, 1 to 4800 "
+                                                 "(default 144)."),
+                                  QStringLiteral("DPI")};
+    QCommandLineOption from{{QStringLiteral("f"), QStringLiteral("from")},
+                            QStringLiteral("Start at page N (default 1). Pages keep their "
+                                           "numbers: page 3 is still -003."),
+                            QStringLiteral("N")};
+    QCommandLineOption to{{QStringLiteral("l"), QStringLiteral("to")},
+                          QStringLiteral("End at page N (default: the last page)."),
+                          QStringLiteral("N")};
+    QCommandLineOption pages{QStringLiteral("pages"), QString(), QStringLiteral("N")};
+    QCommandLineOption firstPage{QStringLiteral("first-page"),
+                                 QStringLiteral("Convert the first page only (as --to 1).")};
+    QCommandLineOption mono{QStringLiteral("mono"),
+                            QStringLiteral("1-bit PCX: black below 50% grey, white above.")};
+    QCommandLineOption dither{QStringLiteral("dither"),
+                              QStringLiteral("1-bit PCX with Floyd-Steinberg dithering.")};
+    QCommandLineOption gray{{QStringLiteral("gray"), QStringLiteral("grey")},
+                            QStringLiteral("8-bit grey PCX with a 256-level palette.")};
+    QCommandLineOption ext{QStringLiteral("ext"),
+                           QStringLiteral("Take the files ending in .EXT from folders "
+                                          "(default pdf, any letter case; '*' for every "
+                                          "file). Files named directly are always taken."),
+                           QStringLiteral("EXT")};
+    QCommandLineOption jobs{{QStringLiteral("j"), QStringLiteral("jobs")},
+                            QStringLiteral("Convert N documents at once (default 1)."),
+                            QStringLiteral("N")};
+    QCommandLineOption null{{QStringLiteral("0"), QStringLiteral("null")},
+                            QStringLiteral("End each path on standard output with a NUL "
+                                           "character instead of a newline.")};
+    QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
+                             QStringLiteral("No progress and no summary; failures are "
+                                            "still reported.")};
+    QCommandLineOption verbose{{QStringLiteral("v"), QStringLiteral("verbose")},
+                               QStringLiteral("Show what the renderers print (Ghostscript's "
+                                              "messages, for example).")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
+                            QStringLiteral("Show this text.")};
+    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
+    QCommandLineOption worker{QStringLiteral("worker"), QString()};
+
+    Definitions() {
+        pages.setFlags(QCommandLineOption::HiddenFromHelp); // the former name of --to
+        worker.setFlags(QCommandLineOption::HiddenFromHelp);
     }
 
-    QString parse(CommandLineOptions& o) {
-        bool convert = false;
-        bool beside = false;
-        bool gflaxValues = false;
-        bool optionsEnded = false;
-        for (int i = 0; i < args_.size(); ++i) {
-            const QString& arg = args_[i];
-            if (optionsEnded || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
-                o.paths << arg;
-                continue;
-            }
-            const QString name = arg.section(QLatin1Char('='), 0, 0);
-            const bool takesValue =
-                name == QLatin1String("--method") || name == QLatin1String("--out") ||
-                name == QLatin1String("--pages") || name == QLatin1String("--resolution") ||
-                name == QLatin1String("--ext");
-            if (!takesValue && name != arg)
-                return QStringLiteral("option %1 takes no value").arg(name);
-            if (arg == QLatin1String("--")) {
-                optionsEnded = true;
-            } else if (arg == QLatin1String("--convert")) {
-                convert = true;
-            } else if (arg == QLatin1String("--beside")) {
-                beside = true;
-            } else if (arg == QLatin1String("--first-page")) {
-                o.firstPageOnly = true;
-            } else if (arg == QLatin1String("--quiet")) {
-                o.quiet = true;
-            } else if (takesValue) {
-                const std::optional<QString> value = valueOf(arg, i);
-                if (!value || value->isEmpty())
-                    return QStringLiteral("option %1 needs a value").arg(name);
-                if (name == QLatin1String("--method")) {
-                    const auto method = methodNamed(*value);
-                    if (!method)
-                        return QStringLiteral("unknown method \"%1\" (gs, bw, acrobat or gflax)")
-                            .arg(*value);
-                    o.method = *method;
-                } else if (name == QLatin1String("--out")) {
-                    o.outputFolder = *value;
-                } else if (name == QLatin1String("--ext")) {
-                    // ".pdf" is taken as "pdf".
-                    o.extension = value->startsWith(QLatin1Char('.')) ? value->mid(1) : *value;
-                    if (o.extension.isEmpty())
-                        return QStringLiteral("option --ext needs a value");
-                } else {
-                    if (!isPositiveNumber(*value))
-                        return QStringLiteral("option %1 needs a whole number above 0").arg(name);
-                    (name == QLatin1String("--pages") ? o.pages : o.resolution) = *value;
-                    gflaxValues = true;
-                }
-            } else {
-                return QStringLiteral("unknown option %1").arg(arg);
-            }
-        }
-        if (!convert)
-            return QStringLiteral("--convert is missing");
-        if (beside && !o.outputFolder.isEmpty())
-            return QStringLiteral("--out and --beside cannot go together");
-        if (gflaxValues && o.method != RenderMethod::Gflax)
-            return QStringLiteral("--pages and --resolution apply to --method gflax only");
-        // The Acrobat method always renders every page.
-        if (o.firstPageOnly && o.method == RenderMethod::Acrobat)
-            return QStringLiteral("--first-page cannot go with --method acrobat");
-        if (o.paths.isEmpty())
-            return QStringLiteral("no files or folders given");
-        return QString();
+    void addTo(QCommandLineParser& parser) const {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+        parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+        parser.setApplicationDescription(QStringLiteral(
+            "Converts PDF files to PCX images without a window: every page becomes one PCX\n"
+            "file named after the document and its page number (report.pdf gives\n"
+            "report-001.pcx, report-002.pcx, ... with gs and bw). Folders are searched with\n"
+            "their subfolders."));
+        parser.addOptions({convert, method,    out,     beside, resolution, from,  to,
+                           pages,   firstPage, mono,    dither, gray,       ext,   jobs,
+                           null,    quiet,     verbose, help,   version,    worker});
+        parser.addPositionalArgument(QStringLiteral("FILE_OR_FOLDER"),
+                                     QStringLiteral("PDF files, and folders to search for them."),
+                                     QStringLiteral("FILE_OR_FOLDER..."));
     }
-
-    const QStringList& args_;
 };
+
+const Definitions& definitions() {
+    static const Definitions d;
+    return d;
+}
+
+// Reads the parsed options into `o`; the first error found, or empty.
+QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
+    const Definitions& d = definitions();
+    if (!parser.isSet(d.convert))
+        return QStringLiteral("--convert is missing");
+    if (parser.isSet(d.method)) {
+        const QString name = parser.value(d.method);
+        const auto method = methodNamed(name);
+        if (!method)
+            return QStringLiteral("unknown method '%1' (gs, bw, acrobat or gflax)").arg(name);
+        o.method = *method;
+    }
+    if (parser.isSet(d.out)) {
+        o.outputFolder = parser.value(d.out);
+        if (o.outputFolder.isEmpty())
+            return QStringLiteral("--out needs a folder");
+        if (parser.isSet(d.beside))
+            return QStringLiteral("--out and --beside cannot go together");
+    }
+    if (parser.isSet(d.resolution)) {
+        const auto dpi = wholeNumber(parser.value(d.resolution), kMostDpi);
+        if (!dpi)
+            return QStringLiteral("--resolution needs a whole number from 1 to %1, not '%2'")
+                .arg(kMostDpi)
+                .arg(parser.value(d.resolution));
+        o.resolution = QString::number(*dpi);
+    }
+    const QCommandLineOption* last = parser.isSet(d.to) ? &d.to : &d.pages;
+    for (const QCommandLineOption* option : {&d.from, last}) {
+        if (!parser.isSet(*option))
+            continue;
+        const auto page = wholeNumber(parser.value(*option), 999999);
+        if (!page)
+            return QStringLiteral("--%1 needs a page number above 0, not '%2'")
+                .arg(option->names().constLast(), parser.value(*option));
+        (option == &d.from ? o.firstPage : o.lastPage) = *page;
+    }
+    if (o.lastPage > 0 && o.lastPage < o.firstPage)
+        return QStringLiteral("--to %1 comes before --from %2").arg(o.lastPage).arg(o.firstPage);
+    if (parser.isSet(d.firstPage)) {
+        if (parser.isSet(d.from) || parser.isSet(d.to) || parser.isSet(d.pages))
+            return QStringLiteral("--first-page cannot go with --from or --to");
+        o.firstPageOnly = true;
+        o.lastPage = 1;
+    }
+    const int modes =
+        int(parser.isSet(d.mono)) + int(parser.isSet(d.dither)) + int(parser.isSet(d.gray));
+    if (modes > 1)
+        return QStringLiteral("choose one of --mono, --dither and --gray");
+    o.pixels = parser.isSet(d.mono)     ? PixelMode::Mono
+               : parser.isSet(d.dither) ? PixelMode::Dither
+               : parser.isSet(d.gray)   ? PixelMode::Gray
+                                        : PixelMode::AsRendered;
+    if (parser.isSet(d.ext)) {
+        // ".pdf" is taken as "pdf".
+        const QString ext = parser.value(d.ext);
+        o.extension = ext.startsWith(QLatin1Char('.')) ? ext.mid(1) : ext;
+        if (o.extension.isEmpty())
+            return QStringLiteral("--ext needs an extension (or '*' for every file)");
+    }
+    if (parser.isSet(d.jobs)) {
+        const auto jobs = wholeNumber(parser.value(d.jobs), kMostJobs);
+        if (!jobs)
+            return QStringLiteral("--jobs needs a whole number from 1 to %1, not '%2'")
+                .arg(kMostJobs)
+                .arg(parser.value(d.jobs));
+        o.jobs = *jobs;
+    }
+    o.nullSeparated = parser.isSet(d.null);
+    o.quiet = parser.isSet(d.quiet);
+    o.verbose = parser.isSet(d.verbose);
+    o.worker = parser.isSet(d.worker);
+    o.paths = parser.positionalArguments();
+    if (o.paths.isEmpty() && !o.worker)
+        return QStringLiteral("no files or folders given");
+    return QString();
+}
+
+QString optionsPart(const QCommandLineParser& parser) {
+    // Qt's text starts with its own usage line and the description; ours come first.
+    const QString text = parser.helpText();
+    const qsizetype options = text.indexOf(QStringLiteral("\nOptions:\n"));
+    return options < 0 ? text : text.mid(options + 1);
+}
 
 } // namespace
 
 ParsedCommandLine parseCommandLine(const QStringList& arguments) {
-    return Parser(arguments).run();
+    ParsedCommandLine result;
+    const Definitions& d = definitions();
+    QCommandLineParser parser;
+    d.addTo(parser);
+    const bool parsed = parser.parse(QStringList{QStringLiteral("rastrelle")} + arguments);
+    // Wanting help or the version is never an error, whatever comes with it.
+    if (parser.isSet(d.help)) {
+        result.options.help = true;
+        return result;
+    }
+    if (parser.isSet(d.version)) {
+        result.options.version = true;
+        return result;
+    }
+    if (!parsed) {
+        result.error = parser.errorText();
+        if (result.error.endsWith(QLatin1Char('.')))
+            result.error.chop(1);
+        result.error[0] = result.error.at(0).toLower();
+        return result;
+    }
+    result.error = readOptions(parser, result.options);
+    return result;
+}
+
+QStringList workerArguments(const CommandLineOptions& o) {
+    QStringList args{QStringLiteral("--convert"), QStringLiteral("--worker"),
+                     QStringLiteral("--method"), methodName(o.method)};
+    if (!o.outputFolder.isEmpty())
+        args << QStringLiteral("--out") << o.outputFolder;
+    if (!o.resolution.isEmpty())
+        args << QStringLiteral("--resolution") << o.resolution;
+    if (o.firstPageOnly) {
+        args << QStringLiteral("--first-page");
+    } else {
+        args << QStringLiteral("--from") << QString::number(o.firstPage);
+        if (o.lastPage > 0)
+            args << QStringLiteral("--to") << QString::number(o.lastPage);
+    }
+    for (const QString& option : converterOptionsFor(o.pixels))
+        args << QLatin1Char('-') + option; // "-mono" becomes "--mono"
+    if (o.verbose)
+        args << QStringLiteral("--verbose");
+    return args;
+}
+
+QStringList converterOptionsFor(PixelMode mode) {
+    switch (mode) {
+    case PixelMode::Mono:
+        return {QStringLiteral("-mono")};
+    case PixelMode::Dither:
+        return {QStringLiteral("-dither")};
+    case PixelMode::Gray:
+        return {QStringLiteral("-gray")};
+    case PixelMode::AsRendered:
+        break;
+    }
+    return {};
 }
 
 QString versionText() {
     return QStringLiteral("rastrelle ") + QStringLiteral(RASTRELLE_VERSION);
 }
 
+QString tryHelpText() {
+    return QStringLiteral("Try 'rastrelle --help' for more information.");
+}
+
 QString usageText() {
+    QCommandLineParser parser;
+    definitions().addTo(parser);
     return QStringLiteral(
-        "Usage: rastrelle --convert [options] FILE_OR_FOLDER...\n"
-        "       rastrelle [FILE_OR_FOLDER...]   (opens the window with them in the list)\n"
-        "\n"
-        "Converts PDF files to PCX without a window: every page becomes one PCX file named\n"
-        "after the document and the page number. Folders are taken with every file of their\n"
-        "subfolders, as a drop onto the list takes them.\n"
-        "\n"
-        "Options:\n"
-        "  --method gs|bw|acrobat|gflax  the renderer (default gs)\n"
-        "  --out DIR                     write the PCX files into DIR\n"
-        "  --beside                      write them beside each source file (the default)\n"
-        "  --first-page                  convert the first page only (not with acrobat)\n"
-        "  --pages N                     gflax: the number of pages (default 1)\n"
-        "  --resolution R                gflax: the resolution in dpi (default 144)\n"
-        "  --ext EXT                     take only the files ending in .EXT from folders\n"
-        "  --quiet                       no progress lines\n"
-        "  --help                        show this text\n"
-        "  --version                     show the version\n"
-        "\n"
-        "The PCX files written are listed on standard output, one path a line; progress and\n"
-        "messages go to standard error. Exit status: 0 when every page of every file became a\n"
-        "PCX file, 1 when a file failed, 2 for wrong arguments.\n");
+               "Usage: rastrelle --convert [options] FILE_OR_FOLDER...\n"
+               "  or:  rastrelle [FILE_OR_FOLDER...]   (opens the window with them listed)\n"
+               "\n") +
+           parser.applicationDescription() + QStringLiteral("\n\n") + optionsPart(parser) +
+           QStringLiteral(
+               "\n"
+               "The paths of the PCX files written go to standard output as soon as each is\n"
+               "written; progress, failures (one line per file, with the reason) and a closing\n"
+               "summary go to standard error.\n"
+               "\n"
+               "Exit status:\n"
+               "  0  every page of every file became a PCX file\n"
+               "  1  a file or page failed, or there was nothing to convert\n"
+               "  2  wrong arguments, or the --out folder is missing\n"
+               "\n"
+               "Examples:\n"
+               "  rastrelle --convert -r 300 --mono -o ~/labels ~/Documents/labels\n"
+               "  rastrelle --convert --from 3 --to 5 report.pdf\n"
+               "  find . -name '*.pdf' -print0 | xargs -0 rastrelle --convert -o ~/pcx\n");
 }

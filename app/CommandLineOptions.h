@@ -1,12 +1,18 @@
 #pragma once
 
-#include "RunInterfaces.h"
-
 #include <QString>
 #include <QStringList>
 
 // The renderers the command line can pick, as the window's method options.
 enum class RenderMethod { Ghostscript, BlackWhite, Acrobat, Gflax };
+
+// What the converter makes of a page's pixels.
+enum class PixelMode {
+    AsRendered, // colour, or 8-bit grey for a grey page image
+    Mono,       // 1 bit a pixel, cut at 50% grey
+    Dither,     // 1 bit a pixel, Floyd-Steinberg
+    Gray,       // 8-bit grey with a 256-level palette
+};
 
 // What "rastrelle --convert ..." asks for.
 struct CommandLineOptions {
@@ -15,11 +21,17 @@ struct CommandLineOptions {
     RenderMethod method = RenderMethod::Ghostscript;
     QString outputFolder; // as given; empty: beside each source
     bool firstPageOnly = false;
-    QString pages = QStringLiteral("1");        // gflax only
-    QString resolution = QStringLiteral("144"); // gflax only
-    QString extension;                          // empty: folders expand as a drop
+    int firstPage = 1;
+    int lastPage = 0;   // 0: to the document's end
+    QString resolution; // dots per inch; empty: the renderers' own (144)
+    PixelMode pixels = PixelMode::AsRendered;
+    QString extension = QStringLiteral("pdf"); // what folders give; "*": every file
     bool quiet = false;
-    QStringList paths; // files and folders, as given
+    bool verbose = false;
+    bool nullSeparated = false; // paths on standard output end in NUL, not a newline
+    int jobs = 1;
+    bool worker = false; // a part of a --jobs run: files on standard input, events out
+    QStringList paths;   // files and folders, as given
 };
 
 struct ParsedCommandLine {
@@ -28,29 +40,18 @@ struct ParsedCommandLine {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Reads the arguments after the program name. "--opt VALUE" and "--opt=VALUE" are both
-// understood; "--" ends the options. --help and --version win over everything else.
+// Reads the arguments after the program name: long and short forms, "--opt VALUE",
+// "--opt=VALUE", "-oVALUE", bundled flags ("-q0"); "--" ends the options. --help and
+// --version win over everything else.
 ParsedCommandLine parseCommandLine(const QStringList& arguments);
+
+// The arguments that ask a worker for the same conversion (files not included).
+QStringList workerArguments(const CommandLineOptions& options);
+
+// The converter options for a pixel mode: "-mono", "-dither", "-gray" or none.
+QStringList converterOptionsFor(PixelMode mode);
 
 QString usageText();
 QString versionText(); // "rastrelle 1.0.0"
-
-// Answers the run's questions from the options, as the window answers from its controls.
-class OptionChoices : public RunChoices {
-public:
-    explicit OptionChoices(const CommandLineOptions& options) : options_(options) {}
-    bool saveToFolderSelected() const override { return !options_.outputFolder.isEmpty(); }
-    bool saveBesideSourceSelected() const override { return options_.outputFolder.isEmpty(); }
-    QString outputFolderText() const override { return options_.outputFolder; }
-    bool acrobatSelected() const override { return is(RenderMethod::Acrobat); }
-    bool ghostscriptSelected() const override { return is(RenderMethod::Ghostscript); }
-    bool blackWhiteSelected() const override { return is(RenderMethod::BlackWhite); }
-    bool gflaxSelected() const override { return is(RenderMethod::Gflax); }
-    int firstPageOnlyState() const override { return options_.firstPageOnly ? 1 : 0; }
-    QString resolutionText() const override { return options_.resolution; }
-    QString pagesText() const override { return options_.pages; }
-
-private:
-    bool is(RenderMethod method) const { return options_.method == method; }
-    const CommandLineOptions& options_;
-};
+// The line after a usage error.
+QString tryHelpText();

@@ -1,5 +1,6 @@
 #include "CommandLineSignals.h"
 
+#include "ConsoleLines.h"
 #include "ProcessRunner.h"
 #include "RunShutdown.h"
 
@@ -25,19 +26,21 @@ void onSignal(int signal) {
 
 } // namespace
 
-void endStartedProcessesOnSignals() {
+void endStartedProcessesOnSignals(std::function<void()> first) {
     if (::pipe(signalPipe) != 0)
         return;
     ::fcntl(signalPipe[0], F_SETFD, FD_CLOEXEC);
     ::fcntl(signalPipe[1], F_SETFD, FD_CLOEXEC);
     auto* notifier =
         new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, [first] {
         unsigned char number = 0;
         if (::read(signalPipe[0], &number, 1) != 1)
             return;
+        if (first)
+            first();
         EndRunsForExit();
-        std::fprintf(stderr, "rastrelle: stopped\n");
+        ConsoleLines::standardError().line(QStringLiteral("rastrelle: stopped"));
         std::_Exit(128 + number);
     });
     struct sigaction action {};
@@ -54,6 +57,6 @@ void endStartedProcessesOnSignals() {
 
 #else
 
-void endStartedProcessesOnSignals() {}
+void endStartedProcessesOnSignals(std::function<void()>) {}
 
 #endif

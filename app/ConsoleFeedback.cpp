@@ -1,5 +1,6 @@
 #include "ConsoleFeedback.h"
 
+#include "ConsoleLines.h"
 #include "EventPump.h"
 
 #include <QRegularExpression>
@@ -24,10 +25,17 @@ void printLine(std::FILE* stream, const QString& line) {
 } // namespace
 
 void printErrorLine(const QString& line) {
-    printLine(stderr, line);
+    ConsoleLines::standardError().line(line);
 }
 void printOutputLine(const QString& line) {
     printLine(listing ? listing : stdout, line);
+}
+void printOutputPath(const QString& path, bool nulTerminated) {
+    std::FILE* stream = listing ? listing : stdout;
+    const QByteArray bytes = path.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fputc(nulTerminated ? '\0' : '\n', stream);
+    std::fflush(stream);
 }
 
 void reserveStandardOutput() {
@@ -61,6 +69,8 @@ QString ConsoleFeedback::errorOf(const QString& boxText) {
 }
 
 void ConsoleFeedback::showErrorBox(const QString& text) {
+    if (errorBoxes_)
+        return errorBoxes_(errorOf(text));
     errorLines_(QStringLiteral("rastrelle: error: ") + errorOf(text));
 }
 

@@ -14,6 +14,8 @@ public:
 
     // errorLines: where the lines for standard error go (printErrorLine unless given).
     explicit ConsoleFeedback(LineSink errorLines = {});
+    // From now on the error of each error box goes here instead (see ErrorBoxLines).
+    void setErrorBoxSink(LineSink errors) { errorBoxes_ = std::move(errors); }
 
     double progressValue() const override { return value_; }
     void setProgressValue(double percent) override { value_ = percent; }
@@ -33,14 +35,18 @@ public:
 
 private:
     LineSink errorLines_;
+    LineSink errorBoxes_;
     double value_ = 0.0;
     QString text_;
     platform::PointerKind pointer_ = platform::PointerKind::Default;
 };
 
-// Writes one line to standard error or standard output, flushed at once.
+// Writes one line to standard error or standard output, flushed at once. Lines for standard
+// error go above the progress line of a terminal.
 void printErrorLine(const QString& line);
 void printOutputLine(const QString& line);
+// One path on standard output, ended by a newline or by a NUL character.
+void printOutputPath(const QString& path, bool nulTerminated);
 
 // From now on standard output carries only what printOutputLine writes: everything else
 // written to it, by the programs the run starts too, goes to standard error.

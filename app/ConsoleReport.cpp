@@ -2,13 +2,8 @@
 
 #include "PathUtils.h"
 
-ConsoleReport::ConsoleReport(bool quiet, LineSink outputLines, LineSink errorLines)
-    : quiet_(quiet), out_(std::move(outputLines)), err_(std::move(errorLines)) {}
-
-void ConsoleReport::fileStarted(int index, int count, const QString& source) {
-    if (!quiet_)
-        err_(QStringLiteral("[%1/%2] Processing: ").arg(index).arg(count) + GetFileName(source));
-}
+ConsoleReport::ConsoleReport(LineSink outputPaths, LineSink errorLines)
+    : out_(std::move(outputPaths)), err_(std::move(errorLines)) {}
 
 void ConsoleReport::pageConverted(int page, const QString& pcxPath) {
     Q_UNUSED(page);
@@ -41,6 +36,8 @@ QString ConsoleReport::failureLine(const FileReport& report) {
         break;
     case FileOutcome::Converted:
         reason = QStringLiteral("an error happened while it was converted");
+        if (hasDetail)
+            reason += QStringLiteral(" (") + report.detail + QLatin1Char(')');
         break;
     default:
         break;
@@ -63,7 +60,7 @@ void ConsoleReport::runFinished(const RunTotals& totals) {
 }
 
 int ConsoleReport::exitStatus() const {
-    const bool allConverted = finished_ && totals_.files > 0 && totals_.filesFailed == 0 &&
-                              totals_.errorBoxes == 0;
+    const bool allConverted =
+        finished_ && totals_.files > 0 && totals_.filesFailed == 0 && totals_.errorBoxes == 0;
     return allConverted ? 0 : 1;
 }

@@ -6,16 +6,15 @@
 #include <functional>
 
 // The command line's account of a run, built from the run's events alone: the path of
-// every PCX file on standard output as soon as it is written, a line on standard error for
-// each file taken up (unless quiet), for each failed file with its reason, and for names
-// changed to keep an earlier file of the run.
+// every PCX file on standard output as soon as it is written, one line on standard error
+// for each failed file with its reason and for names changed to keep an earlier file of the
+// run, and the exit status. Progress is ConsoleProgress's.
 class ConsoleReport : public RunObserver {
 public:
     using LineSink = std::function<void(const QString&)>;
 
-    ConsoleReport(bool quiet, LineSink outputLines, LineSink errorLines);
+    ConsoleReport(LineSink outputPaths, LineSink errorLines);
 
-    void fileStarted(int index, int count, const QString& source) override;
     void pageConverted(int page, const QString& pcxPath) override;
     void pcxRenamed(const QString& source, const QString& usualPath,
                     const QString& chosenPath) override;
@@ -30,7 +29,6 @@ public:
     static QString failureLine(const FileReport& report);
 
 private:
-    bool quiet_;
     LineSink out_;
     LineSink err_;
     RunTotals totals_;

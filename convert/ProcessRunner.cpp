@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -58,7 +59,7 @@ QStringList interpreterArguments(const QString& script) {
 // The script path is one argument of the interpreter; nothing is ever parsed as a command
 // line, so no path can add or change arguments.
 LaunchOutcome startScript(const QString& file, const QString& workingFolder,
-                          const QStringList& environment) {
+                          const QStringList& environment, bool captureOutput) {
     LaunchOutcome outcome;
     const QFileInfo script(file);
     if (!script.isFile()) {
@@ -76,6 +77,8 @@ LaunchOutcome startScript(const QString& file, const QString& workingFolder,
     if (!workingFolder.isEmpty())
         process->setWorkingDirectory(workingFolder);
     prepareProcess(*process);
+    if (captureOutput)
+        process->setProcessChannelMode(QProcess::MergedChannels);
     if (!environment.isEmpty()) {
         QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
         for (const QString& entry : environment) {
@@ -102,9 +105,9 @@ bool isWebAddress(const QString& file) {
 }
 
 LaunchOutcome launch(const QString& file, const QString& workingFolder,
-                     const QStringList& environment) {
+                     const QStringList& environment, bool captureOutput) {
     if (isScriptFile(file))
-        return startScript(file, workingFolder, environment);
+        return startScript(file, workingFolder, environment, captureOutput);
     LaunchOutcome outcome;
     if (isWebAddress(file)) {
         outcome.result =
@@ -126,14 +129,14 @@ QString withoutSurroundingQuotes(const QString& text) {
 
 LaunchOutcome shellLaunch(const QString& fileText, int showState, const QString& parameters,
                           const QString& workingFolder, const QString& operation,
-                          const QStringList& environment = {}) {
+                          const QStringList& environment = {}, bool captureOutput = false) {
     const QString file = withoutSurroundingQuotes(fileText);
     if (file.toUpper().contains(QStringLiteral(".EXE")))
         showState = ShowHidden;
     const bool givenDetails = !parameters.isEmpty() || !workingFolder.isEmpty();
     lastLaunchRecord() = LaunchRecord{file, givenDetails ? showState : int(ShowNormal),
                                       workingFolder, operation, parameters};
-    LaunchOutcome outcome = launch(file, workingFolder, environment);
+    LaunchOutcome outcome = launch(file, workingFolder, environment, captureOutput);
     if (outcome.result >= 0 && outcome.result <= 32) {
         const ShellFailure failure = shellFailureFor(outcome.result);
         ShellErrorState& state = shellErrorState();
@@ -152,6 +155,14 @@ int withShellErrorBase(int number) {
 
 int validShowState(int showState) {
     return showState < 0 || showState > 6 ? 6 : showState;
+}
+
+ScriptOutputSink& scriptOutputSink() {
+    static ScriptOutputSink sink = [](const QByteArray& bytes) {
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+        std::fflush(stderr);
+    };
+    return sink;
 }
 
 } // namespace
@@ -200,13 +211,32 @@ int ShellOpenAndWatch(const QString& file, int& showState, const QString& workin
                       const ScriptWatch& watch) {
     showState = validShowState(showState);
     shellErrorState().clear();
-    LaunchOutcome outcome = shellLaunch(file, showState, QString(), workingFolder,
-                                        QStringLiteral("open"), watch.environment);
+    LaunchOutcome outcome =
+        shellLaunch(file, showState, QString(), workingFolder, QStringLiteral("open"),
+                    watch.environment, bool(watch.onOutput));
     if (shellErrorState().isSet())
         return withShellErrorBase(shellErrorState().number);
     if (!outcome.process)
         return 0;
-    return waitForEndWatching(*outcome.process, watch.onPoll, watch.watchedFolder);
+    QProcess& process = *outcome.process;
+    const auto takeOutput = [&] {
+        const QByteArray bytes = process.readAllStandardOutput();
+        if (bytes.isEmpty())
+            return;
+        watch.onOutput(bytes);
+        if (scriptOutputSink())
+            scriptOutputSink()(bytes);
+    };
+    if (watch.onOutput)
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, takeOutput);
+    const int exitCode = waitForEndWatching(process, watch.onPoll, watch.watchedFolder);
+    if (watch.onOutput)
+        takeOutput();
+    return exitCode;
+}
+
+void setScriptOutputSink(ScriptOutputSink sink) {
+    scriptOutputSink() = std::move(sink);
 }
 
 int ShellAndWait(const QString& program, const QStringList& arguments, int windowStyle,

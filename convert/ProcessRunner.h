@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -47,7 +48,16 @@ struct ScriptWatch {
     // answering false ends the script and everything it started.
     std::function<bool()> onPoll;
     QString watchedFolder;
+    // When set, what the script and the programs it starts print (standard output and error
+    // together) is handed here as it arrives, and on to the script output sink, instead of
+    // going straight to the program's own output.
+    std::function<void(const QByteArray&)> onOutput;
 };
+
+// Where the output of watched scripts goes besides their watcher: the program's standard
+// error unless set; an empty sink drops it (the command line keeps it off the terminal).
+using ScriptOutputSink = std::function<void(const QByteArray&)>;
+void setScriptOutputSink(ScriptOutputSink sink);
 
 // ShellOpenAndWait for a script that the caller watches while it runs.
 int ShellOpenAndWatch(const QString& file, int& showState, const QString& workingFolder,

@@ -4,6 +4,7 @@
 #include "ErrorTrap.h"
 #include "ObjectVariables.h"
 #include "PathUtils.h"
+#include "RenderResolution.h"
 
 using components::AcroApp;
 using components::AcroJSObject;
@@ -33,6 +34,8 @@ void PDF_To_JPG_Acro(const QString& source, RasteriserContext& ctx) {
             // Each page goes on to the converter as soon as Acrobat has written it.
             required(js).setPageSavedHandler(
                 [&](const QString& path) { ctx.pages.pageReady(GetFileName(path)); });
+            required(js).setResolution(resolutionFromEnvironment(AcroJSObject::kPageDpi));
+            required(js).setPageRange(ctx.choices.firstPage(), ctx.choices.lastPage());
             required(js).SaveAs(ctx.state.pageFolder + base + QStringLiteral(".jpg"),
                                 AcroJSObject::kJpegConversion);
             saved = true;

@@ -6,6 +6,8 @@
 #include "PathUtils.h"
 #include "Rounding.h"
 
+#include <algorithm>
+
 using components::AutomationObject;
 using components::CreateObject;
 using components::GflAx;
@@ -54,6 +56,14 @@ int pagesToRender(RasteriserContext& ctx) {
     return count < 1.0 ? 0 : int(count);
 }
 
+// The pages box names the last page to render (from the first page of the range); the
+// range may end earlier.
+int lastPageToRender(RasteriserContext& ctx) {
+    const int last = pagesToRender(ctx);
+    const int rangeEnd = ctx.choices.lastPage();
+    return rangeEnd > 0 ? std::min(last, rangeEnd) : last;
+}
+
 } // namespace
 
 void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
@@ -64,14 +74,14 @@ void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
     std::shared_ptr<AutomationObject> object;
     std::shared_ptr<GflAx> gfl;
     QString base;
-    int pageCount = 0;
+    int lastPage = 0;
     bool savedAny = false;
 
     trap.step(100, [&] { object = CreateObject(QStringLiteral("GflAx.GflAx")); });
     trap.step(102, [&] { base = documentBaseName(source); });
     trap.step(104, [&] { gfl = objectAs<GflAx>(object); });
-    trap.step(106, [&] { pageCount = pagesToRender(ctx); });
-    for (int page = 1; page <= pageCount; ++page) {
+    trap.step(106, [&] { lastPage = lastPageToRender(ctx); });
+    for (int page = std::max(1, ctx.choices.firstPage()); page <= lastPage; ++page) {
         trap.step(108,
                   [&] { required(gfl).setEpsDpi(leadingNumber(ctx.choices.resolutionText())); });
         trap.step(110, [&] { required(gfl).setPage(page); });

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 
 using platform::PointerKind;
@@ -31,8 +32,11 @@ constexpr int kCopyAppearBoundMs = 2000;
 constexpr int kScriptCleanupBoundMs = 3000;
 
 const QString kWorkingPdf = QStringLiteral("current.pdf");
-// Read by the scripts: the last page to render.
+// Read by the scripts: the first and last page to render.
+const QString kFirstPageVariable = QStringLiteral("RASTRELLE_FIRST_PAGE");
 const QString kLastPageVariable = QStringLiteral("RASTRELLE_LAST_PAGE");
+// What is kept of a script's output for its failure report.
+constexpr qsizetype kKeptOutputBytes = 64 * 1024;
 
 // Polls until done() holds, letting window events run between polls; false when the
 // bound ran out first.
@@ -62,6 +66,16 @@ void movePage(const QString& from, const QString& to) {
     QFile::remove(from);
 }
 
+// The first line with text in it, for a one-line report.
+QString firstLineOf(const QByteArray& output) {
+    for (const QByteArray& line : output.split('\n')) {
+        const QString text = QString::fromLocal8Bit(line).trimmed();
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString();
+}
+
 void removeFolder(const QString& folder) {
     if (!QDir().rmdir(folder))
         throw platform::RuntimeError(
@@ -89,6 +103,9 @@ private:
     }
     void hourglass() { ctx_.feedback.setPointer(PointerKind::Hourglass); }
     bool firstPageOnly() { return ctx_.choices.firstPageOnlyState() == 1; }
+    // The page range for the script; pages are numbered from its first page.
+    QStringList pageRangeEnvironment() const;
+    QString failureMessage(int exitCode) const;
     // Hands over the complete pages; `scriptEnded` makes the last listed one complete too.
     // False once nothing more is wanted.
     bool takePages(bool scriptEnded);
@@ -101,10 +118,32 @@ private:
     QString base_;
     int pagesTaken_ = 0;
     bool onlyFirst_ = false;
+    QByteArray output_; // the start of what the script printed
 };
 
+QStringList ScriptRender::pageRangeEnvironment() const {
+    QStringList environment;
+    const int first = std::max(1, ctx_.choices.firstPage());
+    const int last = onlyFirst_ ? first : ctx_.choices.lastPage();
+    if (first > 1)
+        environment << kFirstPageVariable + QLatin1Char('=') + QString::number(first);
+    if (last > 0)
+        environment << kLastPageVariable + QLatin1Char('=') + QString::number(last);
+    return environment;
+}
+
+QString ScriptRender::failureMessage(int exitCode) const {
+    const QString said = firstLineOf(output_);
+    if (!said.isEmpty())
+        return said;
+    if (exitCode < 0 && shellErrorState().isSet())
+        return shellErrorState().description;
+    return QStringLiteral("exit status %1").arg(exitCode);
+}
+
 void ScriptRender::takePage(const QString& name) {
-    const int page = ++pagesTaken_;
+    // Page numbers are the document's: a range from page 3 starts with -003.
+    const int page = std::max(1, ctx_.choices.firstPage()) + pagesTaken_++;
     const bool first = onlyFirst_;
     trap_.step(first ? method_.firstPageFlagStep : 144, [&] { ctx_.state.pagesCreated = true; });
     const QString target = base_ + pageSuffix(page) + QStringLiteral(".jpg");
@@ -168,8 +207,7 @@ void ScriptRender::run() {
         int show = ShowHidden;
         const QString script = platform::joinPath(work(), method_.scriptName + scriptExtension());
         ScriptWatch watch;
-        if (onlyFirst_)
-            watch.environment << kLastPageVariable + QStringLiteral("=1");
+        watch.environment = pageRangeEnvironment();
         watch.watchedFolder = imageFolder();
         // A document that yields no new page for too long (a PostScript loop, a renderer
         // that hangs) is given up; the batch goes on with the next.
@@ -177,6 +215,10 @@ void ScriptRender::run() {
         QElapsedTimer sinceLastPage;
         sinceLastPage.start();
         int pagesSeen = pagesTaken_;
+        watch.onOutput = [&](const QByteArray& bytes) {
+            if (output_.size() < kKeptOutputBytes)
+                output_ += bytes.left(kKeptOutputBytes - output_.size());
+        };
         watch.onPoll = [&] {
             const bool more = takePages(false);
             endedByUs = endedByUs || !more;
@@ -205,6 +247,7 @@ void ScriptRender::run() {
     if (!scriptFinished || (exitCode != 0 && !endedByUs) || ctx_.state.stalled) {
         // The script did not get to its end, or failed: what it left is not trusted, and
         // the document counts as not rendered, even when some pages came through.
+        ctx_.state.rendererMessage = failureMessage(exitCode);
         trap_.step(128, [&] {
             ctx_.state.pagesCreated = false;
             DeleteFiles(workingPdf());

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libpoppler-qt6-dev libjpeg62-turbo-dev
   ghostscript imagemagick python3
-  desktop-file-utils
+  desktop-file-utils help2man
 )
 if [[ ${1:-} == --fuzz ]]; then
   packages+=(clang libclang-rt-dev)

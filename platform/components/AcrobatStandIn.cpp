@@ -35,15 +35,20 @@ void AcroJSObject::SaveAs(const QString& path, const QString& conversionId) {
     if (!document)
         throw platform::RuntimeError(platform::ErrObjectNotSet,
                                      QStringLiteral("The document of this object was closed."));
+    if (!(dpi_ > 0.0))
+        throw platform::RuntimeError(platform::ErrInvalidArgument,
+                                     QStringLiteral("The resolution must be above 0."));
     const int pageCount = document->numPages();
-    for (int index = 0; index < pageCount; ++index) {
+    const int first = qMax(1, firstPage_);
+    const int last = lastPage_ > 0 ? qMin(lastPage_, pageCount) : pageCount;
+    for (int index = first - 1; index < last; ++index) {
         const std::unique_ptr<Poppler::Page> page = document->page(index);
         if (!page)
             throw platform::RuntimeError(platform::ErrPathFileAccess,
                                          QStringLiteral("Page ") + QString::number(index + 1) +
                                              QStringLiteral(" of the document cannot be read."));
         const QString pageFile = pagePath(path, index + 1, pageCount);
-        writePageJpeg(*page, kPageDpi, pageFile);
+        writePageJpeg(*page, dpi_, pageFile);
         if (pageSaved_)
             pageSaved_(pageFile);
     }

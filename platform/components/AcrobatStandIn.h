@@ -25,7 +25,8 @@ public:
 // The document's JavaScript object, of which the program uses SaveAs.
 class AcroJSObject : public AutomationObject {
 public:
-    // Resolution of the page images SaveAs writes: the program's default resolution.
+    // Resolution of the page images SaveAs writes unless told otherwise: the program's
+    // default resolution.
     static constexpr double kPageDpi = 144.0;
     static inline const QString kJpegConversion = QStringLiteral("com.adobe.acrobat.jpeg");
 
@@ -36,6 +37,16 @@ public:
     // see pagePath. Renders one page at a time. Raises RuntimeError 91 once the document
     // was closed, and the writer's error when a page cannot be written.
     void SaveAs(const QString& path, const QString& conversionId);
+
+    // The stand-in's own settings for SaveAs: the resolution in dots per inch (above 0),
+    // and the pages first..last (1-based; last 0: to the end). Pages outside the document
+    // are left out; names and numbers stay those of the whole document.
+    void setResolution(double dpi) { dpi_ = dpi; }
+    double resolution() const { return dpi_; }
+    void setPageRange(int first, int last) {
+        firstPage_ = first;
+        lastPage_ = last;
+    }
 
     // Called by SaveAs with each page image as soon as it is written (its path), before
     // the next page is rendered.
@@ -52,6 +63,9 @@ public:
 private:
     std::weak_ptr<Poppler::Document> document_;
     PageSaved pageSaved_;
+    double dpi_ = kPageDpi;
+    int firstPage_ = 1;
+    int lastPage_ = 0;
 };
 
 // "AcroExch.PDDoc": one PDF document.

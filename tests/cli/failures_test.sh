@@ -1,7 +1,15 @@
 #!/bin/bash
 # One good and one broken PDF: the good one's pages are listed, the broken one is
-# reported, and the exit status says a file failed.
+# reported on one line with its reason, and the exit status says a file failed.
 source "$(dirname "$0")/common.sh"
+
+# Nothing of a program's inner workings reaches the user: no error boxes, no pleas for
+# screenshots, no Ghostscript stack dumps.
+expect_plain_failures() { # what
+    for text in "Application Error" "Please email" "stack" "Unrecoverable" "GPL Ghostscript"; do
+        expect_no_grep "$text" "$STDERR" "$1"
+    done
+}
 
 IN=$WORK/in
 OUT=$WORK/out
@@ -16,10 +24,13 @@ touch -d '2001-01-01' "$OUT/old.pcx" "$OUT/good-001.pcx"
 run --convert --out "$OUT" "$IN/good.pdf" "$IN/bad.pdf"
 expect_status 1 "good and bad"
 expect_lines "$STDOUT" "good and bad: PCX files" "$OUT/good-001.pcx" "$OUT/good-002.pcx"
-expect_grep "rastrelle: $IN/bad.pdf: not a PDF or damaged" "$STDERR" "good and bad"
-expect_no_grep "Done." "$STDERR" "good and bad"
-expect_grep "[1/2] Processing: good.pdf" "$STDERR" "good and bad"
-expect_grep "[2/2] Processing: bad.pdf" "$STDERR" "good and bad"
+# Progress (not a terminal): a line per converted file with its pages, then the summary.
+expect_lines "$STDERR" "good and bad: standard error" \
+    "[1/2] $IN/good.pdf: 2 pages" \
+    "rastrelle: $IN/bad.pdf: not a PDF or damaged" \
+    "$(grep '^rastrelle: 1 file converted (2 pages) in [0-9.]* s, 1 file failed$' "$STDERR")"
+expect_grep "rastrelle: 1 file converted (2 pages) in" "$STDERR" "good and bad"
+expect_plain_failures "good and bad"
 for f in good-001 good-002; do
     is_pcx "$OUT/$f.pcx" || failed "good and bad: $f.pcx is no PCX file"
 done
@@ -31,20 +42,46 @@ run --convert --quiet --out "$OUT" "$IN/bad.pdf"
 expect_status 1 "quiet, bad only"
 expect_lines "$STDOUT" "quiet, bad only: PCX files"
 expect_grep "rastrelle: $IN/bad.pdf: not a PDF or damaged" "$STDERR" "quiet, bad only"
-expect_no_grep "Processing:" "$STDERR" "quiet, bad only"
+expect_lines "$STDERR" "quiet, bad only: standard error" "rastrelle: $IN/bad.pdf: not a PDF or damaged"
 
-# An output folder that does not exist: the window's message, nothing converted.
+# An output folder that does not exist: named, nothing converted, a wrong command line.
 run --convert --out "$WORK/nowhere" "$IN/good.pdf"
-expect_status 1 "missing output folder"
+expect_status 2 "missing output folder"
 expect_lines "$STDOUT" "missing output folder: PCX files"
-expect_grep "Folder does not exist. Please select another folder." "$STDERR" "missing output folder"
+expect_grep "rastrelle: the output folder '$WORK/nowhere' does not exist" "$STDERR" "missing output folder"
 
 # A file that is not there: said plainly, without the window's error box texts.
 run --convert --quiet --out "$OUT" "$IN/missing.pdf"
 expect_status 1 "missing file"
 expect_grep "rastrelle: $IN/missing.pdf: no such file" "$STDERR" "missing file"
-expect_no_grep "Application Error" "$STDERR" "missing file"
-expect_no_grep "Please email" "$STDERR" "missing file"
+expect_lines "$STDERR" "missing file: standard error" "rastrelle: $IN/missing.pdf: no such file"
+
+# Each reason, for each method: one line per file, nothing else.
+gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOwnerPassword=o -sUserPassword=u \
+    -sOutputFile="$IN/locked.pdf" - <<'PS' >/dev/null
+<< /PageSize [144 144] >> setpagedevice 0.5 setgray 10 10 50 50 rectfill showpage
+PS
+head -c 400 "$IN/good.pdf" >"$IN/cut.pdf"
+for method in gs bw acrobat gflax; do
+    run --convert --quiet --method "$method" --out "$OUT" \
+        "$IN/missing.pdf" "$IN/bad.pdf" "$IN/locked.pdf" "$IN/cut.pdf"
+    expect_status 1 "$method: reasons"
+    expect_lines "$STDERR" "$method: reasons" \
+        "rastrelle: $IN/missing.pdf: no such file" \
+        "rastrelle: $IN/bad.pdf: not a PDF or damaged" \
+        "rastrelle: $IN/locked.pdf: password required" \
+        "rastrelle: $IN/cut.pdf: not a PDF or damaged"
+    expect_lines "$STDOUT" "$method: reasons, PCX files"
+done
+
+# Ghostscript missing: the renderer's own first line says so.
+mkdir "$WORK/bin"
+for tool in env rm grep mkdir; do ln -s "$(command -v "$tool")" "$WORK/bin/$tool"; done
+PATH=$WORK/bin run --convert --quiet --out "$OUT" "$IN/good.pdf"
+expect_status 1 "no Ghostscript"
+expect_lines "$STDERR" "no Ghostscript" \
+    "rastrelle: $IN/good.pdf: the renderer failed (pdf2tiff.sh: Ghostscript ('gs') was not found. Please install Ghostscript and make sure 'gs' can be found on the PATH.)"
+expect_plain_failures "no Ghostscript"
 
 # A page whose PCX file cannot be written: the file is reported and the exit status says
 # so, while the pages that did convert are listed.
@@ -64,7 +101,30 @@ expect_lines "$STDOUT" "a foreign converter file: PCX files" "$WORK/replaced/goo
     "$WORK/replaced/good-002.pcx"
 cmp -s "$TEMP/nconvert.exe" "$(dirname "$RASTRELLE")/nconvert" || failed "the converter file was not replaced"
 
-# A folder without files gives an empty list.
+# An output folder the PCX files cannot be written to. Root may write anywhere, so then the
+# program runs as nobody, with a TEMP of its own.
+as_user=()
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
+    chmod 711 "$WORK"
+    mkdir -p "$WORK/ro/temp" "$WORK/ro/out"
+    cp "$IN/good.pdf" "$WORK/ro/good.pdf"
+    chmod 755 "$WORK/ro" && chmod 644 "$WORK/ro/good.pdf" && chmod 555 "$WORK/ro/out"
+    [ ${#as_user[@]} -gt 0 ] && chown 65534:65534 "$WORK/ro/temp"
+    chmod 700 "$WORK/ro/temp"
+    "${as_user[@]}" env -u DISPLAY TEMP="$WORK/ro/temp" XDG_CONFIG_HOME="$WORK/ro/temp" \
+        "$RASTRELLE" --convert --quiet --out "$WORK/ro/out" "$WORK/ro/good.pdf" >"$STDOUT" 2>"$STDERR"
+    STATUS=$?
+    expect_status 1 "read-only output folder"
+    expect_lines "$STDOUT" "read-only output folder: PCX files"
+    expect_grep "rastrelle: $WORK/ro/good.pdf: could not write PCX: " "$STDERR" "read-only output folder"
+    expect_grep "Permission denied (2 of 2 pages not converted)" "$STDERR" "read-only output folder"
+    [ "$(wc -l <"$STDERR")" -eq 1 ] || failed "read-only output folder: $(cat "$STDERR")"
+fi
+
+# A folder without PDF files gives an empty list.
 mkdir "$WORK/empty"
 run --convert "$WORK/empty"
 expect_status 1 "empty folder"

@@ -11,8 +11,11 @@ CASES=(
     "bw|--method bw|doc-001 doc-002"
     "acrobat|--method acrobat|doc_Page_0001 doc_Page_0002"
     "gflax|--method gflax --pages 2 --resolution 72|doc1 doc2"
-    "gflax, one page by default|--method gflax|doc1"
+    "gflax, every page by default|--method gflax|doc1 doc2"
     "gs, first page only|--method gs --first-page|doc-001"
+    "bw, first page only|-m bw --first-page|doc-001"
+    "acrobat, first page only|-m acrobat --first-page|doc_Page_0001"
+    "gflax, first page only|-m gflax --first-page|doc1"
 )
 n=0
 for row in "${CASES[@]}"; do

@@ -1,17 +1,24 @@
 // Valid command lines and what they ask for (wrong ones are run against the program
 // itself in arguments_test.sh).
 #include "CommandLineOptions.h"
+#include "OptionChoices.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(RenderMethod)
+Q_DECLARE_METATYPE(PixelMode)
 
 class CommandLineOptionsTest : public QObject {
     Q_OBJECT
 private slots:
     void parses_data();
     void parses();
+    void helpAndVersionWin();
     void answersTheRun();
+    void lastPageForGflax_data();
+    void lastPageForGflax();
+    void workerArgumentsAskForTheSame_data();
+    void workerArgumentsAskForTheSame();
 };
 
 void CommandLineOptionsTest::parses_data() {
@@ -19,33 +26,49 @@ void CommandLineOptionsTest::parses_data() {
     QTest::addColumn<RenderMethod>("method");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("ext");
-    QTest::addColumn<QString>("pages");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
     QTest::addColumn<QString>("resolution");
-    QTest::addColumn<bool>("firstPage");
-    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<PixelMode>("pixels");
+    QTest::addColumn<bool>("firstPageOnly");
+    QTest::addColumn<QString>("flags"); // q: quiet, v: verbose, 0: NUL-separated
+    QTest::addColumn<int>("jobs");
     QTest::addColumn<QStringList>("paths");
-    const QString p1 = QStringLiteral("1");
-    const QString r144 = QStringLiteral("144");
+    const auto gs = RenderMethod::Ghostscript;
+    const auto asRendered = PixelMode::AsRendered;
 
-    QTest::newRow("defaults") << QStringList{"--convert", "a.pdf"} << RenderMethod::Ghostscript
-                              << QString() << QString() << p1 << r144 << false << false
+    QTest::newRow("defaults") << QStringList{"--convert", "a.pdf"} << gs << QString() << "pdf" << 1
+                              << 0 << QString() << asRendered << false << "" << 1
                               << QStringList{"a.pdf"};
-    QTest::newRow("everything, options after the files")
-        << QStringList{"a.pdf", "--convert", "dir",     "--method", "gflax",
-                       "--out", "o",         "--pages", "3",        "--resolution=300",
-                       "--ext", "pdf",       "--quiet"}
+    QTest::newRow("long forms, options after the files")
+        << QStringList{"a.pdf", "--convert", "dir",     "--method",  "gflax",  "--out",
+                       "o",     "--from",    "2",       "--to",      "5",      "--resolution=300",
+                       "--ext", "txt",       "--quiet", "--verbose", "--null", "--jobs",
+                       "3",     "--mono"}
         << RenderMethod::Gflax << "o"
-        << "pdf"
-        << "3"
-        << "300" << false << true << QStringList{"a.pdf", "dir"};
+        << "txt" << 2 << 5 << "300" << PixelMode::Mono << false << "qv0" << 3
+        << QStringList{"a.pdf", "dir"};
+    QTest::newRow("short forms, bundled flags, values attached")
+        << QStringList{"--convert", "-m", "bw",   "-oout", "-r300",  "-f2",
+                       "-l",        "4",  "-q0v", "-j2",   "--gray", "x"}
+        << RenderMethod::BlackWhite << "out"
+        << "pdf" << 2 << 4 << "300" << PixelMode::Gray << false << "qv0" << 2 << QStringList{"x"};
     QTest::newRow("values after =, first page, beside")
-        << QStringList{"--convert", "--method=bw", "--first-page", "--beside", "--ext=.PDF", "x"}
-        << RenderMethod::BlackWhite << QString() << "PDF" << p1 << r144 << true << false
-        << QStringList{"x"};
+        << QStringList{"--convert", "--method=bw", "--first-page",
+                       "--beside",  "--ext=.PDF",  "--dither",
+                       "x"}
+        << RenderMethod::BlackWhite << QString() << "PDF" << 1 << 1 << QString()
+        << PixelMode::Dither << true << "" << 1 << QStringList{"x"};
     QTest::newRow("acrobat; -- ends the options")
         << QStringList{"--convert", "--method", "acrobat", "--", "--quiet", "-"}
-        << RenderMethod::Acrobat << QString() << QString() << p1 << r144 << false << false
-        << QStringList{"--quiet", "-"};
+        << RenderMethod::Acrobat << QString() << "pdf" << 1 << 0 << QString() << asRendered << false
+        << "" << 1 << QStringList{"--quiet", "-"};
+    QTest::newRow("--pages, the former --to; every file")
+        << QStringList{"--convert", "--pages", "3", "--ext", "*", "x"} << gs << QString() << "*"
+        << 1 << 3 << QString() << asRendered << false << "" << 1 << QStringList{"x"};
+    QTest::newRow("--grey, leading zeros")
+        << QStringList{"--convert", "--grey", "-r", "0072", "x"} << gs << QString() << "pdf" << 1
+        << 0 << "72" << PixelMode::Gray << false << "" << 1 << QStringList{"x"};
 }
 
 void CommandLineOptionsTest::parses() {
@@ -57,12 +80,28 @@ void CommandLineOptionsTest::parses() {
     QCOMPARE(o.method, method);
     QTEST(o.outputFolder, "out");
     QTEST(o.extension, "ext");
-    QTEST(o.pages, "pages");
+    QTEST(o.firstPage, "first");
+    QTEST(o.lastPage, "last");
     QTEST(o.resolution, "resolution");
-    QTEST(o.firstPageOnly, "firstPage");
-    QTEST(o.quiet, "quiet");
+    QFETCH(PixelMode, pixels);
+    QCOMPARE(o.pixels, pixels);
+    QTEST(o.firstPageOnly, "firstPageOnly");
+    QFETCH(QString, flags);
+    QCOMPARE(o.quiet, flags.contains('q'));
+    QCOMPARE(o.verbose, flags.contains('v'));
+    QCOMPARE(o.nullSeparated, flags.contains('0'));
+    QTEST(o.jobs, "jobs");
     QTEST(o.paths, "paths");
-    QVERIFY(!o.help && !o.version);
+    QVERIFY(!o.help && !o.version && !o.worker);
+}
+
+void CommandLineOptionsTest::helpAndVersionWin() {
+    for (const QStringList& args : {QStringList{"-h"}, QStringList{"-?"}, QStringList{"--help"},
+                                    QStringList{"--convert", "--fast", "-h"}}) {
+        const ParsedCommandLine parsed = parseCommandLine(args);
+        QVERIFY2(parsed.options.help && parsed.ok(), qPrintable(args.join(' ')));
+    }
+    QVERIFY(parseCommandLine({"--version", "--jobs", "0"}).options.version);
 }
 
 void CommandLineOptionsTest::answersTheRun() {
@@ -72,13 +111,80 @@ void CommandLineOptionsTest::answersTheRun() {
     QVERIFY(choices.ghostscriptSelected() && !choices.acrobatSelected() &&
             !choices.blackWhiteSelected() && !choices.gflaxSelected());
     QCOMPARE(choices.firstPageOnlyState(), 0);
+    QCOMPARE(choices.resolutionText(), QStringLiteral("144"));
+    QCOMPARE(choices.converterOptions(), QStringList());
+    QCOMPARE(choices.firstPage(), 1);
+    QCOMPARE(choices.lastPage(), 0);
     options.outputFolder = QStringLiteral("o");
     options.method = RenderMethod::Gflax;
     options.firstPageOnly = true;
+    options.firstPage = 2;
+    options.lastPage = 7;
+    options.resolution = QStringLiteral("300");
     QVERIFY(!choices.saveBesideSourceSelected() && choices.saveToFolderSelected());
     QCOMPARE(choices.outputFolderText(), QStringLiteral("o"));
     QVERIFY(choices.gflaxSelected() && !choices.ghostscriptSelected());
     QCOMPARE(choices.firstPageOnlyState(), 1);
+    QCOMPARE(choices.resolutionText(), QStringLiteral("300"));
+    QCOMPARE(choices.firstPage(), 2);
+    QCOMPARE(choices.lastPage(), 7);
+    for (auto [mode, option] :
+         {std::pair{PixelMode::Mono, "-mono"}, std::pair{PixelMode::Dither, "-dither"},
+          std::pair{PixelMode::Gray, "-gray"}}) {
+        options.pixels = mode;
+        QCOMPARE(choices.converterOptions(), QStringList{QString::fromLatin1(option)});
+    }
+}
+
+void CommandLineOptionsTest::lastPageForGflax_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("documentPages");
+    QTest::addColumn<QString>("pagesText");
+    QTest::newRow("every page") << 1 << 0 << 5 << "5";
+    QTest::newRow("a range") << 2 << 3 << 5 << "3";
+    QTest::newRow("a range past the end") << 1 << 9 << 5 << "5";
+    QTest::newRow("unknown count, open range") << 3 << 0 << 0 << "3";
+    QTest::newRow("unknown count, closed range") << 1 << 4 << 0 << "4";
+}
+
+void CommandLineOptionsTest::lastPageForGflax() {
+    CommandLineOptions options;
+    options.method = RenderMethod::Gflax;
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, documentPages);
+    options.firstPage = first;
+    options.lastPage = last;
+    OptionChoices choices(options);
+    choices.setDocumentPageCount(documentPages);
+    QTEST(choices.pagesText(), "pagesText");
+}
+
+void CommandLineOptionsTest::workerArgumentsAskForTheSame_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("defaults") << QStringList{"--convert", "x"};
+    QTest::newRow("everything") << QStringList{
+        "--convert", "-m", "acrobat",  "-o", "/o u t", "-r", "96", "-f", "2",
+        "-l",        "3",  "--dither", "-v", "-q",     "-j", "4",  "-0", "x"};
+    QTest::newRow("first page") << QStringList{"--convert", "--first-page", "--gray", "x"};
+}
+
+void CommandLineOptionsTest::workerArgumentsAskForTheSame() {
+    QFETCH(QStringList, args);
+    const CommandLineOptions given = parseCommandLine(args).options;
+    const ParsedCommandLine worker = parseCommandLine(workerArguments(given));
+    QVERIFY2(worker.ok(), qPrintable(worker.error));
+    const CommandLineOptions& o = worker.options;
+    QVERIFY(o.worker && o.paths.isEmpty() && o.jobs == 1);
+    QCOMPARE(o.method, given.method);
+    QCOMPARE(o.outputFolder, given.outputFolder);
+    QCOMPARE(o.resolution, given.resolution);
+    QCOMPARE(o.firstPage, given.firstPage);
+    QCOMPARE(o.lastPage, given.lastPage);
+    QCOMPARE(o.firstPageOnly, given.firstPageOnly);
+    QCOMPARE(o.pixels, given.pixels);
+    QCOMPARE(o.verbose, given.verbose);
 }
 
 QTEST_GUILESS_MAIN(CommandLineOptionsTest)

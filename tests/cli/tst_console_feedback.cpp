@@ -21,28 +21,28 @@ private slots:
 void ConsoleFeedbackTest::reportLines() {
     // A run of three files as its events tell it: one converted, one renamed, one failed.
     QStringList out, err;
-    ConsoleReport report(false, [&](const QString& l) { out << l; },
-                         [&](const QString& l) { err << l; });
+    ConsoleReport report([&](const QString& l) { out << l; }, [&](const QString& l) { err << l; });
     report.fileStarted(1, 3, QStringLiteral("/in/a.pdf"));
     report.pageConverted(1, QStringLiteral("/out/a-001.pcx"));
-    report.fileFinished(FileReport{1, QStringLiteral("/in/a.pdf"), FileOutcome::Converted,
-                                   QString(), 1, 0, 0});
+    report.fileFinished(
+        FileReport{1, QStringLiteral("/in/a.pdf"), FileOutcome::Converted, QString(), 1, 0, 0});
     report.fileStarted(2, 3, QStringLiteral("/in/a.b.pdf"));
     report.pcxRenamed(QStringLiteral("/in/a.b.pdf"), QStringLiteral("/out/a-001.pcx"),
                       QStringLiteral("/out/a.b-001.pcx"));
     report.pageConverted(1, QStringLiteral("/out/a.b-001.pcx"));
-    report.fileFinished(FileReport{2, QStringLiteral("/in/a.b.pdf"), FileOutcome::Converted,
-                                   QString(), 1, 0, 0});
+    report.fileFinished(
+        FileReport{2, QStringLiteral("/in/a.b.pdf"), FileOutcome::Converted, QString(), 1, 0, 0});
     report.fileStarted(3, 3, QStringLiteral("/in/c.pdf"));
     report.fileFinished(FileReport{3, QStringLiteral("/in/c.pdf"), FileOutcome::PasswordRequired,
                                    QString(), 0, 0, 0});
     report.runFinished(RunTotals{3, 2, 1, 2, 0});
 
-    QCOMPARE(out, (QStringList{QStringLiteral("/out/a-001.pcx"), QStringLiteral("/out/a.b-001.pcx")}));
-    QCOMPARE(err.size(), 5);
-    QCOMPARE(err[0], QStringLiteral("[1/3] Processing: a.pdf"));
-    QVERIFY(err[2].contains(QStringLiteral("a-001.pcx was already written by this run; writing a.b-001.pcx")));
-    QCOMPARE(err[4], QStringLiteral("rastrelle: /in/c.pdf: password required"));
+    QCOMPARE(out,
+             (QStringList{QStringLiteral("/out/a-001.pcx"), QStringLiteral("/out/a.b-001.pcx")}));
+    QCOMPARE(err.size(), 2);
+    QVERIFY(err[0].contains(
+        QStringLiteral("a-001.pcx was already written by this run; writing a.b-001.pcx")));
+    QCOMPARE(err[1], QStringLiteral("rastrelle: /in/c.pdf: password required"));
     QCOMPARE(report.exitStatus(), 1);
 }
 
@@ -62,7 +62,7 @@ void ConsoleFeedbackTest::exitStatus() {
     QFETCH(int, failed);
     QFETCH(int, boxes);
     QFETCH(int, status);
-    ConsoleReport report(true, [](const QString&) {}, [](const QString&) {});
+    ConsoleReport report([](const QString&) {}, [](const QString&) {});
     QCOMPARE(report.exitStatus(), 1); // no run finished yet
     report.runFinished(RunTotals{files, files - failed, failed, files, boxes});
     QCOMPARE(report.exitStatus(), status);
@@ -81,6 +81,11 @@ void ConsoleFeedbackTest::failureLines_data() {
     QTest::newRow("write") << int(FileOutcome::CouldNotWrite) << "Permission denied" << 2
                            << "/d/x.pdf: could not write PCX: Permission denied (2 of 3 pages "
                               "not converted)";
+    QTest::newRow("renderer, no detail")
+        << int(FileOutcome::RendererFailed) << "" << 0 << "/d/x.pdf: the renderer failed";
+    QTest::newRow("an error box") << int(FileOutcome::Converted) << "Disk full" << 0
+                                  << "/d/x.pdf: an error happened while it was converted (Disk "
+                                     "full)";
 }
 
 void ConsoleFeedbackTest::failureLines() {
@@ -88,7 +93,8 @@ void ConsoleFeedbackTest::failureLines() {
     QFETCH(QString, detail);
     QFETCH(int, failedPages);
     QFETCH(QString, line);
-    FileReport report{1, QStringLiteral("/d/x.pdf"), FileOutcome(outcome), detail, 1, failedPages, 0};
+    FileReport report{1, QStringLiteral("/d/x.pdf"), FileOutcome(outcome), detail, 1, failedPages,
+                      0};
     if (failedPages == 0)
         report.pagesConverted = 0;
     QCOMPARE(ConsoleReport::failureLine(report), line);

@@ -19,6 +19,10 @@ public:
     QString pages;
     QStringList resolutions{QStringLiteral("72")};
     mutable int resolutionReads = 0;
+    int first = 1;
+    int last = 0;
+    int firstPage() const override { return first; }
+    int lastPage() const override { return last; }
 
     bool saveToFolderSelected() const override { return true; }
     bool saveBesideSourceSelected() const override { return false; }

@@ -52,6 +52,47 @@ private slots:
         QCOMPARE(box.feedback.boxSteps, QList<int>());
     }
 
+    // Only the pages of the range, named as in the whole document, at the resolution the
+    // environment gives (the command line's --resolution).
+    void rangeAndResolution_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QByteArray>("resolution");
+        QTest::addColumn<QList<int>>("pages");
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("pages 2 to 3 at 72 dpi")
+            << 2 << 3 << QByteArray("72") << QList<int>{2, 3} << 72;
+        QTest::newRow("page 2 alone") << 2 << 2 << QByteArray() << QList<int>{2} << 144;
+        QTest::newRow("to the end, 300 dpi") << 3 << 0 << QByteArray("300") << QList<int>{3} << 300;
+        QTest::newRow("past the end") << 4 << 0 << QByteArray() << QList<int>() << 144;
+        QTest::newRow("unusable resolution")
+            << 1 << 1 << QByteArray("fine") << QList<int>{1} << 144;
+    }
+    void rangeAndResolution() {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QByteArray, resolution);
+        QFETCH(QList<int>, pages);
+        QFETCH(int, dpi);
+        qputenv("RASTRELLE_RESOLUTION", resolution);
+        Sandbox box;
+        box.choices.first = first;
+        box.choices.last = last;
+        PDF_To_JPG_Acro(fixture(QStringLiteral("report.pdf")), box.ctx);
+        qunsetenv("RASTRELLE_RESOLUTION");
+        QStringList expected;
+        for (int page : pages)
+            expected << QStringLiteral("report_Page_%1.jpg").arg(page, 4, 10, QLatin1Char('0'));
+        QCOMPARE(box.outputNames(), expected);
+        for (int page : pages) {
+            const QString name =
+                QStringLiteral("report_Page_%1.jpg").arg(page, 4, 10, QLatin1Char('0'));
+            QCOMPARE(box.imageSize(name), kPages.at(page - 1) * dpi / 72);
+            QCOMPARE(fixtures::jfifDpi(box.output + name), dpi);
+        }
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+    }
+
     void unopenableFilesArePassedOver_data() {
         QTest::addColumn<QString>("file");
         QTest::newRow("truncated") << "truncated.pdf";

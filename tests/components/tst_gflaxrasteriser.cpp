@@ -58,6 +58,37 @@ private slots:
         QCOMPARE(box.feedback.messages, QStringList());
     }
 
+    // The range narrows the pages the pages box names; names keep the page numbers.
+    void pageRange_data() {
+        QTest::addColumn<QString>("pagesText");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("pages 2 to 3") << "4" << 2 << 3 << QList<int>{2, 3};
+        QTest::newRow("from page 3") << "4" << 3 << 0 << QList<int>{3, 4};
+        QTest::newRow("the pages box ends it") << "2" << 1 << 3 << QList<int>{1, 2};
+        QTest::newRow("nothing left") << "2" << 3 << 0 << QList<int>();
+    }
+    void pageRange() {
+        QFETCH(QString, pagesText);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QList<int>, pages);
+        Sandbox box;
+        box.choices.pages = pagesText;
+        box.choices.first = first;
+        box.choices.last = last;
+        PDF_To_JPG_GFAX(pdf_, box.ctx);
+        QStringList expected;
+        for (int page : pages)
+            expected << QStringLiteral("report%1.jpg").arg(page);
+        QCOMPARE(box.outputNames(), expected);
+        for (int page : pages)
+            QCOMPARE(box.imageSize(QStringLiteral("report%1.jpg").arg(page)), kPages.at(page - 1));
+        QCOMPARE(box.state.pagesCreated, !pages.isEmpty());
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+    }
+
     void resolutionIsReadBeforeEveryPage() {
         Sandbox box;
         box.choices.pages = QStringLiteral("3");

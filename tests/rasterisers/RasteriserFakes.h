@@ -19,6 +19,10 @@ public:
     int firstPageOnly = 0;
     int timeoutSeconds = 600;
     int noProgressTimeoutSeconds() const override { return timeoutSeconds; }
+    int first = 1;
+    int last = 0;
+    int firstPage() const override { return first; }
+    int lastPage() const override { return last; }
     bool saveToFolderSelected() const override { return true; }
     bool saveBesideSourceSelected() const override { return false; }
     QString outputFolderText() const override { return QString(); }

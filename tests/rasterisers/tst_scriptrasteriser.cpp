@@ -1,8 +1,8 @@
 // The Ghostscript and black-and-white renderers driven by stand-in scripts.
 #include "BlackWhiteRasteriser.h"
 #include "GhostscriptRasteriser.h"
-#include "RasteriserFakes.h"
 #include "PathUtils.h"
+#include "RasteriserFakes.h"
 #include "ScriptRasteriser.h"
 
 #include <QFileInfo>
@@ -289,6 +289,54 @@ private slots:
         QVERIFY(box.feedback.boxSteps.contains(112));
         QVERIFY(box.feedback.boxTexts.at(box.feedback.boxSteps.indexOf(112))
                     .startsWith("File not found"));
+    }
+
+    // The script is told the range; the pages keep the document's numbers.
+    void pageRange_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("firstPageOnly");
+        QTest::addColumn<QStringList>("pages");
+        QTest::newRow("whole document") << 1 << 0 << 0 << QStringList{"r-001.jpg=:", "r-002.jpg=x"};
+        QTest::newRow("pages 3 to 4") << 3 << 4 << 0 << QStringList{"r-003.jpg=3:4", "r-004.jpg=x"};
+        QTest::newRow("from page 9") << 9 << 0 << 0 << QStringList{"r-009.jpg=9:", "r-010.jpg=x"};
+        QTest::newRow("first page only") << 1 << 0 << 1 << QStringList{"r-001.jpg=:1"};
+    }
+    void pageRange() {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, firstPageOnly);
+        Sandbox box;
+        box.choices.first = first;
+        box.choices.last = last;
+        box.choices.firstPageOnly = firstPageOnly;
+        render(box, "gs",
+               "printf \"$RASTRELLE_FIRST_PAGE:$RASTRELLE_LAST_PAGE\" > current1.jpg\n"
+               "printf x > current2.jpg\nrm current.pdf\n",
+               "r.pdf");
+        QVERIFY(box.feedback.boxSteps.isEmpty());
+        QStringList found;
+        for (const QString& name : box.outputNames())
+            found << name + "=" + QString::fromUtf8(Sandbox::readFile(box.output + name));
+        QTEST(found, "pages");
+    }
+
+    // A failing script's first words become the reason the document was not rendered.
+    void failureMessage_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("its first line")
+            << QByteArray("echo ' ' >&2\necho '  Ghostscript said no ' >&2\necho more\nexit 1\n")
+            << "Ghostscript said no";
+        QTest::newRow("on standard output too") << QByteArray("echo out\nexit 1\n") << "out";
+        QTest::newRow("nothing said") << QByteArray("exit 3\n") << "exit status 3";
+        QTest::newRow("success") << QByteArray("echo fine\nrm current.pdf\n") << "";
+    }
+    void failureMessage() {
+        QFETCH(QByteArray, script);
+        Sandbox box;
+        render(box, "bw", script, "r.pdf");
+        QTEST(box.state.rendererMessage, "message");
     }
 };
 

@@ -1,0 +1,25 @@
+#include "DocumentPages.h"
+
+#include "PdfDocument.h"
+
+#include <QFileInfo>
+
+#include <poppler-qt6.h>
+
+int documentPageCount(const QString& path) {
+    static QString lastPath;
+    static qint64 lastSize = -1;
+    static int lastCount = 0;
+    const QFileInfo info(path);
+    if (path == lastPath && info.size() == lastSize)
+        return lastCount;
+    lastPath = path;
+    lastSize = info.size();
+    lastCount = 0;
+    if (!info.isFile())
+        return 0;
+    const auto document = components::loadPdf(path);
+    if (document && !document->isLocked())
+        lastCount = document->numPages();
+    return lastCount;
+}

@@ -1,0 +1,71 @@
+#include "JobSplit.h"
+
+#include "PathUtils.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+bool isPageNumberCharacter(QChar c) {
+    return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('_');
+}
+
+} // namespace
+
+QString nameFamily(const QString& source) {
+    // The methods name pages base-001, base1 and base_Page_0001; a renamed document's
+    // names start with its base too.
+    QString name = documentBaseName(source).toCaseFolded();
+    for (;;) {
+        while (!name.isEmpty() && isPageNumberCharacter(name.back()))
+            name.chop(1);
+        if (!name.endsWith(QLatin1String("_page")))
+            return name;
+        name.chop(5);
+    }
+}
+
+QList<QStringList> splitForWorkers(const QStringList& files, const QString& outputFolder,
+                                   int workers) {
+    // Families, in the order they first appear, with the files' positions and sizes.
+    QHash<QString, int> familyOf;
+    QList<QList<int>> families;
+    QList<qint64> cost;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString folder = outputFolder.isEmpty() ? GetFolderPath(files[i]) : outputFolder;
+        const QString key = folder.toCaseFolded() + QChar(0) + nameFamily(files[i]);
+        auto found = familyOf.constFind(key);
+        if (found == familyOf.constEnd()) {
+            found = familyOf.insert(key, int(families.size()));
+            families.append(QList<int>());
+            cost.append(0);
+        }
+        families[*found].append(i);
+        cost[*found] += std::max<qint64>(1, QFileInfo(files[i]).size());
+    }
+    // The largest family first, each to the worker with the least work so far.
+    QList<int> order(families.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cost[a] > cost[b]; });
+    const int count = std::max(1, std::min(workers, int(families.size())));
+    QList<qint64> load(count, 0);
+    QList<QList<int>> assigned(count);
+    for (int family : order) {
+        const int worker = int(std::min_element(load.begin(), load.end()) - load.begin());
+        load[worker] += cost[family];
+        assigned[worker] += families[family];
+    }
+    QList<QStringList> lists;
+    for (QList<int>& positions : assigned) {
+        std::sort(positions.begin(), positions.end());
+        QStringList list;
+        for (int position : positions)
+            list << files[position];
+        lists << list;
+    }
+    return lists;
+}

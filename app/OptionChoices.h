@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CommandLineOptions.h"
+#include "RunInterfaces.h"
+
+// Answers the run's questions from the command-line options, as the window answers from its
+// controls.
+class OptionChoices : public RunChoices {
+public:
+    explicit OptionChoices(const CommandLineOptions& options) : options_(options) {}
+
+    // The page count of the document about to be rendered (0: unknown). The GflAx method
+    // renders up to the page its "pages" box names, so it is told the document's last page.
+    void setDocumentPageCount(int pages) { documentPages_ = pages; }
+
+    bool saveToFolderSelected() const override { return !options_.outputFolder.isEmpty(); }
+    bool saveBesideSourceSelected() const override { return options_.outputFolder.isEmpty(); }
+    QString outputFolderText() const override { return options_.outputFolder; }
+    bool acrobatSelected() const override { return is(RenderMethod::Acrobat); }
+    bool ghostscriptSelected() const override { return is(RenderMethod::Ghostscript); }
+    bool blackWhiteSelected() const override { return is(RenderMethod::BlackWhite); }
+    bool gflaxSelected() const override { return is(RenderMethod::Gflax); }
+    int firstPageOnlyState() const override { return options_.firstPageOnly ? 1 : 0; }
+    QString resolutionText() const override {
+        return options_.resolution.isEmpty() ? QStringLiteral("144") : options_.resolution;
+    }
+    QString pagesText() const override;
+    int firstPage() const override { return options_.firstPage; }
+    int lastPage() const override { return options_.lastPage; }
+    QStringList converterOptions() const override { return converterOptionsFor(options_.pixels); }
+
+private:
+    bool is(RenderMethod method) const { return options_.method == method; }
+    const CommandLineOptions& options_;
+    int documentPages_ = 0;
+};

@@ -1,0 +1,268 @@
+#include "ParallelRun.h"
+
+#include "JobSplit.h"
+#include "WorkerEvents.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHash>
+#include <QProcess>
+#include <QSet>
+
+#include <algorithm>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
+namespace {
+
+constexpr int kStopGraceMs = 5000; // a worker ends its programs and removes its folders
+
+QList<QProcess*>& runningWorkers() {
+    static QList<QProcess*> workers;
+    return workers;
+}
+
+// Tells what the workers sent last, for an exit that will not unwind; set while a run runs.
+std::function<void()>& tellRestForExit() {
+    static std::function<void()> tell;
+    return tell;
+}
+
+// Splits what arrived into whole lines; keeps the unfinished end for later.
+QList<QByteArray> takeLines(QByteArray& buffer, const QByteArray& arrived) {
+    buffer += arrived;
+    QList<QByteArray> lines;
+    qsizetype end;
+    while ((end = buffer.indexOf('\n')) >= 0) {
+        lines << buffer.left(end);
+        buffer.remove(0, end + 1);
+    }
+    return lines;
+}
+
+// The shared state of the merged run.
+struct Merge {
+    RunObserver& observer;
+    int fileCount;
+    int started = 0;
+};
+
+// One worker: its process, its files, and its events retold as the merged run's.
+class Worker : public RunObserver {
+public:
+    Worker(Merge& merge, QStringList files, RunObserver* own)
+        : merge_(merge), files_(std::move(files)), own_(own ? own : &silent_) {}
+
+    QProcess process;
+    QByteArray out;
+    QByteArray err;
+
+    void fileStarted(int index, int, const QString& source) override {
+        globalIndex_[index] = ++merge_.started;
+        merge_.observer.fileStarted(merge_.started, merge_.fileCount, source);
+        own_->fileStarted(merge_.started, merge_.fileCount, source);
+    }
+    void pageConverted(int page, const QString& pcxPath) override {
+        merge_.observer.pageConverted(page, pcxPath);
+        own_->pageConverted(page, pcxPath);
+    }
+    void pcxRenamed(const QString& source, const QString& usual, const QString& chosen) override {
+        merge_.observer.pcxRenamed(source, usual, chosen);
+    }
+    void fileFinished(const FileReport& report) override {
+        FileReport merged = report;
+        merged.index = globalIndex_.value(report.index, merge_.started);
+        finished_ += report.index;
+        merge_.observer.fileFinished(merged);
+        own_->fileFinished(merged);
+    }
+    void runFinished(const RunTotals& totals) override {
+        totals_ = totals;
+        ended_ = true;
+    }
+
+    const QStringList& files() const { return files_; }
+    // The worker's totals; a worker that ended without them had its unfinished files fail.
+    RunTotals totals(const std::function<void(const QString&)>& errorLines) {
+        if (ended_)
+            return totals_;
+        errorLines(QStringLiteral("rastrelle: a worker ended early (exit status %1)")
+                       .arg(process.exitStatus() == QProcess::CrashExit ? 128 + process.exitCode()
+                                                                        : process.exitCode()));
+        RunTotals totals;
+        for (int index = 1; index <= files_.size(); ++index) {
+            ++totals.files;
+            if (finished_.contains(index))
+                continue; // counted below by the reports it did send
+            FileReport report;
+            report.index = index;
+            report.source = files_[index - 1];
+            report.outcome = FileOutcome::Stopped;
+            if (!globalIndex_.contains(index))
+                fileStarted(index, int(files_.size()), report.source);
+            fileFinished(report);
+            ++totals.filesFailed;
+        }
+        totals.filesFailed += sent_.filesFailed;
+        totals.filesConverted = sent_.filesConverted;
+        totals.pagesConverted = sent_.pagesConverted;
+        return totals;
+    }
+    // Keeps count of what the worker reported, for a worker that ends early.
+    void count(const QByteArray& line) {
+        struct Counter : RunObserver {
+            RunTotals& t;
+            explicit Counter(RunTotals& totals) : t(totals) {}
+            void fileFinished(const FileReport& r) override {
+                (r.succeeded() ? t.filesConverted : t.filesFailed) += 1;
+                t.pagesConverted += r.pagesConverted;
+            }
+        } counter(sent_);
+        replayWorkerEvent(line, counter);
+    }
+
+private:
+    Merge& merge_;
+    QStringList files_;
+    RunObserver silent_;
+    RunObserver* own_;
+    QHash<int, int> globalIndex_;
+    QSet<int> finished_;
+    RunTotals totals_;
+    RunTotals sent_;
+    bool ended_ = false;
+};
+
+void startWorker(Worker& worker, const QStringList& arguments) {
+    QProcess& process = worker.process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+#ifdef Q_OS_LINUX
+    // A worker never outlives the program that started it, even when that is killed.
+    process.setChildProcessModifier([] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() == 1)
+            ::raise(SIGTERM);
+    });
+#endif
+    process.start();
+    QByteArray list;
+    for (const QString& file : worker.files())
+        list += file.toLocal8Bit() + '\0';
+    process.write(list);
+    process.closeWriteChannel();
+}
+
+} // namespace
+
+ParallelRun::ParallelRun(const CommandLineOptions& options, const QStringList& files,
+                         RunObserver& observer, WorkerObserver workerObserver,
+                         std::function<void(const QString&)> errorLines)
+    : options_(options), files_(files), observer_(observer),
+      workerObserver_(std::move(workerObserver)), errorLines_(std::move(errorLines)) {}
+
+void ParallelRun::run() {
+    Merge merge{observer_, int(files_.size())};
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (const QStringList& list : splitForWorkers(files_, options_.outputFolder, options_.jobs)) {
+        const int number = int(workers.size()) + 1;
+        RunObserver* own = workerObserver_ ? workerObserver_(number) : nullptr;
+        workers.push_back(std::make_unique<Worker>(merge, list, own));
+    }
+
+    QEventLoop loop;
+    int running = 0;
+    const QStringList arguments = workerArguments(options_);
+    for (auto& w : workers) {
+        Worker* worker = w.get();
+        QProcess* process = &worker->process;
+        QObject::connect(process, &QProcess::readyReadStandardOutput, &loop, [worker, process] {
+            for (const QByteArray& line :
+                 takeLines(worker->out, process->readAllStandardOutput())) {
+                worker->count(line);
+                replayWorkerEvent(line, *worker);
+            }
+        });
+        QObject::connect(process, &QProcess::readyReadStandardError, &loop,
+                         [this, worker, process] {
+                             for (const QByteArray& line :
+                                  takeLines(worker->err, process->readAllStandardError()))
+                                 errorLines_(QString::fromLocal8Bit(line));
+                         });
+        QObject::connect(process, &QProcess::finished, &loop, [&running, &loop, process] {
+            runningWorkers().removeAll(process);
+            if (--running == 0)
+                loop.quit();
+        });
+        QObject::connect(process, &QProcess::errorOccurred, &loop,
+                         [&running, &loop, process](QProcess::ProcessError error) {
+                             if (error != QProcess::FailedToStart)
+                                 return;
+                             runningWorkers().removeAll(process);
+                             if (--running == 0)
+                                 loop.quit();
+                         });
+        ++running;
+        runningWorkers() << process;
+        startWorker(*worker, arguments);
+    }
+    // What came after the last event the loop saw.
+    const auto tellRest = [&] {
+        for (auto& worker : workers) {
+            for (const QByteArray& line :
+                 takeLines(worker->out, worker->process.readAllStandardOutput() + '\n')) {
+                worker->count(line);
+                replayWorkerEvent(line, *worker);
+            }
+            const QByteArray rest = worker->err + worker->process.readAllStandardError();
+            worker->err.clear();
+            for (const QByteArray& line : rest.split('\n'))
+                if (!line.isEmpty())
+                    errorLines_(QString::fromLocal8Bit(line));
+        }
+    };
+    tellRestForExit() = tellRest;
+    if (running > 0)
+        loop.exec();
+    tellRest();
+    tellRestForExit() = nullptr;
+
+    RunTotals sum;
+    for (auto& worker : workers) {
+        const RunTotals totals = worker->totals(errorLines_);
+        sum.files += totals.files;
+        sum.filesConverted += totals.filesConverted;
+        sum.filesFailed += totals.filesFailed;
+        sum.pagesConverted += totals.pagesConverted;
+        sum.errorBoxes += totals.errorBoxes;
+    }
+    observer_.runFinished(sum);
+}
+
+void ParallelRun::stopWorkersForExit() {
+    const QList<QProcess*> workers = runningWorkers();
+#ifdef Q_OS_UNIX
+    for (QProcess* worker : workers)
+        if (worker->state() != QProcess::NotRunning && worker->processId() > 0)
+            ::kill(pid_t(worker->processId()), SIGTERM);
+#endif
+    QElapsedTimer clock;
+    clock.start();
+    for (QProcess* worker : workers)
+        worker->waitForFinished(int(std::max<qint64>(1, kStopGraceMs - clock.elapsed())));
+    for (QProcess* worker : workers)
+        if (worker->state() != QProcess::NotRunning)
+            worker->kill();
+    // Every PCX file a worker wrote is listed before the program ends.
+    if (tellRestForExit())
+        tellRestForExit()();
+}

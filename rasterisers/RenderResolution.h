@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The environment variable that sets the resolution of the renderers without a resolution
+// box of their own: the two scripts read it, and so does the Acrobat method. The command
+// line's --resolution sets it.
+QString resolutionVariable(); // "RASTRELLE_RESOLUTION"
+
+// Its value in dots per inch when it holds a number above 0, else `fallback`.
+double resolutionFromEnvironment(double fallback);

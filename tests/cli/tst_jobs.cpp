@@ -1,0 +1,139 @@
+// A --jobs run's parts: how the documents are shared among workers, and how a worker's
+// events travel to the program that started it.
+#include "JobSplit.h"
+#include "WorkerEvents.h"
+
+#include <QtTest>
+
+namespace {
+
+// Records every event as a short text.
+struct Recorder : RunObserver {
+    QStringList events;
+    void fileStarted(int index, int count, const QString& source) override {
+        events << QStringLiteral("start %1/%2 %3").arg(index).arg(count).arg(source);
+    }
+    void pageConverted(int page, const QString& pcx) override {
+        events << QStringLiteral("page %1 %2").arg(page).arg(pcx);
+    }
+    void pcxRenamed(const QString& source, const QString& usual, const QString& chosen) override {
+        events << QStringLiteral("renamed %1 %2 %3").arg(source, usual, chosen);
+    }
+    void fileFinished(const FileReport& r) override {
+        events << QStringLiteral("file %1 %2 %3 %4 %5 %6 %7")
+                      .arg(r.index)
+                      .arg(r.source)
+                      .arg(int(r.outcome))
+                      .arg(r.detail)
+                      .arg(r.pagesConverted)
+                      .arg(r.pagesFailed)
+                      .arg(r.errorBoxes);
+    }
+    void runFinished(const RunTotals& t) override {
+        events << QStringLiteral("end %1 %2 %3 %4 %5")
+                      .arg(t.files)
+                      .arg(t.filesConverted)
+                      .arg(t.filesFailed)
+                      .arg(t.pagesConverted)
+                      .arg(t.errorBoxes);
+    }
+};
+
+} // namespace
+
+class JobsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void nameFamily_data();
+    void nameFamily();
+    void split();
+    void eventsTravel();
+};
+
+void JobsTest::nameFamily_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("plain") << "/d/report.pdf"
+                           << "report";
+    QTest::newRow("up to the first dot, one case") << "/d/Report.v2.pdf"
+                                                   << "report";
+    QTest::newRow("gflax-like page number") << "/d/report7.pdf"
+                                            << "report";
+    QTest::newRow("gs-like page number") << "/d/report-001.pdf"
+                                         << "report";
+    QTest::newRow("acrobat-like page number") << "/d/report_Page_0001.pdf"
+                                              << "report";
+    QTest::newRow("a renamed document's name") << "/d/report_2-001.pdf"
+                                               << "report";
+    QTest::newRow("digits only") << "/d/2024.pdf"
+                                 << "";
+}
+
+void JobsTest::nameFamily() {
+    QFETCH(QString, source);
+    QTEST(::nameFamily(source), "family");
+}
+
+void JobsTest::split() {
+    QTemporaryDir dir;
+    const auto file = [&](const QString& name, int size) {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(size, 'x'));
+        return QDir::toNativeSeparators(path);
+    };
+    const QString big = file("big.pdf", 9000);
+    const QString a1 = file("a1.pdf", 1000);
+    const QString sub = file("sub/a1.pdf", 1000);
+    const QString a2 = file("a2.pdf", 1000);
+    const QString b = file("b.pdf", 2000);
+    const QString c = file("c.pdf", 2000);
+    const QStringList files{a1, big, b, a2, sub, c};
+
+    // Beside their sources: a1 and a2 share a folder and a family; sub/a1 is elsewhere.
+    const QList<QStringList> beside = splitForWorkers(files, QString(), 2);
+    QCOMPARE(beside.size(), 2);
+    QCOMPARE(beside[0], QStringList{big});
+    QCOMPARE(beside[1], (QStringList{a1, b, a2, sub, c}));
+    // One output folder: a1, a2 and sub/a1 could meet there, so they stay together.
+    const QList<QStringList> oneFolder = splitForWorkers(files, dir.path(), 3);
+    QCOMPARE(oneFolder.size(), 3);
+    QCOMPARE(oneFolder[0], QStringList{big});
+    QCOMPARE(oneFolder[1], (QStringList{a1, a2, sub}));
+    QCOMPARE(oneFolder[2], (QStringList{b, c}));
+    // Never more workers than families, never fewer than one.
+    QCOMPARE(splitForWorkers({a1, a2}, dir.path(), 4), (QList<QStringList>{{a1, a2}}));
+    QCOMPARE(splitForWorkers(files, QString(), 1), (QList<QStringList>{files}));
+}
+
+void JobsTest::eventsTravel() {
+    // Texts with every character a path may hold: quotes, tabs, newlines, non-ASCII.
+    const QString odd = QStringLiteral("/in/\"odd\"\tname\n\u00e9t\u00e9.pdf");
+    QStringList lines;
+    WorkerEventWriter writer([&](const QString& line) { lines << line; });
+    Recorder direct;
+    for (RunObserver* o :
+         {static_cast<RunObserver*>(&writer), static_cast<RunObserver*>(&direct)}) {
+        o->fileStarted(1, 2, odd);
+        o->pageConverted(1, QStringLiteral("/out/x-001.pcx"));
+        o->pcxRenamed(odd, QStringLiteral("/out/x-001.pcx"), QStringLiteral("/out/x_2-001.pcx"));
+        o->fileFinished(FileReport{1, odd, FileOutcome::ConverterFailed,
+                                   QStringLiteral("disk\tfull"), 3, 1, 2});
+        o->runFinished(RunTotals{2, 1, 1, 3, 2});
+    }
+    for (const QString& line : lines)
+        QVERIFY2(!line.contains(QLatin1Char('\n')), qPrintable(line));
+    Recorder replayed;
+    for (const QString& line : lines)
+        QVERIFY(replayWorkerEvent(line.toUtf8(), replayed));
+    QCOMPARE(replayed.events, direct.events);
+    // Anything else is no event.
+    for (const QByteArray& junk : {QByteArray(), QByteArray("GPL Ghostscript"),
+                                   QByteArray("{\"event\":\"file\",\"outcome\":99}")})
+        QVERIFY(!replayWorkerEvent(junk, replayed));
+}
+
+QTEST_GUILESS_MAIN(JobsTest)
+#include "tst_jobs.moc"
