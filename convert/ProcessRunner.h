@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "StartedProcesses.h"
+
 class ProgressDisplay;
 
 // Window show states of the launch calls (0 hidden ... 6 minimised without activation).
@@ -71,8 +73,7 @@ int ShellAndWait(const QString& program, const QStringList& arguments, int windo
                  ProgressDisplay* bar = nullptr, const QString& caption = QString(),
                  int startValue = 0, int fileCount = 1);
 
-// Ends every process the program started that is still running (closing the window).
-void EndAllStartedProcesses();
+// EndAllStartedProcesses (closing the window) is declared in StartedProcesses.h.
 
 // ---- Details the window, the run and the tests look at -------------------------------
 

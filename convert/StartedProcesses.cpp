@@ -1,6 +1,5 @@
 #include "StartedProcesses.h"
 
-#include "ProcessRunner.h"
 
 #include <QEventLoop>
 #include <QFileSystemWatcher>

@@ -28,3 +28,6 @@ void endProcessGroup(QProcess& process);
 // Runs the event loop until the process has ended; onPoll runs every 100 ms meanwhile.
 // Returns the exit code (128 + the signal for a program ended by a signal).
 int waitForEnd(QProcess& process, const std::function<void()>& onPoll);
+
+// Ends every process the program started that is still running (closing the window).
+void EndAllStartedProcesses();
