@@ -30,6 +30,10 @@ QString ConsoleReport::failureLine(const FileReport& report) {
         if (hasDetail)
             reason += QStringLiteral(": ") + report.detail;
         break;
+    case FileOutcome::NoProgress:
+        if (hasDetail)
+            reason += QLatin1Char(' ') + report.detail;
+        break;
     case FileOutcome::Converted:
         reason = QStringLiteral("an error happened while it was converted");
         if (hasDetail)

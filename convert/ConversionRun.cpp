@@ -220,8 +220,14 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
         if (trap.test(154, [&] { return !state_.pagesCreated; })) {
             trap.step(156, [&] { feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
                                        runtexts::couldNotCreatePcx(source)); });
-            report_.outcome = diagnoseUnrenderedDocument(source);
-            report_.detail = state_.rendererMessage;
+            if (state_.stalled) {
+                report_.outcome = FileOutcome::NoProgress;
+                report_.detail = QStringLiteral("for %1 s").arg(choices_.noProgressTimeoutSeconds());
+            } else {
+                report_.outcome = diagnoseUnrenderedDocument(source);
+                if (report_.outcome == FileOutcome::RendererFailed)
+                    report_.detail = state_.rendererMessage;
+            }
         } else {
             convertLeftoverPages(trap);
             if (report_.pagesFailed > 0) {
@@ -269,6 +275,7 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
     trap.step(138, [&] {
         // Reset, so that a file no renderer handles does not reuse the previous file's result.
         state_.pagesCreated = false;
+        state_.stalled = false;
         state_.rendererMessage.clear();
         rasteriser = selectedRasteriser(&callStep);
     });

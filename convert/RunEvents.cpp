@@ -18,6 +18,8 @@ QString describeOutcome(FileOutcome outcome) {
         return QStringLiteral("could not write PCX");
     case FileOutcome::Stopped:
         return QStringLiteral("stopped");
+    case FileOutcome::NoProgress:
+        return QStringLiteral("no progress");
     }
     return QString();
 }

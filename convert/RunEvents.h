@@ -12,6 +12,7 @@ enum class FileOutcome {
     ConverterFailed,  // the converter failed on a page
     CouldNotWrite,    // a PCX file could not be written where it belongs
     Stopped,          // the program was asked to end in the middle of it
+    NoProgress,       // the renderer gave no new page for too long and was ended
 };
 
 // A short, lower-case description of an outcome for one-line reports: "no such file".

@@ -77,6 +77,8 @@ struct RunState {
     // separator. Page images never go near the user's own folders.
     QString pageFolder;
     bool pagesCreated = false; // set by the renderer: page images were placed in pageFolder
-    // Set by a renderer that failed: the first line of what it said, for the file's report.
+    // Why the renderer gave up, in its own words (first line), when it says so.
     QString rendererMessage;
+    // Set by the renderer when it ended a document that yielded no new page for too long.
+    bool stalled = false;
 };

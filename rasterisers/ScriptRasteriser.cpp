@@ -213,9 +213,23 @@ void ScriptRender::run() {
             if (output_.size() < kKeptOutputBytes)
                 output_ += bytes.left(kKeptOutputBytes - output_.size());
         };
+        // A document that yields no new page for too long (a PostScript loop, a renderer
+        // that hangs) is given up; the batch goes on with the next.
+        const qint64 limitMs = qint64(ctx_.choices.noProgressTimeoutSeconds()) * 1000;
+        QElapsedTimer sinceLastPage;
+        sinceLastPage.start();
+        int pagesSeen = pagesTaken_;
         watch.onPoll = [&] {
             const bool more = takePages(false);
             endedByUs = endedByUs || !more;
+            if (pagesTaken_ != pagesSeen) {
+                pagesSeen = pagesTaken_;
+                sinceLastPage.restart();
+            } else if (more && limitMs > 0 && sinceLastPage.elapsed() > limitMs) {
+                ctx_.state.stalled = true;
+                endedByUs = true;
+                return false;
+            }
             return more;
         };
         exitCode = ShellOpenAndWatch(QStringLiteral("\"") + script + QStringLiteral("\""), show,
@@ -230,7 +244,7 @@ void ScriptRender::run() {
         scriptFinished =
             waitUntil([&] { return !FileExists(workingPdf()); }, kScriptCleanupBoundMs);
     });
-    if (!scriptFinished || (exitCode != 0 && !endedByUs)) {
+    if (!scriptFinished || (exitCode != 0 && !endedByUs) || ctx_.state.stalled) {
         // The script did not get to its end, or failed: what it left is not trusted, and
         // the document counts as not rendered, even when some pages came through.
         ctx_.state.rendererMessage = failureMessage(exitCode);

@@ -21,6 +21,8 @@ public:
     int last = 0;
     int firstPage() const override { return first; }
     int lastPage() const override { return last; }
+    int timeoutSeconds = 600;
+    int noProgressTimeoutSeconds() const override { return timeoutSeconds; }
     bool saveToFolderSelected() const override { return true; }
     bool saveBesideSourceSelected() const override { return false; }
     QString outputFolderText() const override { return QString(); }

@@ -6,6 +6,7 @@
 #include "ScriptRasteriser.h"
 
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -163,6 +164,66 @@ private slots:
             found << name + "=" + QString::fromUtf8(Sandbox::readFile(box.output + name));
         QCOMPARE(found, pages);
         checkWorkingFolderClean(box, method);
+    }
+
+    // Each page goes on while the script still runs: this script writes page 3 only
+    // after page 1 was handed over.
+    void pagesAreHandedOverWhileTheScriptRuns() {
+        Sandbox box;
+        box.choices.timeoutSeconds = 10;
+        box.pages.onPage = [&](const QString& name) {
+            if (name == QLatin1String("report-001.jpg"))
+                Sandbox::writeFile(platform::joinPath(platform::joinPath(box.temp, "ps"), "go"), "");
+        };
+        render(box, "gs",
+               "printf 1 > current00001.jpg\nprintf 2 > current00002.jpg\n"
+               "while [ ! -e go ]; do sleep 0.05; done\n"
+               "printf 3 > current00003.jpg\nrm -f go current.pdf\n",
+               "report.pdf");
+        QCOMPARE(box.pages.names,
+                 (QStringList{"report-001.jpg", "report-002.jpg", "report-003.jpg"}));
+        QVERIFY(box.state.pagesCreated);
+        QVERIFY(!box.state.stalled);
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+    }
+
+    // First page only: the script learns it may stop after page 1, and is ended once that
+    // page is complete if it goes on all the same.
+    void firstPageOnlyEndsTheScript() {
+        Sandbox box;
+        box.choices.firstPageOnly = 1;
+        box.choices.timeoutSeconds = 10;
+        QElapsedTimer clock;
+        clock.start();
+        render(box, "gs",
+               "printf \"last=$RASTRELLE_LAST_PAGE\" > current00001.jpg\n"
+               "printf 2 > current00002.jpg\nwhile :; do sleep 0.05; done\n",
+               "report.pdf");
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(box.pages.names, QStringList{"report-001.jpg"});
+        QCOMPARE(Sandbox::readFile(box.output + "report-001.jpg"), QByteArray("last=1"));
+        QVERIFY(box.state.pagesCreated);
+        checkWorkingFolderClean(box, "gs");
+    }
+
+    // A document that never yields a page is given up after the limit; nothing keeps running.
+    void stalledScriptIsEnded() {
+        Sandbox box;
+        box.choices.timeoutSeconds = 1;
+        QElapsedTimer clock;
+        clock.start();
+        render(box, "gs", "echo $$ > pid\nwhile :; do sleep 0.05; done\n", "report.pdf");
+        QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(box.state.stalled);
+        QVERIFY(!box.state.pagesCreated);
+        QVERIFY(box.pages.names.isEmpty());
+        const QByteArray pid =
+            Sandbox::readFile(platform::joinPath(platform::joinPath(box.temp, "ps"), "pid")).trimmed();
+        QVERIFY(!pid.isEmpty());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/cmdline") ||
+                Sandbox::readFile(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/stat")
+                    .contains(") Z"));
+        checkWorkingFolderClean(box, "gs");
     }
 
     void thousandPages() {
