@@ -58,8 +58,8 @@ bool replayWorkerEvent(const QByteArray& line, RunObserver& observer) {
         observer.pcxRenamed(text("source"), text("usual"), text("chosen"));
     } else if (event == QLatin1String("file")) {
         const int outcome = number("outcome");
-        if (outcome < int(FileOutcome::Converted) || outcome > int(FileOutcome::Stopped))
-            return false;
+        if (outcome < 0 || describeOutcome(FileOutcome(outcome)).isEmpty())
+            return false; // not an outcome this program knows
         FileReport report;
         report.index = number("index");
         report.source = text("source");

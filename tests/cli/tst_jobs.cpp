@@ -121,6 +121,7 @@ void JobsTest::eventsTravel() {
         o->pcxRenamed(odd, QStringLiteral("/out/x-001.pcx"), QStringLiteral("/out/x_2-001.pcx"));
         o->fileFinished(FileReport{1, odd, FileOutcome::ConverterFailed,
                                    QStringLiteral("disk\tfull"), 3, 1, 2});
+        o->fileFinished(FileReport{2, odd, FileOutcome::NoProgress, QString(), 0, 0, 0});
         o->runFinished(RunTotals{2, 1, 1, 3, 2});
     }
     for (const QString& line : lines)
