@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kMostDpi = 4800;
 constexpr int kMostJobs = 64;
+constexpr int kMostTimeoutSeconds = 86400 * 7;
 
 std::optional<RenderMethod> methodNamed(const QString& name) {
     if (name == QLatin1String("gs"))
@@ -98,6 +99,10 @@ struct Definitions {
     QCommandLineOption verbose{{QStringLiteral("v"), QStringLiteral("verbose")},
                                QStringLiteral("Show what the renderers print (Ghostscript's "
                                               "messages, for example).")};
+    QCommandLineOption timeout{QStringLiteral("timeout"),
+                               QStringLiteral("Give up a document that yields no new page for "
+                                              "SECONDS (default 600; 0: never)."),
+                               QStringLiteral("SECONDS")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
                             QStringLiteral("Show this text.")};
     QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
@@ -118,7 +123,7 @@ struct Definitions {
             "their subfolders."));
         parser.addOptions({convert, method,    out,     beside, resolution, from,  to,
                            pages,   firstPage, mono,    dither, gray,       ext,   jobs,
-                           null,    quiet,     verbose, help,   version,    worker});
+                           null,    quiet,     verbose, timeout, help,  version,    worker});
         parser.addPositionalArgument(QStringLiteral("FILE_OR_FOLDER"),
                                      QStringLiteral("PDF files, and folders to search for them."),
                                      QStringLiteral("FILE_OR_FOLDER..."));
@@ -201,6 +206,16 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
     o.nullSeparated = parser.isSet(d.null);
     o.quiet = parser.isSet(d.quiet);
     o.verbose = parser.isSet(d.verbose);
+    if (parser.isSet(d.timeout)) {
+        const QString text = parser.value(d.timeout);
+        const auto seconds = text == QLatin1String("0") ? std::optional<int>(0)
+                                                        : wholeNumber(text, kMostTimeoutSeconds);
+        if (!seconds)
+            return QStringLiteral("--timeout needs a number of seconds from 0 to %1, not '%2'")
+                .arg(kMostTimeoutSeconds)
+                .arg(text);
+        o.timeoutSeconds = *seconds;
+    }
     o.worker = parser.isSet(d.worker);
     o.paths = parser.positionalArguments();
     if (o.paths.isEmpty() && !o.worker)
@@ -261,6 +276,7 @@ QStringList workerArguments(const CommandLineOptions& o) {
         args << QLatin1Char('-') + option; // "-mono" becomes "--mono"
     if (o.verbose)
         args << QStringLiteral("--verbose");
+    args << QStringLiteral("--timeout") << QString::number(o.timeoutSeconds);
     return args;
 }
 

@@ -28,6 +28,7 @@ struct CommandLineOptions {
     QString extension = QStringLiteral("pdf"); // what folders give; "*": every file
     bool quiet = false;
     bool verbose = false;
+    int timeoutSeconds = 600; // a document with no new page for this long is given up
     bool nullSeparated = false; // paths on standard output end in NUL, not a newline
     int jobs = 1;
     bool worker = false; // a part of a --jobs run: files on standard input, events out

@@ -28,6 +28,7 @@ public:
     int firstPage() const override { return options_.firstPage; }
     int lastPage() const override { return options_.lastPage; }
     QStringList converterOptions() const override { return converterOptionsFor(options_.pixels); }
+    int noProgressTimeoutSeconds() const override { return options_.timeoutSeconds; }
 
 private:
     bool is(RenderMethod method) const { return options_.method == method; }

@@ -124,6 +124,18 @@ if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
     [ "$(wc -l <"$STDERR")" -eq 1 ] || failed "read-only output folder: $(cat "$STDERR")"
 fi
 
+# A document that never yields a page (a PostScript loop under a PDF name) is given up
+# after --timeout; the batch goes on and nothing of it keeps running.
+printf '%%!PS\n{ } loop\n' >"$IN/loop.pdf"
+mkdir -p "$WORK/loop"
+started=$(date +%s)
+run --convert --quiet --timeout 2 --out "$WORK/loop" "$IN/loop.pdf" "$IN/good.pdf"
+expect_status 1 "endless document"
+expect_lines "$STDOUT" "endless document: PCX files" "$WORK/loop/good-001.pcx" "$WORK/loop/good-002.pcx"
+expect_grep "rastrelle: $IN/loop.pdf: no progress for 2 s" "$STDERR" "endless document"
+[ $(($(date +%s) - started)) -lt 30 ] || failed "endless document: the batch took too long"
+! pgrep -f "$TEMP/" >/dev/null || failed "endless document: something still runs: $(pgrep -af "$TEMP/")"
+
 # A folder without PDF files gives an empty list.
 mkdir "$WORK/empty"
 run --convert "$WORK/empty"
