@@ -18,6 +18,10 @@ const char* g_temp_path = nullptr;
 
 const int kSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
 
+// This program runs on POSIX systems only.
+constexpr char kSeparator = '/';
+constexpr char kTempName[] = ".nc-XXXXXX";
+
 void remove_on_signal(int signal) {
     if (g_armed)
         ::unlink(g_temp_path);
@@ -47,12 +51,15 @@ mode_t default_file_mode() {
 
 void atomic_file_open(AtomicFile& file, const char* path, Failure& failure) {
     file.path = path;
-    const size_t length = std::strlen(path);
-    file.temp_path = static_cast<char*>(std::malloc(length + 8));
+    // The folder part of the path, separator included; empty for a bare name.
+    const char* slash = std::strrchr(path, kSeparator);
+    const size_t folder = slash ? size_t(slash - path) + 1 : 0;
+    const size_t name = sizeof kTempName; // with its terminating zero
+    file.temp_path = static_cast<char*>(std::malloc(folder + name));
     if (!file.temp_path)
         fail(failure, "%s: out of memory", path);
-    std::memcpy(file.temp_path, path, length);
-    std::memcpy(file.temp_path + length, ".XXXXXX", 8);
+    std::memcpy(file.temp_path, path, folder);
+    std::memcpy(file.temp_path + folder, kTempName, name);
 
     g_temp_path = file.temp_path;
     set_handlers(remove_on_signal);

@@ -1,5 +1,7 @@
 // An output file that appears under its final name only when complete:
 // written as a temporary beside the target and moved into place at the end.
+// The temporary has a short name of its own (".nc-" and six characters), so
+// any name the target may have leaves room for it.
 #pragma once
 
 #include "failure.h"

@@ -24,6 +24,7 @@ struct Job {
     // Owned by the writing thread while it runs.
     Failure writer_failure;
     PcxImage image{};
+    bool dither = false;
     PcxWriter writer;
     bool written = false;
 };
@@ -38,7 +39,8 @@ void* write_rows(void* argument) {
         row_queue_abort(job.queue);
         return nullptr;
     }
-    pcx_writer_begin(job.writer, job.output.fd, job.output.path, job.image, job.writer_failure);
+    pcx_writer_begin(job.writer, job.output.fd, job.output.path, job.image, job.dither,
+                     job.writer_failure);
     int first, count;
     while ((count = row_queue_take(job.queue, &first)) > 0) {
         for (int i = 0; i < count; ++i)
@@ -83,18 +85,21 @@ bool run(Job& job, const Options& options) {
         return false;
     }
 
-    jpeg_input_open(job.input, options.input, job.failure);
+    JpegRequest request;
+    request.grey = options.mode != PixelMode::AsInput;
+    request.memory_budget = options.memory_budget;
+    request.max_pixels = options.max_pixels;
+    jpeg_input_open(job.input, options.input, request, job.failure);
     const JpegInput& input = job.input;
-    if (input.width > 65534 || input.height > 65535)
-        fail(job.failure, "%s: image too large for PCX (%dx%d)", options.input, input.width,
-             input.height);
     constexpr int kMaxBatch = 16;
     if (input.batch > kMaxBatch)
         fail(job.failure, "%s: unsupported sampling", options.input);
 
     atomic_file_open(job.output, options.output, job.failure);
-    job.image =
-        PcxImage{input.width, input.height, input.channels, options.rle, input.dpi_x, input.dpi_y};
+    const bool bilevel = options.mode == PixelMode::Mono || options.mode == PixelMode::Dither;
+    job.image = PcxImage{input.width, input.height, input.channels, bilevel ? 1 : 8,
+                         options.rle, input.dpi_x,  input.dpi_y};
+    job.dither = options.mode == PixelMode::Dither;
     if (!row_queue_init(job.queue, input.row_bytes, queue_capacity(input)))
         fail(job.failure, "%s: out of memory", options.input);
     if (pthread_create(&job.writer_thread, nullptr, write_rows, &job) != 0)
@@ -126,6 +131,7 @@ bool run(Job& job, const Options& options) {
 } // namespace
 
 bool convert_jpeg_to_pcx(const Options& options, char* message, unsigned message_size) {
+    g_job = Job(); // nothing of an earlier conversion carries over
     if (run(g_job, options))
         return true;
     std::snprintf(message, message_size, "%s", g_job.failure.message);

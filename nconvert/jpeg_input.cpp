@@ -5,6 +5,7 @@
 
 #include <jerror.h>
 
+#include "decode_memory.h"
 #include "jpeg_source.h"
 
 namespace {
@@ -19,16 +20,14 @@ JpegInput::ErrorBridge& bridge(j_common_ptr info) {
     fail(*bridge(info).failure, "%s: %s", bridge(info).path, text);
 }
 
-// Damaged data would silently turn into grey blocks; such a file is refused.
-bool is_damage(int code) {
+// Warnings that say nothing about the pixels. Every other warning means
+// damaged data, which libjpeg would silently turn into grey or shifted
+// blocks: such a file is refused.
+bool is_harmless(int code) {
     switch (code) {
-    case JWRN_ARITH_BAD_CODE:
-    case JWRN_BOGUS_PROGRESSION:
-    case JWRN_HIT_MARKER:
-    case JWRN_HUFF_BAD_CODE:
-    case JWRN_JPEG_EOF:
-    case JWRN_MUST_RESYNC:
-    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_ADOBE_XFORM: // unknown colour transform code: the usual one is assumed
+    case JWRN_JFIF_MAJOR:  // newer JFIF revision
+    case JWRN_BOGUS_ICC:   // colour profile, never used here
         return true;
     default:
         return false;
@@ -36,8 +35,11 @@ bool is_damage(int code) {
 }
 
 void on_message(j_common_ptr info, int level) {
-    if (level < 0 && is_damage(info->err->msg_code))
-        report_fatal(info);
+    if (level >= 0 || is_harmless(info->err->msg_code))
+        return;
+    char text[JMSG_LENGTH_MAX];
+    info->err->format_message(info, text);
+    fail(*bridge(info).failure, "%s: damaged JPEG data (%s)", bridge(info).path, text);
 }
 
 void on_output_message(j_common_ptr) {}
@@ -69,9 +71,51 @@ void cmyk_to_rgb(JSAMPROW row, int width, bool inverted) {
     }
 }
 
+// RGB scanline to its luma in place, weighted as libjpeg weighs it when it
+// converts colour to grey itself (0.299 R + 0.587 G + 0.114 B).
+void rgb_to_luma(JSAMPROW row, int width) {
+    const JSAMPLE* src = row;
+    for (int x = 0; x < width; ++x, src += 3)
+        row[x] = JSAMPLE((19595u * src[0] + 38470u * src[1] + 7471u * src[2] + 32768u) >> 16);
+}
+
+uint64_t megabytes(uint64_t bytes) {
+    return (bytes + (uint64_t(1) << 20) - 1) >> 20;
+}
+
+// Refuses, before anything large is allocated, an image whose decoding
+// would need more memory than allowed.
+void check_limits(j_decompress_ptr info, const char* path, const JpegRequest& request,
+                  Failure& failure) {
+    const uint64_t pixels = uint64_t(info->image_width) * info->image_height;
+    if (request.max_pixels && pixels > request.max_pixels)
+        fail(failure, "%s: image too large (%ux%u)", path, info->image_width, info->image_height);
+    // PCX stores the last column and row in 16 bits, and bytes per line too.
+    if (info->image_width > 65534 || info->image_height > 65535)
+        fail(failure, "%s: image too large for PCX (%ux%u)", path, info->image_width,
+             info->image_height);
+    if (!request.memory_budget)
+        return;
+    const DecodeMemory need = decode_memory(info);
+    if (need.total() > request.memory_budget)
+        fail(failure,
+             "%s: decoding this %ux%u %s image would need about %llu MB of memory, more than the "
+             "%llu MB allowed",
+             path, info->image_width, info->image_height,
+             info->progressive_mode ? "progressive"
+             : need.coefficients    ? "multi-scan"
+                                    : "JPEG",
+             static_cast<unsigned long long>(megabytes(need.total())),
+             static_cast<unsigned long long>(megabytes(request.memory_budget)));
+    // A backstop for whatever the estimate misses: libjpeg then fails
+    // instead of allocating more for its whole-image arrays.
+    info->mem->max_memory_to_use = long(request.memory_budget);
+}
+
 } // namespace
 
-void jpeg_input_open(JpegInput& input, const char* path, Failure& failure) {
+void jpeg_input_open(JpegInput& input, const char* path, const JpegRequest& request,
+                     Failure& failure) {
     input.file = std::fopen(path, "rb");
     if (!input.file)
         fail(failure, "%s: cannot open: %s", path, std::strerror(errno));
@@ -98,10 +142,12 @@ void jpeg_input_open(JpegInput& input, const char* path, Failure& failure) {
         info->out_color_space = JCS_CMYK;
         input.cmyk = true;
         input.inverted_cmyk = info->saw_Adobe_marker;
+        input.cmyk_to_grey = request.grey;
         break;
     case JCS_RGB:
     case JCS_YCbCr:
-        info->out_color_space = JCS_RGB;
+        // For grey, libjpeg keeps the luma and skips decoding the colour.
+        info->out_color_space = request.grey ? JCS_GRAYSCALE : JCS_RGB;
         break;
     default:
         fail(failure, "%s: unsupported JPEG colour space (%d components)", path,
@@ -112,10 +158,12 @@ void jpeg_input_open(JpegInput& input, const char* path, Failure& failure) {
         input.dpi_y = density_to_dpi(info->density_unit, info->Y_density);
     }
 
+    check_limits(info, path, request, failure);
+
     jpeg_start_decompress(info);
     input.width = int(info->output_width);
     input.height = int(info->output_height);
-    input.channels = input.cmyk ? 3 : info->output_components;
+    input.channels = input.cmyk_to_grey ? 1 : input.cmyk ? 3 : info->output_components;
     input.row_bytes = size_t(info->output_width) * size_t(info->output_components);
     input.batch = info->rec_outbuf_height > 0 ? info->rec_outbuf_height : 1;
 }
@@ -126,8 +174,11 @@ int jpeg_input_read(JpegInput& input, JSAMPROW* rows) {
         return 0;
     const int count = int(jpeg_read_scanlines(info, rows, JDIMENSION(input.batch)));
     if (input.cmyk) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             cmyk_to_rgb(rows[i], input.width, input.inverted_cmyk);
+            if (input.cmyk_to_grey)
+                rgb_to_luma(rows[i], input.width);
+        }
     }
     return count;
 }

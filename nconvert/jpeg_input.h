@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -30,10 +31,19 @@ struct JpegInput {
     int batch = 1;        // scanlines decoded per read
     bool cmyk = false;
     bool inverted_cmyk = false;
+    bool cmyk_to_grey = false; // libjpeg cannot: done here after the RGB step
+};
+
+struct JpegRequest {
+    bool grey = false;          // luma of a colour image, the image itself if grey
+    uint64_t memory_budget = 0; // decoding that needs more is refused; 0: no limit
+    uint64_t max_pixels = 0;    // 0: no limit
 };
 
 // Opens `path` and reads up to the first scanline; fails through `failure`.
-void jpeg_input_open(JpegInput& input, const char* path, Failure& failure);
+// Any sign of damaged data met while decoding fails as well.
+void jpeg_input_open(JpegInput& input, const char* path, const JpegRequest& request,
+                     Failure& failure);
 
 // Decodes up to input.batch scanlines into rows[0..], each input.row_bytes
 // long; returns how many (0 once the image is complete).

@@ -5,11 +5,16 @@
 namespace {
 
 constexpr size_t kChunkSize = size_t(1) << 16;
+// Below the 512 bytes (times the blocks of a unit) from which libjpeg-turbo
+// takes its unchecked fast path; handing out more saves nothing measurable.
+constexpr size_t kWindow = 511;
 
 struct Source {
     jpeg_source_mgr manager; // must stay first: libjpeg only knows this part
     std::FILE* file;
     JOCTET* buffer;
+    const JOCTET* next; // first byte of the chunk not yet handed to libjpeg
+    size_t left;        // bytes of the chunk from `next` on
     bool started;
 };
 
@@ -19,18 +24,25 @@ void init_source(j_decompress_ptr info) {
 
 boolean fill_input_buffer(j_decompress_ptr info) {
     Source* source = reinterpret_cast<Source*>(info->src);
-    size_t got = std::fread(source->buffer, 1, kChunkSize, source->file);
-    if (got == 0) {
-        if (!source->started)
-            ERREXIT(info, JERR_INPUT_EMPTY);
-        WARNMS(info, JWRN_JPEG_EOF);
-        // An end marker lets libjpeg finish cleanly when warnings are allowed.
-        source->buffer[0] = 0xFF;
-        source->buffer[1] = JPEG_EOI;
-        got = 2;
+    if (source->left == 0) {
+        size_t got = std::fread(source->buffer, 1, kChunkSize, source->file);
+        if (got == 0) {
+            if (!source->started)
+                ERREXIT(info, JERR_INPUT_EMPTY);
+            WARNMS(info, JWRN_JPEG_EOF);
+            // An end marker lets libjpeg finish cleanly when warnings are allowed.
+            source->buffer[0] = 0xFF;
+            source->buffer[1] = JPEG_EOI;
+            got = 2;
+        }
+        source->next = source->buffer;
+        source->left = got;
     }
-    source->manager.next_input_byte = source->buffer;
-    source->manager.bytes_in_buffer = got;
+    const size_t handed = source->left < kWindow ? source->left : kWindow;
+    source->manager.next_input_byte = source->next;
+    source->manager.bytes_in_buffer = handed;
+    source->next += handed;
+    source->left -= handed;
     source->started = true;
     return TRUE;
 }
@@ -58,6 +70,8 @@ void jpeg_large_buffer_src(j_decompress_ptr info, std::FILE* file) {
     source->buffer =
         static_cast<JOCTET*>((*info->mem->alloc_large)(common, JPOOL_PERMANENT, kChunkSize));
     source->file = file;
+    source->next = source->buffer;
+    source->left = 0;
     source->started = false;
     source->manager.init_source = init_source;
     source->manager.fill_input_buffer = fill_input_buffer;

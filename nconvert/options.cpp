@@ -22,8 +22,16 @@ bool parse_options(int argc, char** argv, Options& options) {
     if (argc < 2)
         return set_error(options, "%s", "no arguments given");
 
+    bool gray = false, mono = false, dither = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
+        if (!std::strcmp(arg, "-gray") || !std::strcmp(arg, "-mono") ||
+            !std::strcmp(arg, "-dither")) {
+            gray |= arg[1] == 'g';
+            mono |= arg[1] == 'm';
+            dither |= arg[1] == 'd';
+            continue;
+        }
         const bool takes_value =
             !std::strcmp(arg, "-out") || !std::strcmp(arg, "-c") || !std::strcmp(arg, "-o");
         if (takes_value) {
@@ -53,6 +61,13 @@ bool parse_options(int argc, char** argv, Options& options) {
             options.input = arg;
         }
     }
+    // -mono -dither asks for dithering; grey and black and white contradict.
+    if (gray && (mono || dither))
+        return set_error(options, "%s", "options -gray and -mono/-dither exclude each other");
+    options.mode = dither ? PixelMode::Dither
+                   : mono ? PixelMode::Mono
+                   : gray ? PixelMode::Gray
+                          : PixelMode::AsInput;
     if (!options.input)
         return set_error(options, "%s", "no input file given");
     if (!options.output)
@@ -61,11 +76,16 @@ bool parse_options(int argc, char** argv, Options& options) {
 }
 
 void print_usage(bool to_stderr) {
-    std::fputs("Usage: nconvert [-out pcx] [-c 0|1] -o OUTPUT.pcx INPUT.jpg\n"
+    std::fputs("Usage: nconvert [-out pcx] [-c 0|1] [-gray|-mono|-dither] -o OUTPUT.pcx INPUT.jpg\n"
                "Converts a JPEG image to PCX.\n"
                "  -out pcx   output format (pcx is the only one and the default)\n"
                "  -c N       0: uncompressed (default), 1: run-length encoded\n"
+               "  -gray      8-bit grey (colour images by their luma)\n"
+               "  -mono      black and white, 1 bit a pixel, cut at 50% grey\n"
+               "  -dither    black and white, 1 bit a pixel, Floyd-Steinberg dithered\n"
                "  -o FILE    output file, replaced if it exists\n"
-               "  -h, --help show this help\n",
+               "  -h, --help show this help\n"
+               "Without -gray, -mono or -dither a grey JPEG gives 8-bit grey, any other\n"
+               "24-bit colour. The resolution is the JPEG's (72 dpi when it has none).\n",
                to_stderr ? stderr : stdout);
 }

@@ -1,13 +1,28 @@
 // Command line of the converter:
-//   nconvert [-out pcx] [-c 0|1] -o OUTPUT INPUT
+//   nconvert [-out pcx] [-c 0|1] [-gray | -mono | -dither] -o OUTPUT INPUT
 #pragma once
+
+#include <cstdint>
+
+enum class PixelMode {
+    AsInput, // 8-bit grey for a grey JPEG, 24-bit colour otherwise
+    Gray,    // -gray: 8-bit grey with a 256-level palette
+    Mono,    // -mono: 1 bit a pixel, cut at 50% grey
+    Dither,  // -dither: 1 bit a pixel, Floyd-Steinberg error diffusion
+};
 
 struct Options {
     const char* input = nullptr;
     const char* output = nullptr;
-    bool rle = false;     // -c 1
+    bool rle = false; // -c 1
+    PixelMode mode = PixelMode::AsInput;
     bool help = false;    // -h / --help
     char error[256] = {}; // set when the command line is unusable
+
+    // Limits no command line changes. Decoding that would need more memory
+    // is refused before it starts.
+    uint64_t memory_budget = uint64_t(1) << 30;
+    uint64_t max_pixels = 0; // 0: no limit (the fuzzing harness sets one)
 };
 
 // Fills `options`; returns false (with options.error set) on a bad command line.

@@ -35,16 +35,20 @@ void pcx_header(const PcxImage& image, uint8_t out[kPcxHeaderSize]) {
     out[0] = 10;                         // ZSoft
     out[1] = 5;                          // version 3.0 and later
     out[2] = image.rle ? 1 : 0;
-    out[3] = 8; // bits per pixel in each plane
+    out[3] = uint8_t(image.bits); // bits per pixel in each plane
     put16(out + 4, 0);
     put16(out + 6, 0);
     put16(out + 8, image.width - 1);
     put16(out + 10, image.height - 1);
     put16(out + 12, image.dpi_x);
     put16(out + 14, image.dpi_y);
+    if (image.bits == 1) {
+        // The 16-colour palette's first two entries: black, then white.
+        std::memset(out + 16 + 3, 0xFF, 3);
+    }
     out[65] = uint8_t(image.planes);
-    put16(out + 66, pcx_bytes_per_line(image.width));
-    put16(out + 68, image.planes == 1 ? 2 : 1); // 2: greyscale, 1: colour
+    put16(out + 66, pcx_bytes_per_line(image));
+    put16(out + 68, image.planes == 1 && image.bits == 8 ? 2 : 1); // 2: greyscale, 1: colour
 }
 
 size_t pcx_rle_line(const uint8_t* line, size_t size, uint8_t* out) {

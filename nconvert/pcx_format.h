@@ -9,15 +9,21 @@ constexpr int kPcxHeaderSize = 128;
 struct PcxImage {
     int width;
     int height;
-    int planes; // 1: grey with a palette at the end, 3: 24-bit colour
+    // 1 plane of 8 bits: grey with a 256-level palette at the end;
+    // 3 planes of 8 bits: 24-bit colour;
+    // 1 plane of 1 bit: black (0) and white (1) from the header's palette.
+    int planes;
+    int bits;
     bool rle;
     int dpi_x;
     int dpi_y;
 };
 
-// Each plane line holds this many bytes: the width rounded up to even.
-inline int pcx_bytes_per_line(int width) {
-    return (width + 1) & ~1;
+// Each plane line holds this many bytes: the bits of a row rounded up to
+// whole bytes, and that rounded up to even.
+inline int pcx_bytes_per_line(const PcxImage& image) {
+    const int bytes = (image.width * image.bits + 7) / 8;
+    return (bytes + 1) & ~1;
 }
 
 void pcx_header(const PcxImage& image, uint8_t out[kPcxHeaderSize]);

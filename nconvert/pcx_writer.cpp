@@ -51,18 +51,19 @@ void put_plane_line(PcxWriter& writer, const uint8_t* line) {
 } // namespace
 
 void pcx_writer_begin(PcxWriter& writer, int fd, const char* path, const PcxImage& image,
-                      Failure& failure) {
+                      bool dither, Failure& failure) {
     writer.fd = fd;
     writer.path = path;
     writer.failure = &failure;
     writer.image = image;
-    writer.bytes_per_line = pcx_bytes_per_line(image.width);
+    writer.bytes_per_line = pcx_bytes_per_line(image);
 
     const size_t row_size = size_t(writer.bytes_per_line) * size_t(image.planes);
     writer.capacity = kBufferSize > 4 * row_size ? kBufferSize : 4 * row_size;
     writer.buffer = static_cast<uint8_t*>(std::malloc(writer.capacity));
     writer.planes = static_cast<uint8_t*>(std::calloc(row_size, 1)); // padding stays 0
-    if (!writer.buffer || !writer.planes)
+    const bool bilevel_ready = image.bits != 1 || bilevel_init(writer.bilevel, image.width, dither);
+    if (!writer.buffer || !writer.planes || !bilevel_ready)
         fail(failure, "%s: out of memory", path);
 
     pcx_header(image, writer.buffer);
@@ -71,6 +72,11 @@ void pcx_writer_begin(PcxWriter& writer, int fd, const char* path, const PcxImag
 
 void pcx_writer_row(PcxWriter& writer, const uint8_t* pixels) {
     const int width = writer.image.width;
+    if (writer.image.bits == 1) {
+        bilevel_row(writer.bilevel, pixels, writer.planes);
+        put_plane_line(writer, writer.planes);
+        return;
+    }
     if (writer.image.planes == 1) {
         std::memcpy(writer.planes, pixels, size_t(width));
         put_plane_line(writer, writer.planes);
@@ -86,7 +92,7 @@ void pcx_writer_row(PcxWriter& writer, const uint8_t* pixels) {
 }
 
 void pcx_writer_end(PcxWriter& writer) {
-    if (writer.image.planes == 1) {
+    if (writer.image.planes == 1 && writer.image.bits == 8) {
         uint8_t* out = reserve(writer, 1 + 3 * 256);
         *out++ = 0x0C;
         for (int i = 0; i < 256; ++i, out += 3)
@@ -99,6 +105,7 @@ void pcx_writer_end(PcxWriter& writer) {
 void pcx_writer_release(PcxWriter& writer) {
     std::free(writer.buffer);
     std::free(writer.planes);
+    bilevel_free(writer.bilevel);
     writer.buffer = nullptr;
     writer.planes = nullptr;
 }

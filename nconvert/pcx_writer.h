@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bilevel.h"
 #include "failure.h"
 #include "pcx_format.h"
 
@@ -13,17 +14,20 @@ struct PcxWriter {
     Failure* failure = nullptr;
     PcxImage image{};
     int bytes_per_line = 0;
-    uint8_t* planes = nullptr; // one scanline split into planes, padded
+    uint8_t* planes = nullptr; // one scanline split into planes (or packed into bits), padded
+    Bilevel bilevel;
     uint8_t* buffer = nullptr;
     size_t used = 0;
     size_t capacity = 0;
 };
 
-// Writes the header; fails through `failure`.
+// Writes the header; fails through `failure`. `dither` chooses how grey
+// becomes one bit a pixel when image.bits is 1.
 void pcx_writer_begin(PcxWriter& writer, int fd, const char* path, const PcxImage& image,
-                      Failure& failure);
+                      bool dither, Failure& failure);
 
-// Adds one scanline of image.width pixels, interleaved as image.planes bytes each.
+// Adds one scanline of image.width pixels: RGB bytes for 3 planes, grey
+// bytes for 1 plane (of 8 bits or of 1 bit).
 void pcx_writer_row(PcxWriter& writer, const uint8_t* pixels);
 
 // Appends the grey palette if needed and flushes everything to the descriptor.

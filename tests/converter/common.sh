@@ -22,7 +22,8 @@ finish() {
     echo "all passed"
 }
 
-# Lists leftovers of a run that should have written nothing at $1.
+# Lists leftovers of a run that should have written nothing at $1: the file
+# itself or a temporary beside it.
 leftovers() {
-    ls -d "$1" "$1".?????? 2>/dev/null
+    ls -d "$1" "$(dirname "$1")"/.nc-?????? 2>/dev/null
 }

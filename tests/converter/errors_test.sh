@@ -1,7 +1,9 @@
 #!/bin/bash
 # Bad command lines, bad inputs and unwritable outputs: each must fail with a
 # non-zero exit and a one-line message, leaving neither the output file nor
-# a temporary beside it.
+# a temporary beside it. Damaged image data fails however it shows (libjpeg
+# would only warn and fill in grey), and an image that would need more than
+# 1 GiB to decode is refused before anything is allocated.
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
@@ -14,6 +16,12 @@ head -c 100 "$WORK/good.jpg" >"$WORK/cut_header.jpg"
 { head -c $((size / 2)) "$WORK/good.jpg"; printf '\377\331'; } >"$WORK/hole.jpg" # data cut short by the end marker
 size=$(stat -c %s "$WORK/prog.jpg")
 head -c $((size * 6 / 10)) "$WORK/prog.jpg" >"$WORK/cut_prog.jpg"
+python3 "$HERE/jpeg_edit.py" bad-huffman "$WORK/good.jpg" "$WORK/huffman.jpg"
+convert -seed 7 -size 1600x1200 plasma: -quality 95 "$WORK/large.jpg" # decoded on the fast path
+python3 "$HERE/jpeg_edit.py" bad-huffman "$WORK/large.jpg" "$WORK/large_huffman.jpg"
+# Each claims 60000x60000 pixels: 20 GB of coefficients for the progressive one.
+python3 "$HERE/jpeg_edit.py" size "$WORK/prog.jpg" "$WORK/huge_prog.jpg" 60000 60000
+python3 "$HERE/jpeg_edit.py" size "$WORK/good.jpg" "$WORK/huge_baseline.jpg" 60000 60000
 echo "not an image" >"$WORK/text.jpg"
 : >"$WORK/empty.jpg"
 convert -size 8x8 xc:red "$WORK/picture.png"
@@ -21,6 +29,7 @@ mkdir "$WORK/out" "$WORK/locked" "$WORK/a_folder"
 chmod 555 "$WORK/locked"
 
 # name | output path | arguments (@OUT@ and @W@ are replaced; paths hold no spaces)
+#      | text the message must hold (optional)
 CASES=(
     "missing input|@W@/out/x.pcx|-out pcx -o @OUT@ @W@/none.jpg"
     "text file|@W@/out/x.pcx|-out pcx -o @OUT@ @W@/text.jpg"
@@ -32,6 +41,12 @@ CASES=(
     "data cut short by a marker|@W@/out/x.pcx|-c 1 -o @OUT@ @W@/hole.jpg"
     "missing end marker|@W@/out/x.pcx|-c 1 -o @OUT@ @W@/no_end.jpg"
     "truncated progressive|@W@/out/x.pcx|-c 1 -o @OUT@ @W@/cut_prog.jpg"
+    "bad Huffman code|@W@/out/x.pcx|-c 1 -o @OUT@ @W@/huffman.jpg|damaged JPEG data (Corrupt JPEG data: bad Huffman code)"
+    "bad Huffman code, large image|@W@/out/x.pcx|-c 1 -o @OUT@ @W@/large_huffman.jpg|bad Huffman code"
+    "bad Huffman code, -mono|@W@/out/x.pcx|-mono -o @OUT@ @W@/huffman.jpg|bad Huffman code"
+    "truncated, -gray|@W@/out/x.pcx|-gray -o @OUT@ @W@/cut.jpg|damaged JPEG data"
+    "progressive over the memory limit|@W@/out/x.pcx|-o @OUT@ @W@/huge_prog.jpg|MB of memory, more than the 1024 MB allowed"
+    "huge baseline with little data|@W@/out/x.pcx|-c 1 -o @OUT@ @W@/huge_baseline.jpg|damaged JPEG data"
     "unknown option|@W@/out/x.pcx|-out pcx -q -o @OUT@ @W@/good.jpg"
     "missing -o value|@W@/out/x.pcx|-out pcx @W@/good.jpg -o"
     "missing -c value|@W@/out/x.pcx|-o @OUT@ @W@/good.jpg -c"
@@ -46,7 +61,7 @@ CASES=(
 )
 
 for row in "${CASES[@]}"; do
-    IFS='|' read -r name out args <<<"$row"
+    IFS='|' read -r name out args expect <<<"$row"
     out=${out//@W@/$WORK}
     args=${args//@OUT@/$out}
     args=${args//@W@/$WORK}
@@ -58,12 +73,13 @@ for row in "${CASES[@]}"; do
     status=$?
     [ "$status" -ne 0 ] || failed "$name: exit status 0"
     [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || failed "$name: not a one-line message: $(cat "$WORK/stderr")"
+    [ -z "$expect" ] || grep -qF "$expect" "$WORK/stderr" || failed "$name: message $(cat "$WORK/stderr")"
     [ -z "$(leftovers "$out")" ] || failed "$name: left $(leftovers "$out")"
 done
 
 # An existing folder in the way of the output: the folder stays, no temporary.
 "$NCONVERT" -o "$WORK/a_folder" "$WORK/good.jpg" 2>/dev/null && failed "folder as output: exit status 0"
-if ! [ -d "$WORK/a_folder" ] || [ -n "$(ls "$WORK"/a_folder.?????? 2>/dev/null)" ]; then
+if ! [ -d "$WORK/a_folder" ] || [ -n "$(ls -A "$WORK" | grep "^\.nc-")" ]; then
     failed "folder as output: folder lost or temporary left"
 fi
 

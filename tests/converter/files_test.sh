@@ -29,9 +29,20 @@ for row in "${CASES[@]}"; do
     chmod 600 "$WORK/out/page.pcx"
 done
 
+# Long names: a 240-character document name with its page suffix, and the
+# longest name a folder entry may have (255 bytes). The temporary written
+# first has a short name of its own, so the name length never stands in the way.
+mkdir "$WORK/long"
+for length in 248 255; do
+    name=$(head -c $((length - 8)) /dev/zero | tr '\0' d)-001.pcx
+    "$NCONVERT" -c 1 -o "$WORK/long/$name" "$WORK/in.jpg" || failed "$length-byte name: exit status $?"
+    [ "$(ls "$WORK/long")" = "$name" ] || failed "$length-byte name: folder holds $(ls -A "$WORK/long")"
+    rm -f "$WORK/long/$name"
+done
+
 # Without -out and -c: PCX, uncompressed.
 "$NCONVERT" -o "$WORK/plain.pcx" "$WORK/in.jpg" || failed "defaults: exit status $?"
-python3 "$HERE/pcx_check.py" "$WORK/plain.pcx" 64 48 3 0 72 || failed "defaults: not an uncompressed PCX"
+python3 "$HERE/pcx_check.py" "$WORK/plain.pcx" 64 48 rgb 0 72 || failed "defaults: not an uncompressed PCX"
 
 # Input and output given as names relative to the working folder.
 (cd "$WORK" && "$NCONVERT" -o rel.pcx in.jpg) || failed "relative names: exit status $?"

@@ -20,6 +20,19 @@ CASES=(
     "larger_than_buffer|rgb|72|-seed 8 -size 700x600 plasma: -quality 80"
     "dpi_per_inch|rgb|300|-size 5x4 xc:navy -units PixelsPerInch -density 300"
     "dpi_per_cm|rgb|254|-size 5x4 xc:navy -units PixelsPerCentimeter -density 100"
+    "dpi_x_and_y|rgb|300x150|-size 5x4 xc:navy -units PixelsPerInch -density 300x150"
+    "aspect_ratio_only|rgb|72|-size 5x4 xc:navy -units Undefined -density 2x1"
+    "dpi_grey_per_cm|gray|117x58|-size 5x4 xc:gray40 -colorspace Gray -units PixelsPerCentimeter -density 46x23"
+    # Flat lines: single runs of 63, 64 and 65 bytes and more that reach the
+    # line's end, in colour the same in all three planes, so that each run
+    # must also stop at the end of its plane.
+    "run_63|rgb|72|-size 63x2 xc:#E0E0E0 -type TrueColor"
+    "run_64|rgb|72|-size 64x2 xc:#E0E0E0 -type TrueColor"
+    "run_65|rgb|72|-size 65x2 xc:#E0E0E0 -type TrueColor"
+    "run_64_dark|rgb|72|-size 64x3 xc:#202020 -type TrueColor"
+    "run_127_grey|gray|72|-size 127x2 xc:gray90 -colorspace Gray"
+    "run_128_grey|gray|72|-size 128x2 xc:gray90 -colorspace Gray"
+    "run_129_grey|gray|72|-size 129x2 xc:gray20 -colorspace Gray"
 )
 
 for row in "${CASES[@]}"; do
@@ -30,7 +43,6 @@ for row in "${CASES[@]}"; do
     actual_kind=$([ "$(identify -format '%[colorspace]' "$jpeg")" = Gray ] && echo gray || echo rgb)
     [ "$actual_kind" = "$kind" ] || { failed "$name: fixture is $actual_kind, not $kind"; continue; }
     read -r width height < <(identify -format '%w %h' "$jpeg")
-    planes=$([ "$kind" = gray ] && echo 1 || echo 3)
     convert "$jpeg" "$kind:$WORK/expected.raw"
 
     for c in 0 1; do
@@ -39,13 +51,33 @@ for row in "${CASES[@]}"; do
             failed "$name -c $c: exit status $?"
             continue
         fi
-        python3 "$HERE/pcx_check.py" "$pcx" "$width" "$height" "$planes" "$c" "$dpi" \
+        python3 "$HERE/pcx_check.py" "$pcx" "$width" "$height" "$kind" "$c" "$dpi" \
             || failed "$name -c $c: structure"
         if ! convert "$pcx" "$kind:$WORK/actual.raw" \
             || ! cmp -s "$WORK/expected.raw" "$WORK/actual.raw"; then
             failed "$name -c $c: pixels differ from the JPEG's"
         fi
     done
+done
+
+# The checker itself: a run of 64 written as one code (its count wraps to 0)
+# and a file cut short must not pass.
+pcx="$WORK/run_64_grey.pcx"
+convert -size 64x2 xc:gray90 -colorspace Gray "$WORK/run_64_grey.jpg"
+"$NCONVERT" -c 1 -o "$pcx" "$WORK/run_64_grey.jpg" || failed "run of 64, grey: exit status $?"
+python3 "$HERE/pcx_check.py" "$pcx" 64 2 gray 1 72 || failed "run of 64, grey: structure"
+python3 - "$pcx" "$WORK/one_code.pcx" "$WORK/cut.pcx" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+value = data[129]
+one_code = bytes([0xC0 | (64 & 0x3F), value])
+open(sys.argv[2], "wb").write(data[:128] + one_code * 2 + data[-769:])
+open(sys.argv[3], "wb").write(data[:-1])
+PY
+for bad in one_code cut; do
+    if python3 "$HERE/pcx_check.py" "$WORK/$bad.pcx" 64 2 gray 1 72 2>/dev/null; then
+        failed "the checker passes $bad.pcx"
+    fi
 done
 
 # CMYK input (Adobe-style inverted, as ImageMagick writes it): becomes RGB.
@@ -61,7 +93,7 @@ for row in "${CMYK_CASES[@]}"; do
     [ "$(identify -format '%[colorspace]' "$jpeg")" = CMYK ] || { failed "$name: not CMYK"; continue; }
     pcx="$WORK/$name.pcx"
     "$NCONVERT" -out pcx -c 1 -o "$pcx" "$jpeg" || { failed "$name: exit status $?"; continue; }
-    python3 "$HERE/pcx_check.py" "$pcx" 41 30 3 1 72 || failed "$name: structure"
+    python3 "$HERE/pcx_check.py" "$pcx" 41 30 rgb 1 72 || failed "$name: structure"
     read -r -a got < <(convert "$pcx" -crop 1x1+0+0 rgb:- | od -An -tu1)
     read -r -a exp <<<"$want"
     for i in 0 1 2; do
