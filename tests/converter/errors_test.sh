@@ -66,7 +66,10 @@ for row in "${CASES[@]}"; do
     args=${args//@OUT@/$out}
     args=${args//@W@/$WORK}
     if [ "$name" = "read-only folder" ] && [ -w "$WORK/locked" ]; then
-        continue # root writes anywhere; "no such folder" covers this path
+        # Root writes anywhere ("no such folder" covers this path); the unprivileged
+        # run of this test, which fails on this line, checks it.
+        echo "SKIP: $name: the folder is writable all the same"
+        continue
     fi
     # shellcheck disable=SC2086  # the arguments are meant to split
     "$NCONVERT" $args 2>"$WORK/stderr"

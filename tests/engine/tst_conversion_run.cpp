@@ -136,6 +136,8 @@ private slots:
     void unsafeConverterIsReplaced();
     void missingConverterRendersNothing();
     void failingConverterIsReportedPerFile();
+    void aFailedPageDoesNotStopItsFile_data();
+    void aFailedPageDoesNotStopItsFile();
     void secondStartDuringARunDoesNothing();
     void picturesInTempAreLeftAlone();
     void realConverterMakesValidPcxFiles();
@@ -507,6 +509,54 @@ void ConversionRunTest::failingConverterIsReportedPerFile() {
     QCOMPARE(QDir(out_).entryList({QStringLiteral("*.pcx")}, QDir::Files, QDir::Name),
              (QStringList{QStringLiteral("a-001.pcx"), QStringLiteral("a-002.pcx"),
                           QStringLiteral("c-001.pcx"), QStringLiteral("c-002.pcx")}));
+}
+
+void ConversionRunTest::aFailedPageDoesNotStopItsFile_data() {
+    QTest::addColumn<bool>("handOver");
+    QTest::newRow("pages handed over") << true;
+    QTest::newRow("pages found after rendering") << false;
+}
+
+// The first page of a.pdf cannot be converted: the file's other pages still are, and no
+// page image outlives its conversion, failed or not.
+void ConversionRunTest::aFailedPageDoesNotStopItsFile() {
+    QFETCH(bool, handOver);
+    plan().pages = QStringList{QStringLiteral("{base}-001.jpg"), QStringLiteral("{base}-002.jpg"),
+                               QStringLiteral("{base}-003.jpg")};
+    plan().handOver = handOver;
+    rows_.rows << source(QStringLiteral("a.pdf")) << source(QStringLiteral("b.pdf"));
+    // Each call records the page it converts and every page image present then.
+    const QString folders = pathIn(root_->path(), QStringLiteral("folders.txt"));
+    qputenv("RASTRELLE_TEST_FOLDERS", QFile::encodeName(folders));
+    writeScript(
+        ConverterPath(),
+        QStringLiteral("{ printf '%s:' \"${7##*/}\"; ls \"${7%/*}\" | tr '\\n' ' '; echo; } "
+                       ">> \"$RASTRELLE_TEST_FOLDERS\"\n"
+                       "case \"$7\" in *a-001*) exit 1;; esac\n") +
+            kFakeConverter);
+
+    run();
+
+    QCOMPARE(QDir(out_).entryList({QStringLiteral("*.pcx")}, QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("a-002.pcx"), QStringLiteral("a-003.pcx"),
+                          QStringLiteral("b-001.pcx"), QStringLiteral("b-002.pcx"),
+                          QStringLiteral("b-003.pcx")}));
+    QCOMPARE(observer_.events.at(3), QStringLiteral("end 1 the converter failed 2/1"));
+    QCOMPARE(observer_.events.last(),
+             QStringLiteral("run 2 files, 1 converted, 1 failed, 5 pages, 0 boxes"));
+    QStringList converted;
+    for (const QString& line :
+         QString::fromUtf8(readAll(folders)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString page = line.section(QLatin1Char(':'), 0, 0);
+        converted << page;
+        for (const QString& present :
+             line.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            QVERIFY2(present >= page,
+                     qPrintable(present + QStringLiteral(" left behind: ") + line));
+    }
+    QCOMPARE(converted, (QStringList{QStringLiteral("a-001.jpg"), QStringLiteral("a-002.jpg"),
+                                     QStringLiteral("a-003.jpg"), QStringLiteral("b-001.jpg"),
+                                     QStringLiteral("b-002.jpg"), QStringLiteral("b-003.jpg")}));
 }
 
 void ConversionRunTest::secondStartDuringARunDoesNothing() {
