@@ -528,8 +528,7 @@ void ConversionRunTest::aFailedPageDoesNotStopItsFile() {
     // Each call records the page it converts and every page image present then.
     const QString folders = pathIn(root_->path(), QStringLiteral("folders.txt"));
     qputenv("RASTRELLE_TEST_FOLDERS", QFile::encodeName(folders));
-    writeScript(
-        ConverterPath(),
+    useConverter(
         QStringLiteral("{ printf '%s:' \"${7##*/}\"; ls \"${7%/*}\" | tr '\\n' ' '; echo; } "
                        ">> \"$RASTRELLE_TEST_FOLDERS\"\n"
                        "case \"$7\" in *a-001*) exit 1;; esac\n") +
