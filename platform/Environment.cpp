@@ -1,7 +1,6 @@
 #include "Environment.h"
 
 #include "Privacy.h"
-#include "RuntimeError.h"
 #include "Separator.h"
 
 #include <QCoreApplication>
@@ -11,7 +10,6 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace platform {

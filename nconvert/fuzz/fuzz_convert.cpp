@@ -14,20 +14,27 @@
 
 namespace {
 
+char g_folder[4000];
 char g_input[4096];
 char g_output[4096];
 
-// A scratch folder for the input and output files, made once.
+void remove_scratch() {
+    unlink(g_input);
+    unlink(g_output);
+    rmdir(g_folder);
+}
+
+// A scratch folder for the input and output files, made once, gone at exit.
 bool prepare() {
     const char* base = std::getenv("TMPDIR");
     if (!base || !*base)
         base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    char folder[4000];
-    std::snprintf(folder, sizeof folder, "%s/nconvert-fuzz-XXXXXX", base);
-    if (!mkdtemp(folder))
+    std::snprintf(g_folder, sizeof g_folder, "%s/nconvert-fuzz-XXXXXX", base);
+    if (!mkdtemp(g_folder))
         return false;
-    std::snprintf(g_input, sizeof g_input, "%s/in.jpg", folder);
-    std::snprintf(g_output, sizeof g_output, "%s/out.pcx", folder);
+    std::snprintf(g_input, sizeof g_input, "%s/in.jpg", g_folder);
+    std::snprintf(g_output, sizeof g_output, "%s/out.pcx", g_folder);
+    std::atexit(remove_scratch);
     return true;
 }
 
