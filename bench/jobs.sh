@@ -32,29 +32,29 @@ showpage
 PS
 done
 
-# Best of RUNS, in milliseconds, into BEST.
-measure() { # jobs
-    local best="" out start end t
-    for ((r = 1; r <= RUNS; r++)); do
-        out=$WORK/out-$1-$r
-        mkdir -p "$out"
-        start=$(date +%s%N)
-        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-            "$RASTRELLE" --convert --quiet --jobs "$1" -o "$out" "$WORK/in" >/dev/null 2>"$WORK/err" ||
-            echo "--jobs $1 failed: $(head -c 400 "$WORK/err")" >&2
-        end=$(date +%s%N)
-        t=$(((end - start) / 1000000))
-        [ -z "$best" ] || [ "$t" -lt "$best" ] && best=$t
-        [ "$(ls "$out" | wc -l)" -eq "$DOCS" ] || echo "  warning: $(ls "$out" | wc -l) PCX files" >&2
-        rm -rf "$out"
-    done
-    BEST=$best
-    printf -- '--jobs %-3s %7.3f s for %d documents\n' "$1" "$(echo "$best / 1000" | bc -l)" "$DOCS"
+# One run with --jobs $1 into a fresh folder; its time in milliseconds into TIME.
+run_once() { # jobs
+    local out=$WORK/out-$1 start end
+    rm -rf "$out" && mkdir -p "$out"
+    start=$(date +%s%N)
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        "$RASTRELLE" --convert --quiet --jobs "$1" -o "$out" "$WORK/in" >/dev/null 2>"$WORK/err" ||
+        echo "--jobs $1 failed: $(head -c 400 "$WORK/err")" >&2
+    end=$(date +%s%N)
+    TIME=$(((end - start) / 1000000))
+    [ "$(ls "$out" | wc -l)" -eq "$DOCS" ] || echo "  warning: $(ls "$out" | wc -l) PCX files" >&2
 }
 
-measure 1
-one=$BEST
-measure "$JOBS"
-many=$BEST
-printf 'ratio --jobs %s / --jobs 1: %.2f (target below 0.75 on two cores; %s cores here)\n' \
-    "$JOBS" "$(echo "$many / $one" | bc -l)" "$(nproc)"
+# The two take turns, so that a change in what else the machine does hits both alike;
+# the best of RUNS of each counts.
+best_one="" best_many=""
+for ((r = 1; r <= RUNS; r++)); do
+    run_once 1
+    [ -z "$best_one" ] || [ "$TIME" -lt "$best_one" ] && best_one=$TIME
+    run_once "$JOBS"
+    [ -z "$best_many" ] || [ "$TIME" -lt "$best_many" ] && best_many=$TIME
+done
+printf -- '--jobs 1   %7.3f s for %d documents\n' "$(echo "$best_one / 1000" | bc -l)" "$DOCS"
+printf -- '--jobs %-3s %7.3f s\n' "$JOBS" "$(echo "$best_many / 1000" | bc -l)"
+printf 'ratio --jobs %s / --jobs 1: %.2f (target below 0.75 on two cores; %s cores here, load %s)\n' \
+    "$JOBS" "$(echo "$best_many / $best_one" | bc -l)" "$(nproc)" "$(cut -d' ' -f1 /proc/loadavg)"

@@ -1,6 +1,7 @@
 // A --jobs run's parts: how the documents are shared among workers, and how a worker's
 // events travel to the program that started it.
 #include "JobSplit.h"
+#include "Separator.h"
 #include "WorkerEvents.h"
 
 #include <QtTest>
@@ -53,20 +54,16 @@ private slots:
 void JobsTest::nameFamily_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("family");
-    QTest::newRow("plain") << "/d/report.pdf"
-                           << "report";
-    QTest::newRow("up to the first dot, one case") << "/d/Report.v2.pdf"
-                                                   << "report";
-    QTest::newRow("gflax-like page number") << "/d/report7.pdf"
-                                            << "report";
-    QTest::newRow("gs-like page number") << "/d/report-001.pdf"
-                                         << "report";
-    QTest::newRow("acrobat-like page number") << "/d/report_Page_0001.pdf"
-                                              << "report";
-    QTest::newRow("a renamed document's name") << "/d/report_2-001.pdf"
-                                               << "report";
-    QTest::newRow("digits only") << "/d/2024.pdf"
-                                 << "";
+    QTest::newRow("plain") << platform::joinPath("d", "report.pdf") << "report";
+    QTest::newRow("up to the first dot, one case")
+        << platform::joinPath("d", "Report.v2.pdf") << "report";
+    QTest::newRow("gflax-like page number") << platform::joinPath("d", "report7.pdf") << "report";
+    QTest::newRow("gs-like page number") << platform::joinPath("d", "report-001.pdf") << "report";
+    QTest::newRow("acrobat-like page number")
+        << platform::joinPath("d", "report_Page_0001.pdf") << "report";
+    QTest::newRow("a renamed document's name")
+        << platform::joinPath("d", "report_2-001.pdf") << "report";
+    QTest::newRow("digits only") << platform::joinPath("d", "2024.pdf") << "";
 }
 
 void JobsTest::nameFamily() {
@@ -77,7 +74,7 @@ void JobsTest::nameFamily() {
 void JobsTest::split() {
     QTemporaryDir dir;
     const auto file = [&](const QString& name, int size) {
-        const QString path = dir.filePath(name);
+        const QString path = platform::joinPath(dir.path(), name);
         QDir().mkpath(QFileInfo(path).path());
         QFile f(path);
         f.open(QIODevice::WriteOnly);
@@ -86,7 +83,7 @@ void JobsTest::split() {
     };
     const QString big = file("big.pdf", 9000);
     const QString a1 = file("a1.pdf", 1000);
-    const QString sub = file("sub/a1.pdf", 1000);
+    const QString sub = file(platform::joinPath("sub", "a1.pdf"), 1000);
     const QString a2 = file("a2.pdf", 1000);
     const QString b = file("b.pdf", 2000);
     const QString c = file("c.pdf", 2000);
