@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Names of the per-user settings, spelled as they are stored.
+// Names of the per-user settings, spelled as they are stored. Users' stored settings are
+// found by these names: they never change, whatever the controls are called.
 namespace setting {
 inline const QString Option = QStringLiteral("Option");
 inline const QString Resolution = QStringLiteral("Resolution");
