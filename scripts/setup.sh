@@ -9,6 +9,7 @@ packages=(
   libpoppler-qt6-dev libjpeg62-turbo-dev
   ghostscript imagemagick python3
   desktop-file-utils help2man
+  util-linux # setpriv: the permission tests run once more unprivileged under root
 )
 if [[ ${1:-} == --fuzz ]]; then
   packages+=(clang libclang-rt-dev)
