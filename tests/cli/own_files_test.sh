@@ -71,4 +71,13 @@ expect_lines "$STDOUT" "unwritable page: PCX files" "$out/scan-001.pcx"
 expect_grep "rastrelle: $WORK/src/scan.pdf: " "$STDERR" "unwritable page"
 [ -d "$out/scan-002.pcx" ] || failed "unwritable page: the folder in the way was removed"
 
+# -- a document whose name is as long as names go ---------------------------------------------
+long=$(printf 'n%.0s' $(seq 240))
+mkdir -p "$WORK/longname"
+cp "$WORK/src/scan.pdf" "$WORK/longname/$long.pdf"
+run --convert --quiet --beside "$WORK/longname/$long.pdf"
+expect_status 0 "a 240-character name"
+expect_lines "$STDOUT" "a 240-character name: PCX files" "$WORK/longname/$long-001.pcx" \
+    "$WORK/longname/$long-002.pcx"
+
 finish

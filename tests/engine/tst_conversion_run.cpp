@@ -145,6 +145,7 @@ private slots:
     void pcxNames();
     void commandLineText();
     void eventsOfARun();
+    void longWaitStartsFromTheRoundedBar();
     void failureReasons_data();
     void failureReasons();
     void sameNamesInOneRunAreKept();
@@ -658,6 +659,24 @@ void ConversionRunTest::commandLineText() {
     QCOMPARE(ConversionRun::converterCommandLine(QStringLiteral("conv"), arguments),
              QStringLiteral("\"conv\" -out pcx -c 1 -o \"") + folder +
                  QStringLiteral("p.pcx\" \"") + pages + QStringLiteral("p.jpg\""));
+}
+
+// Eight files: the first shows 12.5 on the bar; a conversion that takes over five seconds
+// starts its bar movement from 12 (halves to even), never 13.
+void ConversionRunTest::longWaitStartsFromTheRoundedBar() {
+    for (int i = 1; i <= 8; ++i)
+        rows_.rows << source(QStringLiteral("f%1.pdf").arg(i));
+    plan().pages = QStringList{QStringLiteral("{base}-001.jpg")};
+    useConverter(QStringLiteral("case \"$7\" in *f1-001*) sleep 5.4;; esac\n") + kFakeConverter);
+
+    run();
+
+    const QVector<double>& values = feedback_.bar.values;
+    QCOMPARE(values.first(), 12.5);
+    QCOMPARE(values.at(1), 12.0); // set when the wait has lasted five seconds
+    QVERIFY(!values.contains(13.0));
+    QVERIFY(feedback_.bar.texts.contains(QStringLiteral("Processing: f1.pdf, Please wait.. 0")));
+    QCOMPARE(feedback_.messages, QStringList{QStringLiteral("Done.")});
 }
 
 void ConversionRunTest::eventsOfARun() {
