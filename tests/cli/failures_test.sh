@@ -104,9 +104,11 @@ cmp -s "$TEMP/nconvert.exe" "$(dirname "$RASTRELLE")/nconvert" || failed "the co
 # An output folder the PCX files cannot be written to. Root may write anywhere, so then the
 # program runs as nobody, with a TEMP of its own.
 as_user=()
-if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null &&
+    setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$RASTRELLE"; then
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
+# (Under root with a build nobody can reach, the case is left to the unprivileged tests.)
 if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
     chmod 711 "$WORK"
     mkdir -p "$WORK/ro/temp" "$WORK/ro/out"
