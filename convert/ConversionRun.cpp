@@ -109,13 +109,15 @@ QString ConversionRun::pcxNameFor(const QString& imageName) {
 }
 
 void ConversionRun::start() {
-    // A click while a run is waiting (the window stays responsive) does nothing.
-    if (converting_) // 100
+    // A click while a run is waiting (the window stays responsive) does nothing. Steps 100
+    // (the check) and 102/190 (setting and clearing the flag) cannot fail, so they are not
+    // trapped.
+    if (converting_)
         return;
     ErrorTrap trap(ErrorTrap::tagFor(QStringLiteral("Form1"), QStringLiteral("PushButton2_Click")),
                    *feedback_);
     trap_ = &trap;
-    converting_ = true; // 102
+    converting_ = true;
     RunTotals totals;
     const int boxesBefore = feedback_->errorBoxes();
 
@@ -147,7 +149,7 @@ void ConversionRun::start() {
     runFolder_.reset(); // removes the page images and working copies that are left
     totals.errorBoxes = feedback_->errorBoxes() - boxesBefore;
     trap_ = nullptr;
-    converting_ = false; // 190
+    converting_ = false;
     observer_->runFinished(totals);
 }
 
