@@ -2,8 +2,6 @@
 #include "CommandLineSignals.h"
 #include "StartupArguments.h"
 
-#include "AcrobatRasteriser.h"
-#include "BlackWhiteRasteriser.h"
 #include "CommandLineOptions.h"
 #include "ConsoleFeedback.h"
 #include "ConsoleLines.h"
@@ -13,12 +11,11 @@
 #include "DocumentPages.h"
 #include "DroppedPaths.h"
 #include "ErrorBoxLines.h"
-#include "GflAxRasteriser.h"
-#include "GhostscriptRasteriser.h"
 #include "ObserverList.h"
 #include "OptionChoices.h"
 #include "ParallelRun.h"
 #include "ProcessRunner.h"
+#include "RasteriserFor.h"
 #include "RenderResolution.h"
 #include "SettingsStore.h"
 #include "WorkerEvents.h"
@@ -61,13 +58,14 @@ private:
     QStringList rows_;
 };
 
-// Tells the GflAx method, which renders up to the page its pages box names, how many pages
-// the next document has.
-class PageCountForGflax : public RunObserver {
+// Tells a method that renders up to the page its pages box names (GflAx) how many pages the
+// next document has.
+class PageCountForPagesBox : public RunObserver {
 public:
-    explicit PageCountForGflax(OptionChoices& choices) : choices_(choices) {}
+    explicit PageCountForPagesBox(OptionChoices& choices) : choices_(choices) {}
     void fileStarted(int, int, const QString& source) override {
-        if (choices_.gflaxSelected())
+        const std::optional<RenderMethod> method = choices_.method();
+        if (method && renderMethodRow(*method).readsPageBoxes)
             choices_.setDocumentPageCount(documentPageCount(source));
     }
 
@@ -123,16 +121,12 @@ QStringList filesFromStandardInput() {
     return files;
 }
 
-RasteriserSet rasterisers() {
-    return RasteriserSet{&PDF_To_JPG_Acro, &PDF_To_JPG_GS, &PDF_To_JPG_BW, &PDF_To_JPG_GFAX};
-}
-
 // A worker of a --jobs run: its files come on standard input, its events go out as lines.
 int convertAsWorker(const CommandLineOptions& options) {
     ConsoleFeedback feedback;
     CommandLineRows rows(filesFromStandardInput());
     OptionChoices choices(options);
-    PageCountForGflax pageCount(choices);
+    PageCountForPagesBox pageCount(choices);
     WorkerEventWriter events(printOutputLine);
     ConsoleReport report([](const QString&) {}, [](const QString&) {});
     ObserverList observers;
@@ -141,7 +135,7 @@ int convertAsWorker(const CommandLineOptions& options) {
     observers.add(report);
     ErrorBoxLines errors(observers, printErrorLine, rangeExplanation(options.firstPage));
     feedback.setErrorBoxSink([&errors](const QString& error) { errors.errorBox(error); });
-    ConversionRun run(rows, choices, feedback, rasterisers(), &errors);
+    ConversionRun run(rows, choices, feedback, rasteriserFor, &errors);
     run.start();
     return report.exitStatus();
 }
@@ -201,11 +195,11 @@ int convert(CommandLineOptions options) {
             observers.add(*progress);
         CommandLineRows rows(files);
         OptionChoices choices(options);
-        PageCountForGflax pageCount(choices);
+        PageCountForPagesBox pageCount(choices);
         observers.add(pageCount);
         ErrorBoxLines errors(observers, printErrorLine, rangeExplanation(options.firstPage));
         feedback.setErrorBoxSink([&errors](const QString& error) { errors.errorBox(error); });
-        ConversionRun run(rows, choices, feedback, rasterisers(), &errors);
+        ConversionRun run(rows, choices, feedback, rasteriserFor, &errors);
         run.start();
     }
     // A list that came out empty converted nothing: that is not a success either.

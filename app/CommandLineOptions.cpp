@@ -10,30 +10,17 @@ constexpr int kMostDpi = 4800;
 constexpr int kMostJobs = 64;
 constexpr int kMostTimeoutSeconds = 86400 * 7;
 
-std::optional<RenderMethod> methodNamed(const QString& name) {
-    if (name == QLatin1String("gs"))
-        return RenderMethod::Ghostscript;
-    if (name == QLatin1String("bw"))
-        return RenderMethod::BlackWhite;
-    if (name == QLatin1String("acrobat"))
-        return RenderMethod::Acrobat;
-    if (name == QLatin1String("gflax"))
-        return RenderMethod::Gflax;
-    return std::nullopt;
-}
-
-QString methodName(RenderMethod method) {
-    switch (method) {
-    case RenderMethod::BlackWhite:
-        return QStringLiteral("bw");
-    case RenderMethod::Acrobat:
-        return QStringLiteral("acrobat");
-    case RenderMethod::Gflax:
-        return QStringLiteral("gflax");
-    case RenderMethod::Ghostscript:
-        break;
+// The methods' words in table order, joined: "gs|bw|acrobat|gflax" with ("|", "|"),
+// "gs, bw, acrobat or gflax" with (", ", " or ").
+QString methodWords(const QString& separator, const QString& lastSeparator) {
+    QString words;
+    const auto& rows = renderMethods();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            words += i + 1 == rows.size() ? lastSeparator : separator;
+        words += rows[i].word;
     }
-    return QStringLiteral("gs");
+    return words;
 }
 
 // A whole number from 1 to `most` written with digits only, or nothing.
@@ -56,7 +43,7 @@ struct Definitions {
                               QStringLiteral("The renderer: gs (Ghostscript, colour; the "
                                              "default), bw (Ghostscript, pure black and "
                                              "white), acrobat or gflax."),
-                              QStringLiteral("gs|bw|acrobat|gflax")};
+                              methodWords(QStringLiteral("|"), QStringLiteral("|"))};
     QCommandLineOption out{{QStringLiteral("o"), QStringLiteral("out")},
                            QStringLiteral("Write the PCX files into DIR, which must exist."),
                            QStringLiteral("DIR")};
@@ -142,9 +129,10 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
         return QStringLiteral("--convert is missing");
     if (parser.isSet(d.method)) {
         const QString name = parser.value(d.method);
-        const auto method = methodNamed(name);
+        const auto method = renderMethodNamed(name);
         if (!method)
-            return QStringLiteral("unknown method '%1' (gs, bw, acrobat or gflax)").arg(name);
+            return QStringLiteral("unknown method '%1' (%2)")
+                .arg(name, methodWords(QStringLiteral(", "), QStringLiteral(" or ")));
         o.method = *method;
     }
     if (parser.isSet(d.out)) {
@@ -260,7 +248,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
 
 QStringList workerArguments(const CommandLineOptions& o) {
     QStringList args{QStringLiteral("--convert"), QStringLiteral("--worker"),
-                     QStringLiteral("--method"), methodName(o.method)};
+                     QStringLiteral("--method"), renderMethodRow(o.method).word};
     if (!o.outputFolder.isEmpty())
         args << QStringLiteral("--out") << o.outputFolder;
     if (!o.resolution.isEmpty())

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "RenderMethods.h"
+
 #include <QString>
 #include <QStringList>
-
-// The renderers the command line can pick, as the window's method options.
-enum class RenderMethod { Ghostscript, BlackWhite, Acrobat, Gflax };
 
 // What the converter makes of a page's pixels.
 enum class PixelMode {
@@ -18,7 +17,7 @@ enum class PixelMode {
 struct CommandLineOptions {
     bool help = false;
     bool version = false;
-    RenderMethod method = RenderMethod::Ghostscript;
+    RenderMethod method = kDefaultRenderMethod; // --method WORD, a word of the method table
     QString outputFolder; // as given; empty: beside each source
     bool firstPageOnly = false;
     int firstPage = 1;

@@ -1,13 +1,10 @@
 #include "Form1.h"
 
-#include "AcrobatRasteriser.h"
 #include "ApplicationTitle.h"
-#include "BlackWhiteRasteriser.h"
 #include "EventPump.h"
 #include "FileListView.h"
-#include "GflAxRasteriser.h"
-#include "GhostscriptRasteriser.h"
 #include "ProcessRunner.h"
+#include "RasteriserFor.h"
 #include "RunShutdown.h"
 #include "ProgressBarWithText.h"
 #include "WindowDialogs.h"
@@ -39,9 +36,7 @@ Form1::Form1(platform::Dialogs* dialogs, QWidget* parent) : QWidget(parent) {
         return pointerKind_ == PointerKind::Hourglass || (run_ && run_->isConverting());
     });
     ListView1->setHoverReset([this] { hoverPointer(PointerKind::Default); });
-    run_ = std::make_unique<ConversionRun>(
-        *ListView1, *this, *this,
-        RasteriserSet{&PDF_To_JPG_Acro, &PDF_To_JPG_GS, &PDF_To_JPG_BW, &PDF_To_JPG_GFAX});
+    run_ = std::make_unique<ConversionRun>(*ListView1, *this, *this, rasteriserFor);
     connectHandlers();
 }
 
@@ -167,17 +162,11 @@ bool Form1::saveBesideSourceSelected() const {
 QString Form1::outputFolderText() const {
     return Text1->text();
 }
-bool Form1::acrobatSelected() const {
-    return Option1->isChecked();
-}
-bool Form1::ghostscriptSelected() const {
-    return Option2->isChecked();
-}
-bool Form1::blackWhiteSelected() const {
-    return Option3->isChecked();
-}
-bool Form1::gflaxSelected() const {
-    return Option4->isChecked();
+std::optional<RenderMethod> Form1::method() const {
+    for (const RenderMethodRow& row : renderMethods())
+        if (methodOption(row.method)->isChecked())
+            return row.method;
+    return std::nullopt;
 }
 int Form1::firstPageOnlyState() const {
     return Check5->isChecked() ? 1 : 0;

@@ -59,10 +59,7 @@ public:
     bool saveToFolderSelected() const override;
     bool saveBesideSourceSelected() const override;
     QString outputFolderText() const override;
-    bool acrobatSelected() const override;
-    bool ghostscriptSelected() const override;
-    bool blackWhiteSelected() const override;
-    bool gflaxSelected() const override;
+    std::optional<RenderMethod> method() const override;
     int firstPageOnlyState() const override;
     QString resolutionText() const override;
     QString pagesText() const override;
@@ -118,7 +115,12 @@ protected:
 private:
     void createControls();
     void connectHandlers();
-    void applyMethodOption(const QString& code, bool gflaxFrameEnabled);
+    // The option button of each method.
+    QRadioButton* methodOption(RenderMethod method) const;
+    // Stores the code of the method whose option was selected and sets the page boxes for it.
+    void methodOptionSelected(const QRadioButton* option);
+    // Enables the GflAx frame's page boxes and their labels, or greys them out.
+    void enablePageBoxes(bool enabled);
     void ApplySkin();
     void hoverPointer(platform::PointerKind kind);
 

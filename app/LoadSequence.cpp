@@ -59,20 +59,18 @@ void Form1::Form_Load() {
     });
     trap.step(132, [&] { ListView1->setUpColumn(); });
 
-    QString method;
-    trap.step(136, [&] { method = ReadSetting(setting::Option, QStringLiteral("1")); });
-    if (trap.test(138, [&] { return method == QLatin1String("1"); })) {
-        trap.step(140, [&] { Option2->setChecked(true); });
-        trap.step(142, [&] { applyMethodOption(QString(), false); });
-    } else if (trap.test(146, [&] { return method == QLatin1String("2"); })) {
-        trap.step(148, [&] { Option3->setChecked(true); });
-        trap.step(150, [&] { applyMethodOption(QString(), false); });
-    } else if (trap.test(154, [&] { return method == QLatin1String("3"); })) {
-        trap.step(156, [&] { Option1->setChecked(true); });
-        trap.step(158, [&] { applyMethodOption(QString(), false); });
-    } else if (trap.test(162, [&] { return method == QLatin1String("4"); })) {
-        trap.step(164, [&] { Option4->setChecked(true); });
-        trap.step(166, [&] { applyMethodOption(QString(), true); });
+    // The stored method code is tested against each method's in the table's order ("1" to
+    // "4"); an unknown code leaves the options as they are.
+    QString code;
+    trap.step(136, [&] {
+        code = ReadSetting(setting::Option, renderMethodRow(kDefaultRenderMethod).settingCode);
+    });
+    for (const RenderMethodRow& row : renderMethods()) {
+        if (trap.test(row.loadSteps.test, [&] { return code == row.settingCode; })) {
+            trap.step(row.loadSteps.select, [&] { methodOption(row.method)->setChecked(true); });
+            trap.step(row.loadSteps.apply, [&] { enablePageBoxes(row.readsPageBoxes); });
+            break;
+        }
     }
 
     trap.step(172, [&] {

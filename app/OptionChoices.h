@@ -9,17 +9,15 @@ class OptionChoices : public RunChoices {
 public:
     explicit OptionChoices(const CommandLineOptions& options) : options_(options) {}
 
-    // The page count of the document about to be rendered (0: unknown). The GflAx method
-    // renders up to the page its "pages" box names, so it is told the document's last page.
+    // The page count of the document about to be rendered (0: unknown). A method that reads
+    // the pages box (GflAx) renders up to the page it names, so it is told the document's
+    // last page.
     void setDocumentPageCount(int pages) { documentPages_ = pages; }
 
     bool saveToFolderSelected() const override { return !options_.outputFolder.isEmpty(); }
     bool saveBesideSourceSelected() const override { return options_.outputFolder.isEmpty(); }
     QString outputFolderText() const override { return options_.outputFolder; }
-    bool acrobatSelected() const override { return is(RenderMethod::Acrobat); }
-    bool ghostscriptSelected() const override { return is(RenderMethod::Ghostscript); }
-    bool blackWhiteSelected() const override { return is(RenderMethod::BlackWhite); }
-    bool gflaxSelected() const override { return is(RenderMethod::Gflax); }
+    std::optional<RenderMethod> method() const override { return options_.method; }
     int firstPageOnlyState() const override { return options_.firstPageOnly ? 1 : 0; }
     QString resolutionText() const override {
         return options_.resolution.isEmpty() ? QStringLiteral("144") : options_.resolution;
@@ -31,7 +29,6 @@ public:
     int noProgressTimeoutSeconds() const override { return options_.timeoutSeconds; }
 
 private:
-    bool is(RenderMethod method) const { return options_.method == method; }
     const CommandLineOptions& options_;
     int documentPages_ = 0;
 };

@@ -37,39 +37,61 @@ QColor greyText() {
 
 } // namespace
 
-// Stores the method code (when given) and sets the GflAx frame and its labels.
-void Form1::applyMethodOption(const QString& code, bool gflaxFrameEnabled) {
-    if (!code.isEmpty())
-        WriteSetting(setting::Option, code);
-    Frame2->setEnabled(gflaxFrameEnabled);
-    const QColor colour = gflaxFrameEnabled ? QColor(Qt::black) : greyText();
+QRadioButton* Form1::methodOption(RenderMethod method) const {
+    switch (method) {
+    case RenderMethod::Ghostscript:
+        return Option2;
+    case RenderMethod::BlackWhite:
+        return Option3;
+    case RenderMethod::Acrobat:
+        return Option1;
+    case RenderMethod::GflAx:
+        return Option4;
+    }
+    return nullptr;
+}
+
+void Form1::enablePageBoxes(bool enabled) {
+    Frame2->setEnabled(enabled);
+    const QColor colour = enabled ? QColor(Qt::black) : greyText();
     setTextColour(Label1, colour);
     setTextColour(Label3, colour);
 }
 
+void Form1::methodOptionSelected(const QRadioButton* option) {
+    for (const RenderMethodRow& row : renderMethods()) {
+        if (methodOption(row.method) == option) {
+            WriteSetting(setting::Option, row.settingCode);
+            enablePageBoxes(row.readsPageBoxes);
+        }
+    }
+}
+
 void Form1::Option1_Click() {
-    applyMethodOption(QStringLiteral("3"), false);
+    methodOptionSelected(Option1);
 }
 void Form1::Option2_Click() {
-    applyMethodOption(QStringLiteral("1"), false);
+    methodOptionSelected(Option2);
 }
 void Form1::Option3_Click() {
-    applyMethodOption(QStringLiteral("2"), false);
+    methodOptionSelected(Option3);
 }
 void Form1::Option4_Click() {
-    applyMethodOption(QStringLiteral("4"), true);
+    methodOptionSelected(Option4);
 }
 
 void Form1::Check5_Click() {
     const bool checked = Check5->isChecked();
     WriteSetting(setting::Check5, checked ? QStringLiteral("1") : QStringLiteral("0"));
-    if (checked) {
-        // The Acrobat method renders every page; it cannot go with first-page-only.
-        if (Option1->isChecked())
-            Option2->setChecked(true);
-        Option1->setEnabled(false);
-    } else {
-        Option1->setEnabled(true);
+    // A method that always renders every page (Acrobat) cannot go with first-page-only: the
+    // default method takes its place.
+    for (const RenderMethodRow& row : renderMethods()) {
+        if (row.allowsFirstPageOnly)
+            continue;
+        QRadioButton* option = methodOption(row.method);
+        if (checked && option->isChecked())
+            methodOption(kDefaultRenderMethod)->setChecked(true);
+        option->setEnabled(!checked);
     }
 }
 

@@ -4,13 +4,10 @@
 // longest gap between two ticks of a 5 ms timer.
 //
 //   run_stall_bench DOCUMENT.pdf [PAGES]   (PAGES: how many pages GflAx renders, default 40)
-#include "AcrobatRasteriser.h"
-#include "BlackWhiteRasteriser.h"
 #include "ConversionRun.h"
 #include "Environment.h"
 #include "EventPump.h"
-#include "GflAxRasteriser.h"
-#include "GhostscriptRasteriser.h"
+#include "RasteriserFor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,16 +20,13 @@ namespace {
 
 class Choices : public RunChoices {
 public:
-    QString method;
+    RenderMethod chosen = kDefaultRenderMethod;
     QString output;
     QString pages;
     bool saveToFolderSelected() const override { return true; }
     bool saveBesideSourceSelected() const override { return false; }
     QString outputFolderText() const override { return output; }
-    bool acrobatSelected() const override { return method == QLatin1String("acrobat"); }
-    bool ghostscriptSelected() const override { return method == QLatin1String("gs"); }
-    bool blackWhiteSelected() const override { return method == QLatin1String("bw"); }
-    bool gflaxSelected() const override { return method == QLatin1String("gflax"); }
+    std::optional<RenderMethod> method() const override { return chosen; }
     int firstPageOnlyState() const override { return 0; }
     QString resolutionText() const override { return QStringLiteral("144"); }
     QString pagesText() const override { return pages; }
@@ -88,19 +82,16 @@ int main(int argc, char** argv) {
     rows.document = QDir().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
     QTextStream out(stdout);
     int status = 0;
-    for (const QString& method : {QStringLiteral("gs"), QStringLiteral("bw"),
-                                 QStringLiteral("acrobat"), QStringLiteral("gflax")}) {
+    for (const RenderMethodRow& row : renderMethods()) {
+        const QString& method = row.word;
         Choices choices;
-        choices.method = method;
+        choices.chosen = row.method;
         choices.pages = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("40");
         choices.output = work.path() + QStringLiteral("/out-") + method;
         QDir().mkpath(choices.output);
         Feedback feedback;
         PageCounter counter;
-        ConversionRun run(rows, choices, feedback,
-                          RasteriserSet{&PDF_To_JPG_Acro, &PDF_To_JPG_GS, &PDF_To_JPG_BW,
-                                        &PDF_To_JPG_GFAX},
-                          &counter);
+        ConversionRun run(rows, choices, feedback, rasteriserFor, &counter);
         QElapsedTimer sinceTick;
         qint64 longest = 0;
         QTimer ticker;

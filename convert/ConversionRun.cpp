@@ -75,9 +75,9 @@ private:
 };
 
 ConversionRun::ConversionRun(FileRows& rows, const RunChoices& choices, RunFeedback& feedback,
-                             RasteriserSet rasterisers, RunObserver* observer)
+                             RasteriserLookup rasterisers, RunObserver* observer)
     : rows_(rows), choices_(choices), feedback_(std::make_unique<CountingFeedback>(feedback)),
-      rasterisers_(rasterisers), observer_(observer ? observer : &silentObserver_) {}
+      rasterisers_(std::move(rasterisers)), observer_(observer ? observer : &silentObserver_) {}
 
 ConversionRun::~ConversionRun() = default;
 
@@ -262,23 +262,11 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
 }
 
 Rasteriser ConversionRun::selectedRasteriser(int* callStep) const {
-    if (choices_.acrobatSelected()) {
-        *callStep = 140;
-        return rasterisers_.acrobat;
-    }
-    if (choices_.ghostscriptSelected()) {
-        *callStep = 144;
-        return rasterisers_.ghostscript;
-    }
-    if (choices_.blackWhiteSelected()) {
-        *callStep = 148;
-        return rasterisers_.blackWhite;
-    }
-    if (choices_.gflaxSelected()) {
-        *callStep = 152;
-        return rasterisers_.gflax;
-    }
-    return nullptr;
+    const std::optional<RenderMethod> method = choices_.method();
+    if (!method)
+        return nullptr;
+    *callStep = renderMethodRow(*method).renderStep;
+    return rasterisers_ ? rasterisers_(*method) : nullptr;
 }
 
 void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {

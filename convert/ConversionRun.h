@@ -17,13 +17,9 @@ class PageConveyor;
 class RunFolder;
 struct PageResult;
 
-// The renderers the run may call, in the order it prefers them; a null entry never runs.
-struct RasteriserSet {
-    Rasteriser acrobat = nullptr;
-    Rasteriser ghostscript = nullptr;
-    Rasteriser blackWhite = nullptr;
-    Rasteriser gflax = nullptr;
-};
+// The renderer of each method (rasteriserFor() in the program, fakes in tests); a method
+// whose renderer is null renders nothing.
+using RasteriserLookup = std::function<Rasteriser(RenderMethod)>;
 
 // One "Start Converting" click: every listed PDF is rendered to JPEG pages in a folder
 // private to the run, each page is turned into a PCX file in the output folder by the
@@ -34,7 +30,7 @@ struct RasteriserSet {
 class ConversionRun : private PageSink {
 public:
     ConversionRun(FileRows& rows, const RunChoices& choices, RunFeedback& feedback,
-                  RasteriserSet rasterisers, RunObserver* observer = nullptr);
+                  RasteriserLookup rasterisers, RunObserver* observer = nullptr);
     ~ConversionRun() override;
 
     // Where the run takes the converter's bytes from: the program's own resource unless
@@ -76,7 +72,7 @@ private:
     FileRows& rows_;
     const RunChoices& choices_;
     std::unique_ptr<CountingFeedback> feedback_;
-    RasteriserSet rasterisers_;
+    RasteriserLookup rasterisers_;
     RunObserver* observer_;
     RunObserver silentObserver_;
     RunState state_;

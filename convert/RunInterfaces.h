@@ -2,9 +2,12 @@
 
 #include "ErrorTrap.h"
 #include "PointerKind.h"
+#include "RenderMethods.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What the conversion run and the renderers read of the user's choices. The main window
 // answers by reading its controls at the moment of asking; tests and the command line
@@ -15,10 +18,8 @@ public:
     virtual bool saveToFolderSelected() const = 0;     // "Save results to this folder:"
     virtual bool saveBesideSourceSelected() const = 0; // "Save results in folder of original file"
     virtual QString outputFolderText() const = 0;      // the output folder box
-    virtual bool acrobatSelected() const = 0;
-    virtual bool ghostscriptSelected() const = 0;
-    virtual bool blackWhiteSelected() const = 0;
-    virtual bool gflaxSelected() const = 0;
+    // The method chosen; none when no method option is selected (nothing is rendered then).
+    virtual std::optional<RenderMethod> method() const = 0;
     virtual int firstPageOnlyState() const = 0; // 1 when "Convert First Page Only" is ticked
     virtual QString resolutionText() const = 0; // the resolution box, as typed
     virtual QString pagesText() const = 0;      // the number-of-pages box, as typed

@@ -45,7 +45,7 @@ void CommandLineOptionsTest::parses_data() {
                        "o",     "--from",    "2",       "--to",      "5",      "--resolution=300",
                        "--ext", "txt",       "--quiet", "--verbose", "--null", "--jobs",
                        "3",     "--mono"}
-        << RenderMethod::Gflax << "o"
+        << RenderMethod::GflAx << "o"
         << "txt" << 2 << 5 << "300" << PixelMode::Mono << false << "qv0" << 3
         << QStringList{"a.pdf", "dir"};
     QTest::newRow("short forms, bundled flags, values attached")
@@ -108,22 +108,21 @@ void CommandLineOptionsTest::answersTheRun() {
     CommandLineOptions options;
     const OptionChoices choices(options);
     QVERIFY(choices.saveBesideSourceSelected() && !choices.saveToFolderSelected());
-    QVERIFY(choices.ghostscriptSelected() && !choices.acrobatSelected() &&
-            !choices.blackWhiteSelected() && !choices.gflaxSelected());
+    QVERIFY(choices.method() == RenderMethod::Ghostscript);
     QCOMPARE(choices.firstPageOnlyState(), 0);
     QCOMPARE(choices.resolutionText(), QStringLiteral("144"));
     QCOMPARE(choices.converterOptions(), QStringList());
     QCOMPARE(choices.firstPage(), 1);
     QCOMPARE(choices.lastPage(), 0);
     options.outputFolder = QStringLiteral("o");
-    options.method = RenderMethod::Gflax;
+    options.method = RenderMethod::GflAx;
     options.firstPageOnly = true;
     options.firstPage = 2;
     options.lastPage = 7;
     options.resolution = QStringLiteral("300");
     QVERIFY(!choices.saveBesideSourceSelected() && choices.saveToFolderSelected());
     QCOMPARE(choices.outputFolderText(), QStringLiteral("o"));
-    QVERIFY(choices.gflaxSelected() && !choices.ghostscriptSelected());
+    QVERIFY(choices.method() == RenderMethod::GflAx);
     QCOMPARE(choices.firstPageOnlyState(), 1);
     QCOMPARE(choices.resolutionText(), QStringLiteral("300"));
     QCOMPARE(choices.firstPage(), 2);
@@ -150,7 +149,7 @@ void CommandLineOptionsTest::lastPageForGflax_data() {
 
 void CommandLineOptionsTest::lastPageForGflax() {
     CommandLineOptions options;
-    options.method = RenderMethod::Gflax;
+    options.method = RenderMethod::GflAx;
     QFETCH(int, first);
     QFETCH(int, last);
     QFETCH(int, documentPages);

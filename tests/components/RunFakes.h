@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EmptyRegistry.h"
+#include "FakeChoices.h"
 #include "RasteriserContext.h"
 #include "RecordingFeedback.h"
 #include "RecordingPageSink.h"
@@ -11,33 +12,6 @@
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
-
-// Answers the renderer's questions from plain values. The resolution box answers the
-// texts in turn (the last one again once they run out), counting how often it was read.
-class FakeChoices : public RunChoices {
-public:
-    QString pages;
-    QStringList resolutions{QStringLiteral("72")};
-    mutable int resolutionReads = 0;
-    int first = 1;
-    int last = 0;
-    int firstPage() const override { return first; }
-    int lastPage() const override { return last; }
-
-    bool saveToFolderSelected() const override { return true; }
-    bool saveBesideSourceSelected() const override { return false; }
-    QString outputFolderText() const override { return QString(); }
-    bool acrobatSelected() const override { return false; }
-    bool ghostscriptSelected() const override { return false; }
-    bool blackWhiteSelected() const override { return false; }
-    bool gflaxSelected() const override { return true; }
-    int firstPageOnlyState() const override { return 0; }
-    QString resolutionText() const override {
-        const int i = qMin(resolutionReads++, int(resolutions.size()) - 1);
-        return resolutions.value(i);
-    }
-    QString pagesText() const override { return pages; }
-};
 
 using FakeFeedback = RecordingFeedback;
 
@@ -56,6 +30,8 @@ struct Sandbox {
             platform::withTrailingSeparator(platform::joinPath(root.path(), QStringLiteral("out")));
         QDir().mkpath(output);
         state.pageFolder = output;
+        choices.chosenMethod = RenderMethod::GflAx;
+        choices.resolutions = {QStringLiteral("72")};
     }
     // The output folder's files, sorted by name case-insensitively.
     QStringList outputNames() const {

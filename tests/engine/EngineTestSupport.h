@@ -102,43 +102,6 @@ public:
     QStringList errorBoxes;
 };
 
-class FakeChoices : public RunChoices {
-public:
-    bool saveToFolderSelected() const override {
-        touch("saveToFolderSelected");
-        return saveToFolder;
-    }
-    bool saveBesideSourceSelected() const override { return saveBesideSource; }
-    QString outputFolderText() const override {
-        touch("outputFolderText");
-        return outputFolder;
-    }
-    bool acrobatSelected() const override {
-        touch("acrobatSelected");
-        return acrobat;
-    }
-    bool ghostscriptSelected() const override { return ghostscript; }
-    bool blackWhiteSelected() const override { return blackWhite; }
-    bool gflaxSelected() const override { return gflax; }
-    int firstPageOnlyState() const override { return 0; }
-    QString resolutionText() const override { return QStringLiteral("200"); }
-    QString pagesText() const override { return QStringLiteral("1"); }
-
-    bool saveToFolder = true;
-    bool saveBesideSource = false;
-    QString outputFolder;
-    bool acrobat = false;
-    bool ghostscript = true;
-    bool blackWhite = false;
-    bool gflax = false;
-
-    void touch(const char* call) const {
-        if (faults)
-            faults->touch(call);
-    }
-    const FaultPlan* faults = nullptr;
-};
-
 class FakeRows : public FileRows {
 public:
     int rowCount() const override { return int(rows.size()); }

@@ -4,6 +4,7 @@
 #include "ConversionRun.h"
 #include "ConverterFile.h"
 #include "EngineTestSupport.h"
+#include "FakeChoices.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 
@@ -32,6 +33,7 @@ struct RendererPlan {
     std::function<void()> during;
     bool handOver = true; // hand each page over as it is written, as the real renderers do
     bool raise = false;   // the renderer fails with a runtime error
+    std::optional<RenderMethod> withoutRenderer; // a method the run finds no renderer for
 };
 
 RendererPlan& plan() {
@@ -69,6 +71,22 @@ void fakeBlackWhite(const QString& s, RasteriserContext& c) {
 }
 void fakeGflax(const QString& s, RasteriserContext& c) {
     fakeRender(QStringLiteral("gflax"), s, c);
+}
+
+Rasteriser fakeRasteriserFor(RenderMethod method) {
+    if (plan().withoutRenderer == method)
+        return nullptr;
+    switch (method) {
+    case RenderMethod::Ghostscript:
+        return fakeGhostscript;
+    case RenderMethod::BlackWhite:
+        return fakeBlackWhite;
+    case RenderMethod::Acrobat:
+        return fakeAcrobat;
+    case RenderMethod::GflAx:
+        return fakeGflax;
+    }
+    return nullptr;
 }
 
 // Records its arguments (one a line, "--end--" after each call) and writes a stand-in PCX.
@@ -128,8 +146,8 @@ private slots:
     void progressForThreeFiles();
     void fileWithoutPagesIsReportedAndTheNextConverts();
     void pagesOfAFailedRenderAreRemoved();
-    void rendererOrder_data();
-    void rendererOrder();
+    void eachMethodItsRenderer_data();
+    void eachMethodItsRenderer();
     void whichImagesAreConverted_data();
     void whichImagesAreConverted();
     void existingConverterIsUsedWithExactArguments();
@@ -190,11 +208,9 @@ void ConversionRunTest::init() {
     observer_ = RecordingObserver();
     faults_ = FaultPlan();
     feedback_.faults = &faults_;
-    choices_.faults = &faults_;
+    choices_.onCall = [this](const char* call) { faults_.touch(call); };
     rows_.faults = &faults_;
-    run_ = new ConversionRun(rows_, choices_, feedback_,
-                             RasteriserSet{fakeAcrobat, fakeGhostscript, fakeBlackWhite, fakeGflax},
-                             &observer_);
+    run_ = new ConversionRun(rows_, choices_, feedback_, fakeRasteriserFor, &observer_);
 }
 
 void ConversionRunTest::cleanup() {
@@ -339,29 +355,26 @@ void ConversionRunTest::pagesOfAFailedRenderAreRemoved() {
     QVERIFY(!QFile::exists(callLog_));
 }
 
-void ConversionRunTest::rendererOrder_data() {
-    QTest::addColumn<bool>("acrobat");
-    QTest::addColumn<bool>("ghostscript");
-    QTest::addColumn<bool>("blackWhite");
-    QTest::addColumn<bool>("gflax");
+void ConversionRunTest::eachMethodItsRenderer_data() {
+    QTest::addColumn<QString>("method"); // the command line's word; empty: none chosen
+    QTest::addColumn<bool>("hasRenderer");
     QTest::addColumn<QString>("used");
-    QTest::newRow("all: acrobat") << true << true << true << true << "acrobat";
-    QTest::newRow("ghostscript first") << false << true << true << true << "ghostscript";
-    QTest::newRow("black and white next") << false << false << true << true << "blackWhite";
-    QTest::newRow("gflax last") << false << false << false << true << "gflax";
-    QTest::newRow("none") << false << false << false << false << "";
+    QTest::newRow("acrobat") << "acrobat" << true << "acrobat";
+    QTest::newRow("ghostscript") << "gs" << true << "ghostscript";
+    QTest::newRow("black and white") << "bw" << true << "blackWhite";
+    QTest::newRow("gflax") << "gflax" << true << "gflax";
+    QTest::newRow("none") << "" << true << "";
+    QTest::newRow("a method without a renderer") << "bw" << false << "";
 }
 
-void ConversionRunTest::rendererOrder() {
-    QFETCH(bool, acrobat);
-    QFETCH(bool, ghostscript);
-    QFETCH(bool, blackWhite);
-    QFETCH(bool, gflax);
+void ConversionRunTest::eachMethodItsRenderer() {
+    QFETCH(QString, method);
+    QFETCH(bool, hasRenderer);
     QFETCH(QString, used);
-    choices_.acrobat = acrobat;
-    choices_.ghostscript = ghostscript;
-    choices_.blackWhite = blackWhite;
-    choices_.gflax = gflax;
+    choices_.chosenMethod = renderMethodNamed(method);
+    QCOMPARE(choices_.chosenMethod.has_value(), !method.isEmpty());
+    if (!hasRenderer)
+        plan().withoutRenderer = choices_.chosenMethod;
     const QString pdf = source(QStringLiteral("a.pdf"));
     rows_.rows << pdf;
     placeFakeConverter();
@@ -786,10 +799,10 @@ void ConversionRunTest::stepNumbersOfTheBoxes_data() {
     QTest::newRow("hourglass per file") << "setPointer#2" << "" << 128;
     QTest::newRow("save to folder test") << "saveToFolderSelected" << "" << 130;
     QTest::newRow("output folder") << "outputFolderText#2" << "" << 132;
-    QTest::newRow("method selection") << "acrobatSelected" << "" << 138;
+    QTest::newRow("method selection") << "method" << "" << 138;
     QTest::newRow("acrobat") << "" << "acrobat" << 140;
-    QTest::newRow("ghostscript") << "" << "ghostscript" << 144;
-    QTest::newRow("black and white") << "" << "blackWhite" << 148;
+    QTest::newRow("ghostscript") << "" << "gs" << 144;
+    QTest::newRow("black and white") << "" << "bw" << 148;
     QTest::newRow("gflax") << "" << "gflax" << 152;
     QTest::newRow("pointer back") << "setPointer#3" << "" << 178;
     QTest::newRow("bar reset") << "setProgressValue#2" << "" << 180;
@@ -804,11 +817,8 @@ void ConversionRunTest::stepNumbersOfTheBoxes() {
     placeFakeConverter();
     faults_.failing = failing;
     if (!method.isEmpty()) {
-        choices_.ghostscript = false;
-        choices_.acrobat = method == QLatin1String("acrobat");
-        choices_.ghostscript = method == QLatin1String("ghostscript");
-        choices_.blackWhite = method == QLatin1String("blackWhite");
-        choices_.gflax = method == QLatin1String("gflax");
+        choices_.chosenMethod = renderMethodNamed(method);
+        QVERIFY(choices_.chosenMethod);
         plan().raise = true;
     }
 

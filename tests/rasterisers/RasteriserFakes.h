@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeChoices.h"
 #include "RasteriserContext.h"
 #include "RecordingFeedback.h"
 #include "RecordingPageSink.h"
@@ -12,28 +13,6 @@
 
 #include "Environment.h"
 #include "Separator.h"
-
-// Answers the renderer's questions from plain values.
-class FakeChoices : public RunChoices {
-public:
-    int firstPageOnly = 0;
-    int timeoutSeconds = 600;
-    int noProgressTimeoutSeconds() const override { return timeoutSeconds; }
-    int first = 1;
-    int last = 0;
-    int firstPage() const override { return first; }
-    int lastPage() const override { return last; }
-    bool saveToFolderSelected() const override { return true; }
-    bool saveBesideSourceSelected() const override { return false; }
-    QString outputFolderText() const override { return QString(); }
-    bool acrobatSelected() const override { return false; }
-    bool ghostscriptSelected() const override { return true; }
-    bool blackWhiteSelected() const override { return false; }
-    bool gflaxSelected() const override { return false; }
-    int firstPageOnlyState() const override { return firstPageOnly; }
-    QString resolutionText() const override { return QString(); }
-    QString pagesText() const override { return QString(); }
-};
 
 using FakeFeedback = RecordingFeedback;
 
