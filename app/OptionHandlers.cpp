@@ -1,5 +1,6 @@
 // The option controls of the main window: each change is stored at once.
 #include "ApplicationTitle.h"
+#include "Dialogs.h"
 #include "ErrorTrap.h"
 #include "Form1.h"
 #include "PathUtils.h"

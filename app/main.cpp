@@ -1,10 +1,14 @@
 #include "CommandLine.h"
 #include "Form1.h"
+#include "QtDesktopShell.h"
 #include "StartupArguments.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // Home page, sample folder and documents handed to the desktop go to the real one.
+    static platform::QtDesktopShell desktop;
+    platform::setDesktopShell(&desktop);
     // Batch conversion from the command line needs no display.
     if (isCommandLineConversion(argc, argv))
         return runCommandLine(argc, argv);

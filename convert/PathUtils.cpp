@@ -1,10 +1,10 @@
 #include "PathUtils.h"
 
-#include "Dialogs.h"
 #include "EventPump.h"
 #include "FileSystem.h"
 #include "RuntimeError.h"
 #include "Separator.h"
+#include "SystemErrors.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -96,23 +96,6 @@ void plainDelete(const QString& pattern) {
     }
 }
 
-#ifndef Q_OS_WIN
-int openErrorNumber(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return platform::ErrPathNotFound;
-    case EACCES:
-    case EPERM:
-        return platform::ErrPermissionDenied;
-    default:
-        return platform::ErrPathFileAccess;
-    }
-}
-#endif
-
 // Creates the file and writes all bytes; raises on failure, removing a partial file.
 void writeNewFile(const QByteArray& bytes, const QString& path) {
 #ifdef Q_OS_WIN
@@ -134,7 +117,7 @@ void writeNewFile(const QByteArray& bytes, const QString& path) {
         throw errorFor(platform::ErrPathFileAccess, path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        throw errorFor(openErrorNumber(errno), path);
+        throw errorFor(platform::errorNumberForErrno(errno), path);
     qsizetype done = 0;
     bool ok = true;
     while (done < bytes.size()) {
@@ -297,11 +280,6 @@ bool IsExistingFile(const QString& path) {
     struct stat info {};
     return statPath(path, info) && S_ISREG(info.st_mode);
 #endif
-}
-
-QString BrowseForFolder(platform::Dialogs& dialogs, const QString& prompt,
-                        const QString& startFolder) {
-    return dialogs.browseForFolder(prompt, startFolder);
 }
 
 QString documentBaseName(const QString& source) {

@@ -4,10 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace platform {
-class Dialogs;
-}
-
 // File, folder and path helpers shared by the conversion and the file list. Paths use the
 // platform's own separator; the text helpers treat paths as plain text (nothing trimmed,
 // case kept, nothing made absolute).
@@ -64,8 +60,3 @@ FileNameArray ListFiles(const QString& folder, const QString& pattern);
 // or not this user may read it. False for folders, missing paths and other kinds of
 // entries. Never raises.
 bool IsExistingFile(const QString& path);
-
-// The folder picker: the chosen folder as the dialog gives it (no trailing separator
-// except for a root), or empty text when cancelled.
-QString BrowseForFolder(platform::Dialogs& dialogs, const QString& prompt,
-                        const QString& startFolder);

@@ -1,32 +1,30 @@
 #include "DesktopShell.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 namespace platform {
 
 namespace {
-DesktopShell*& overrideShell() {
+
+// No desktop to hand anything to: every request fails as if nothing could take it.
+class NoDesktopShell : public DesktopShell {
+public:
+    bool openUrl(const QString&) override { return false; }
+    bool openPath(const QString&) override { return false; }
+};
+
+DesktopShell*& installedShell() {
     static DesktopShell* shell = nullptr;
     return shell;
 }
+
 } // namespace
 
-bool QtDesktopShell::openUrl(const QString& url) {
-    return QDesktopServices::openUrl(QUrl(url));
-}
-
-bool QtDesktopShell::openPath(const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
 DesktopShell& desktopShell() {
-    static QtDesktopShell real;
-    return overrideShell() ? *overrideShell() : real;
+    static NoDesktopShell none;
+    return installedShell() ? *installedShell() : none;
 }
 
 void setDesktopShell(DesktopShell* shell) {
-    overrideShell() = shell;
+    installedShell() = shell;
 }
 
 } // namespace platform

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace platform {
 
-// Hands URLs, folders and documents to the desktop ("through the shell"). Replaceable so
-// that no test ever opens a browser or a file manager.
+// Hands URLs, folders and documents to the desktop ("through the shell"). The program
+// installs the real desktop at start-up (QtDesktopShell, in the gui library); until then,
+// and in tests without a fake, nothing is opened, so no test ever opens a browser or a
+// file manager.
 class DesktopShell {
 public:
     virtual ~DesktopShell() = default;
@@ -16,13 +17,7 @@ public:
     virtual bool openPath(const QString& path) = 0;
 };
 
-class QtDesktopShell : public DesktopShell {
-public:
-    bool openUrl(const QString& url) override;
-    bool openPath(const QString& path) override;
-};
-
 DesktopShell& desktopShell();
-void setDesktopShell(DesktopShell* shell); // nullptr: back to the real desktop
+void setDesktopShell(DesktopShell* shell); // nullptr: no desktop, nothing opens
 
 } // namespace platform

@@ -1,15 +1,9 @@
 #include "ErrorTrap.h"
 
-#include "Dialogs.h"
 #include "RuntimeError.h"
 #include "SupportInfo.h"
 
 namespace platform {
-
-void DialogsErrorSink::showErrorBox(const QString& text) {
-    dialogs_.messageBox(text, QStringLiteral("Application Error"), BoxIcon::Warning,
-                        BoxButtons::Ok);
-}
 
 ErrorTrap::ErrorTrap(QString locationTag, ErrorBoxSink& sink)
     : tag_(std::move(locationTag)), sink_(sink) {}

@@ -5,23 +5,11 @@
 
 namespace platform {
 
-class Dialogs;
-
 // Shows the "Application Error" box of a trapped procedure.
 class ErrorBoxSink {
 public:
     virtual ~ErrorBoxSink() = default;
     virtual void showErrorBox(const QString& text) = 0;
-};
-
-// The sink that shows the box through a Dialogs implementation.
-class DialogsErrorSink : public ErrorBoxSink {
-public:
-    explicit DialogsErrorSink(Dialogs& dialogs) : dialogs_(dialogs) {}
-    void showErrorBox(const QString& text) override;
-
-private:
-    Dialogs& dialogs_;
 };
 
 // Runs the numbered steps of a trapped procedure. A step that raises shows the error box

@@ -2,6 +2,7 @@
 
 #include "RuntimeError.h"
 #include "Separator.h"
+#include "SystemErrors.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -107,45 +108,18 @@ int attributesOfMode(mode_t mode) {
     return value;
 }
 
-// Error number for a failed lstat/stat of a path.
+// Error number for a failed lstat/stat of a path: a missing last component is a missing
+// file, a missing folder on the way a missing path.
 int statErrorNumber(int error, const QByteArray& path) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return ErrPermissionDenied;
-    case ENOENT: {
-        // A missing last component is a missing file; a missing folder on the way is a
-        // missing path.
-        const int cut = path.lastIndexOf(char(separatorChar().unicode()));
-        if (cut <= 0)
-            return ErrFileNotFound;
-        struct stat parent {};
-        return ::stat(path.left(cut).constData(), &parent) == 0 && S_ISDIR(parent.st_mode)
-                   ? ErrFileNotFound
-                   : ErrPathNotFound;
-    }
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return ErrPathNotFound;
-    default:
-        return ErrPathFileAccess;
-    }
-}
-
-int openDirErrorNumber(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return ErrPermissionDenied;
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return ErrPathNotFound;
-    default:
-        return ErrPathFileAccess;
-    }
+    if (error != ENOENT)
+        return errorNumberForErrno(error);
+    const int cut = path.lastIndexOf(char(separatorChar().unicode()));
+    if (cut <= 0)
+        return ErrFileNotFound;
+    struct stat parent {};
+    return ::stat(path.left(cut).constData(), &parent) == 0 && S_ISDIR(parent.st_mode)
+               ? ErrFileNotFound
+               : ErrPathNotFound;
 }
 
 // What a directory entry is, following a symbolic link to its target.
@@ -186,7 +160,7 @@ public:
             throw errorFor(ErrPathNotFound, folder);
         dir_ = ::opendir(encoded.constData());
         if (!dir_)
-            throw errorFor(openDirErrorNumber(errno), folder);
+            throw errorFor(errorNumberForErrno(errno), folder);
     }
     ~DirectoryReader() { ::closedir(dir_); }
     DirectoryReader(const DirectoryReader&) = delete;

@@ -71,17 +71,22 @@ void checkPrivateToUser(const QString& path, PrivacyKind kind, const QString& co
     if (::stat(QFile::encodeName(holder).constData(), &holderInfo) != 0)
         refuse(ErrPermissionDenied, kind, path,
                QStringLiteral("is in a folder that cannot be examined"), consequence);
-    if (holderInfo.st_uid != ::geteuid() && holderInfo.st_uid != 0)
+    switch (folderGuardOf(holderInfo.st_uid, holderInfo.st_mode)) {
+    case FolderGuard::OwnedByAnother:
         refuse(ErrPermissionDenied, kind, path,
                QStringLiteral("is in the folder %1, which ").arg(holder) +
                    ownerText(holderInfo.st_uid),
                consequence);
-    if ((holderInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (holderInfo.st_mode & S_ISVTX) == 0)
+    case FolderGuard::OpenToOthers:
         refuse(ErrPermissionDenied, kind, path,
                QStringLiteral("is in the folder %1, where other users could replace it (they may "
                               "write to it and it is not sticky)")
                    .arg(holder),
                consequence);
+    case FolderGuard::Private:
+    case FolderGuard::Guarded:
+        break;
+    }
 #else
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
@@ -96,5 +101,19 @@ void checkPrivateToUser(const QString& path, PrivacyKind kind, const QString& co
                consequence);
 #endif
 }
+
+#ifdef Q_OS_UNIX
+FolderGuard folderGuardOf(unsigned owner, unsigned mode) {
+    const uid_t user = ::geteuid();
+    const bool othersMayWrite = (mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (owner == user && !othersMayWrite)
+        return FolderGuard::Private;
+    if (owner != user && owner != 0)
+        return FolderGuard::OwnedByAnother;
+    if (othersMayWrite && (mode & S_ISVTX) == 0)
+        return FolderGuard::OpenToOthers;
+    return FolderGuard::Guarded;
+}
+#endif
 
 } // namespace platform

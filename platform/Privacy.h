@@ -25,4 +25,19 @@ enum class PrivacyKind {
 void checkPrivateToUser(const QString& path, PrivacyKind kind,
                         const QString& consequence = QString());
 
+#ifdef Q_OS_UNIX
+// Whether anyone but this user could rename or replace what a folder holds: its owner
+// always could, and so could anyone who may write to it unless it is sticky (like /tmp).
+// The system's own folders count as safe.
+enum class FolderGuard {
+    Private,        // this user's, and neither its group nor others may write to it
+    Guarded,        // shared, but no one else can swap what this user keeps in it
+    OwnedByAnother, // belongs to another user
+    OpenToOthers,   // others may write to it and it is not sticky
+};
+
+// The guard of a folder with this owner (user id) and mode, as stat() gives them.
+FolderGuard folderGuardOf(unsigned owner, unsigned mode);
+#endif
+
 } // namespace platform

@@ -38,23 +38,24 @@ QString userWorkFolder() {
     if (::access(name.constData(), W_OK | X_OK) != 0)
         refuseTemp(ErrPermissionDenied, temp, QStringLiteral("cannot be written to"));
 
-    const uid_t user = ::geteuid();
-    const bool othersMayWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    if (info.st_uid == user && !othersMayWrite)
+    // This user's alone: used as it is. Shared: a private folder in it is safe only if no
+    // one else may rename it away and put another in its place.
+    switch (folderGuardOf(info.st_uid, info.st_mode)) {
+    case FolderGuard::Private:
         return temp + separator();
-
-    // Shared. A private folder in it is safe only if no one else may rename it away and
-    // put another in its place: the owner of the temporary folder always could, anyone
-    // who may write to it could unless it is sticky.
-    if (info.st_uid != user && info.st_uid != 0)
+    case FolderGuard::OwnedByAnother:
         refuseTemp(ErrPermissionDenied, temp,
                    QStringLiteral("belongs to another user (user id %1), who could replace "
                                   "anything in it; set TEMP to a folder of your own")
                        .arg(info.st_uid));
-    if (othersMayWrite && (info.st_mode & S_ISVTX) == 0)
+    case FolderGuard::OpenToOthers:
         refuseTemp(ErrPermissionDenied, temp,
                    QStringLiteral("can be changed by other users and is not sticky, so they could "
                                   "replace anything in it; set TEMP to a folder of your own"));
+    case FolderGuard::Guarded:
+        break;
+    }
+    const uid_t user = ::geteuid();
     const QString folder = withTrailingSeparator(temp) + QStringLiteral("rastrelle-%1").arg(user);
     // Made only this user's from the start; an existing entry of that name is checked,
     // never followed or changed.

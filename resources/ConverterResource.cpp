@@ -1,6 +1,6 @@
-// The resources live in this library; this file gives it something to compile.
+// The converter resource lives in this library; this file gives it something to compile.
 namespace resources {
-int linked() {
+int converterLinked() {
     return 1;
 }
 } // namespace resources

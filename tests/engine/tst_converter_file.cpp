@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -108,8 +109,20 @@ void ConverterFileTest::pathIsInTheTemporaryFolder() {
     QCOMPARE(ConverterPath(), temp + platform::separator() + QStringLiteral("nconvert.exe"));
 }
 
+// The converter resource the engine carries: its registration, undone while one test runs.
+static void initConverterResource() {
+    Q_INIT_RESOURCE(converter);
+}
+static void cleanupConverterResource() {
+    Q_CLEANUP_RESOURCE(converter);
+}
+
 void ConverterFileTest::missingResourceRaises() {
-    // This test program carries no converter.
+    // As in a program built without the converter.
+    QVERIFY(QFile::exists(QStringLiteral(":/CUSTOM/101")));
+    cleanupConverterResource();
+    const auto restore = qScopeGuard([] { initConverterResource(); });
+    QVERIFY(!QFile::exists(QStringLiteral(":/CUSTOM/101")));
     try {
         LoadConverterResource();
         QFAIL("no error raised");

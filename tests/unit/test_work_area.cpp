@@ -1,6 +1,7 @@
 // Where the user's working files go: the temporary folder itself when it is private to
 // the user, a folder of the user's own inside it when others share it, and a clear
 // refusal when neither can be trusted.
+#include "Privacy.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 #include "WorkArea.h"
@@ -12,6 +13,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(platform::FolderGuard)
 
 namespace {
 
@@ -48,6 +51,8 @@ private slots:
     void whereTheWorkFolderIs();
     void ownFolderMustBeTheUsersAlone_data();
     void ownFolderMustBeTheUsersAlone();
+    void whoCouldSwapWhatAFolderHolds_data();
+    void whoCouldSwapWhatAFolderHolds();
 
 private:
     QTemporaryDir* dir_ = nullptr;
@@ -170,6 +175,32 @@ void TestWorkArea::ownFolderMustBeTheUsersAlone() {
     else
         QCOMPARE(got, QStringLiteral("error 70: The folder ") + own + QLatin1Char(' ') + problem +
                           QStringLiteral("; nothing of this program's is kept there."));
+}
+
+void TestWorkArea::whoCouldSwapWhatAFolderHolds_data() {
+    using platform::FolderGuard;
+    QTest::addColumn<QString>("owner"); // "self", "system" or "other"
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<FolderGuard>("guard");
+
+    QTest::newRow("own, private") << "self" << 0700 << FolderGuard::Private;
+    QTest::newRow("own, others may read") << "self" << 0755 << FolderGuard::Private;
+    QTest::newRow("own, shared and sticky") << "self" << 01777 << FolderGuard::Guarded;
+    QTest::newRow("own, group may write") << "self" << 0770 << FolderGuard::OpenToOthers;
+    QTest::newRow("the system's, sticky, like /tmp") << "system" << 01777 << FolderGuard::Guarded;
+    QTest::newRow("the system's, open") << "system" << 0777 << FolderGuard::OpenToOthers;
+    QTest::newRow("someone else's, private") << "other" << 0700 << FolderGuard::OwnedByAnother;
+    QTest::newRow("someone else's, sticky") << "other" << 01777 << FolderGuard::OwnedByAnother;
+}
+
+void TestWorkArea::whoCouldSwapWhatAFolderHolds() {
+    QFETCH(QString, owner);
+    QFETCH(int, mode);
+    QFETCH(platform::FolderGuard, guard);
+    const uid_t id = owner == QLatin1String("self")     ? ::geteuid()
+                     : owner == QLatin1String("system") ? 0
+                                                        : kNobody;
+    QCOMPARE(platform::folderGuardOf(id, unsigned(S_IFDIR | mode)), guard);
 }
 
 QTEST_MAIN(TestWorkArea)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ErrorTrap.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -57,4 +59,19 @@ private:
     QWidget* owner_;
 };
 
+// The sink that shows a trapped procedure's box through a Dialogs implementation.
+class DialogsErrorSink : public ErrorBoxSink {
+public:
+    explicit DialogsErrorSink(Dialogs& dialogs) : dialogs_(dialogs) {}
+    void showErrorBox(const QString& text) override;
+
+private:
+    Dialogs& dialogs_;
+};
+
 } // namespace platform
+
+// The folder picker: the chosen folder as the dialog gives it (no trailing separator
+// except for a root), or empty text when cancelled.
+QString BrowseForFolder(platform::Dialogs& dialogs, const QString& prompt,
+                        const QString& startFolder);

@@ -54,4 +54,14 @@ OpenFilesResult QtDialogs::openFiles(const QString& title, const QString& filter
     return result;
 }
 
+void DialogsErrorSink::showErrorBox(const QString& text) {
+    dialogs_.messageBox(text, QStringLiteral("Application Error"), BoxIcon::Warning,
+                        BoxButtons::Ok);
+}
+
 } // namespace platform
+
+QString BrowseForFolder(platform::Dialogs& dialogs, const QString& prompt,
+                        const QString& startFolder) {
+    return dialogs.browseForFolder(prompt, startFolder);
+}
