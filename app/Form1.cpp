@@ -7,7 +7,6 @@
 #include "FileListView.h"
 #include "GflAxRasteriser.h"
 #include "GhostscriptRasteriser.h"
-#include "ProcessRunner.h"
 #include "RunShutdown.h"
 #include "ProgressBarWithText.h"
 #include "WindowDialogs.h"
