@@ -133,6 +133,8 @@ QByteArray StartedProcess::readOutput() {
 }
 
 QByteArray StartedProcess::readErrorOutput() {
+    if (process_.processChannelMode() != QProcess::SeparateChannels)
+        return QByteArray(); // forwarded, or merged into the output
     return process_.readAllStandardError();
 }
 
