@@ -1,7 +1,6 @@
 #include "CommandLineSignals.h"
 
 #include "ConsoleLines.h"
-#include "ProcessRunner.h"
 #include "RunShutdown.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,6 @@
 #include "ApplicationTitle.h"
 #include "EventPump.h"
 #include "FileListView.h"
-#include "ProcessRunner.h"
 #include "RasteriserFor.h"
 #include "RunShutdown.h"
 #include "ProgressBarWithText.h"

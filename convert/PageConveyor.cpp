@@ -1,16 +1,19 @@
 #include "PageConveyor.h"
 
-#include "ProcessRunner.h"
 #include "Rounding.h"
 #include "RunInterfaces.h"
-#include "StartedProcesses.h"
+#include "ShellFailures.h"
+#include "StartedProcess.h"
 
 #include <QEventLoop>
 #include <QSet>
 
+using platform::ProcessLaunch;
+using platform::ProcessOutput;
+using platform::StartedProcess;
+
 namespace {
 
-constexpr int kPollMilliseconds = 100;
 constexpr int kExitWaitMilliseconds = 2000;
 
 QSet<PageConveyor*>& liveConveyors() {
@@ -29,8 +32,6 @@ QString firstLine(const QByteArray& output) {
 PageConveyor::PageConveyor(QString converterPath, Arguments arguments, Done onDone)
     : converterPath_(std::move(converterPath)), arguments_(std::move(arguments)),
       onDone_(std::move(onDone)) {
-    ticker_.setInterval(kPollMilliseconds);
-    connect(&ticker_, &QTimer::timeout, this, &PageConveyor::tick);
     liveConveyors().insert(this);
 }
 
@@ -38,18 +39,15 @@ void PageConveyor::finishAllForExit() {
     for (PageConveyor* conveyor : liveConveyors()) {
         conveyor->exiting_ = true;
         conveyor->queue_.clear();
-        if (conveyor->process_ && conveyor->process_->waitForFinished(kExitWaitMilliseconds))
+        if (conveyor->process_ && conveyor->process_->waitBriefly(kExitWaitMilliseconds))
             conveyor->finished();
     }
 }
 
 PageConveyor::~PageConveyor() {
     liveConveyors().remove(this);
-    if (process_) {
-        process_->disconnect(this);
-        process_->kill();
-        process_->waitForFinished(1000);
-    }
+    if (process_)
+        process_->disconnect(this); // destroyed with it, and killed if still running
 }
 
 void PageConveyor::setProgress(ProgressDisplay* bar, int fileCount) {
@@ -82,27 +80,22 @@ void PageConveyor::waitUntilAtMost(int count) {
 void PageConveyor::startNext() {
     while (!exiting_ && !queue_.isEmpty() && !process_) {
         current_ = queue_.dequeue();
-        auto process = std::make_unique<QProcess>();
-        prepareProcess(*process);
-        process->setProcessChannelMode(QProcess::SeparateChannels);
-        process->setStandardOutputFile(QProcess::nullDevice());
-        process->setProgram(converterPath_);
-        process->setArguments(arguments_(current_));
-        connect(process.get(), &QProcess::finished, this, &PageConveyor::finished);
-        process->start();
-        if (!process->waitForStarted(-1)) {
-            PageResult result{current_, int(kShellErrorBase + 53), process->errorString()};
+        auto process = std::make_unique<StartedProcess>();
+        connect(process.get(), &StartedProcess::ended, this, &PageConveyor::finished);
+        if (!process->start(ProcessLaunch{
+                converterPath_, arguments_(current_), QString(), {}, ProcessOutput::ErrorOnly})) {
+            PageResult result{current_, int(kShellErrorBase + 53), process->errorText()};
             onDone_(result);
             emit pageFinished();
             continue;
         }
-        registerStarted(process.get());
         process_ = std::move(process);
-        polls_ = 0;
         if (bar_) {
-            caption_ = bar_->progressText();
-            startValue_ = int(platform::roundHalfEven(bar_->progressValue()));
-            ticker_.start();
+            animation_.emplace(bar_, bar_->progressText(),
+                               int(platform::roundHalfEven(bar_->progressValue())), fileCount_);
+            process_->watch([this] { return animation_->poll(); });
+        } else {
+            animation_.reset();
         }
     }
 }
@@ -110,30 +103,17 @@ void PageConveyor::startNext() {
 void PageConveyor::finished() {
     if (!process_)
         return;
-    ticker_.stop();
-    std::unique_ptr<QProcess> process = std::move(process_);
+    std::unique_ptr<StartedProcess> process = std::move(process_);
     process->disconnect(this);
     PageResult result;
     result.job = current_;
-    result.exitCode = process->exitStatus() == QProcess::CrashExit ? 128 + process->exitCode()
-                                                                   : process->exitCode();
-    result.message = firstLine(process->readAllStandardError());
+    result.exitCode = process->exitCode();
+    result.message = firstLine(process->readErrorOutput());
     result.exiting = exiting_;
     process.release()->deleteLater();
-    if (bar_)
-        bar_->setProgressText(waitEndText(caption_));
+    if (animation_)
+        animation_->finish();
     onDone_(result);
     startNext();
     emit pageFinished();
-}
-
-void PageConveyor::tick() {
-    if (!bar_)
-        return;
-    ++polls_;
-    const WaitTick tick = waitTickFor(polls_, caption_, startValue_, fileCount_);
-    if (tick.setsText)
-        bar_->setProgressText(tick.text);
-    if (tick.setsValue)
-        bar_->setProgressValue(tick.value);
 }

@@ -1,28 +1,33 @@
 #pragma once
 
 #include <QObject>
-#include <QProcess>
 #include <QQueue>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "WaitAnimation.h"
 
 class ProgressDisplay;
 
+namespace platform {
+class StartedProcess;
+}
+
 // One page on its way from image to PCX file.
 struct PageJob {
-    int page = 0;       // 1-based position in its document
-    QString imageName;  // the page image's name in imageFolder
+    int page = 0;      // 1-based position in its document
+    QString imageName; // the page image's name in imageFolder
     QString imageFolder;
-    QString pcxPath;    // where the PCX file goes
+    QString pcxPath; // where the PCX file goes
 };
 
 struct PageResult {
     PageJob job;
-    int exitCode = 0;   // the converter's; negative when it could not be started
-    QString message;    // the first line the converter printed on standard error
+    int exitCode = 0;     // the converter's; negative when it could not be started
+    QString message;      // the first line the converter printed on standard error
     bool exiting = false; // reported on the way out of the program: report, nothing more
 };
 
@@ -59,7 +64,6 @@ signals:
 private:
     void startNext();
     void finished();
-    void tick();
 
     QString converterPath_;
     Arguments arguments_;
@@ -67,11 +71,8 @@ private:
     ProgressDisplay* bar_ = nullptr;
     int fileCount_ = 1;
     QQueue<PageJob> queue_;
-    std::unique_ptr<QProcess> process_;
+    std::unique_ptr<platform::StartedProcess> process_;
     PageJob current_;
-    QTimer ticker_;
-    int polls_ = 0;
-    QString caption_;
-    int startValue_ = 0;
+    std::optional<WaitAnimation> animation_; // of the page being converted
     bool exiting_ = false;
 };

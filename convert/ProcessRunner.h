@@ -6,17 +6,9 @@
 
 #include <functional>
 
-#include "StartedProcesses.h"
+#include "LaunchPlan.h"
 
 class ProgressDisplay;
-
-// Window show states of the launch calls (0 hidden ... 6 minimised without activation).
-enum ShowState : int {
-    ShowHidden = 0,
-    ShowNormal = 1,
-    ShowMinimised = 2,
-    ShowMinimisedNoActivate = 6
-};
 
 // The runtime's error state as the launch calls set and read it.
 struct ShellErrorState {
@@ -72,45 +64,3 @@ int ShellOpenAndWatch(const QString& file, int& showState, const QString& workin
 int ShellAndWait(const QString& program, const QStringList& arguments, int windowStyle = -1,
                  ProgressDisplay* bar = nullptr, const QString& caption = QString(),
                  int startValue = 0, int fileCount = 1);
-
-// EndAllStartedProcesses (closing the window) is declared in StartedProcesses.h.
-
-// ---- Details the window, the run and the tests look at -------------------------------
-
-// What GShell last launched (after its show-state rules), so callers can check the rules
-// without starting anything.
-struct LaunchRecord {
-    QString file;      // without surrounding double quotes
-    int showState = 0; // the show state actually used
-    QString workingFolder;
-    QString operation;
-    QString parameters;
-};
-const LaunchRecord& lastLaunch();
-
-// Base added to an error number by ShellOpenAndWait and ShellAndWait.
-constexpr long long kShellErrorBase = -2147221504LL;
-// Error number of a shell failure that has no runtime error of its own.
-constexpr int kShellDefaultErrorBase = -2147220456;
-
-// The error state GShell sets for a failing result (0..32): number and description.
-struct ShellFailure {
-    int number = 0;
-    QString description;
-};
-ShellFailure shellFailureFor(int result);
-
-// True for a file that runs as a script of its own (".sh" here, ".bat" on Windows).
-bool isScriptFile(const QString& file);
-
-// What one 100 ms poll of ShellAndWait does to the bar: k is the poll count after this
-// poll. Empty members leave the bar as it is.
-struct WaitTick {
-    bool setsText = false;
-    QString text;
-    bool setsValue = false;
-    double value = 0.0;
-};
-WaitTick waitTickFor(int k, const QString& caption, int startValue, int fileCount);
-// The bar's text once the wait is over.
-QString waitEndText(const QString& caption);

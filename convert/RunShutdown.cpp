@@ -1,11 +1,11 @@
 #include "RunShutdown.h"
 
 #include "PageConveyor.h"
-#include "ProcessRunner.h"
 #include "RunFolder.h"
+#include "StartedProcess.h"
 
 void EndRunsForExit() {
     PageConveyor::finishAllForExit();
-    EndAllStartedProcesses();
+    platform::StartedProcess::endAll();
     RunFolder::removeAllOpen();
 }

@@ -1,4 +1,4 @@
-#include "ProcessRunner.h"
+#include "ShellFailures.h"
 
 // The error state GShell sets for each failing result of a launch.
 ShellFailure shellFailureFor(int result) {

@@ -1,7 +1,10 @@
 // GShell and ShellOpenAndWait: show-state rules, the failure table, scripts run in their
 // working folder, and the desktop never really opened.
 #include "EngineTestSupport.h"
+#include "LaunchPlan.h"
 #include "ProcessRunner.h"
+#include "ShellFailures.h"
+#include "StartedProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,13 +73,14 @@ void GShellTest::showStateRules() {
     DesktopShellOverride desktop;
     const QString folder = withFolder ? dir_.path() : QString();
 
+    const LaunchPlan plan = planLaunch(file, show, parameters, folder, QStringLiteral("print"));
     GShell(file, show, parameters, folder, QStringLiteral("print"));
 
-    QCOMPARE(lastLaunch().file, recordedFile);
-    QCOMPARE(lastLaunch().showState, expectedShow);
-    QCOMPARE(lastLaunch().parameters, parameters);
-    QCOMPARE(lastLaunch().workingFolder, folder);
-    QCOMPARE(lastLaunch().operation, QStringLiteral("print"));
+    QCOMPARE(plan.file, recordedFile);
+    QCOMPARE(plan.showState, expectedShow);
+    QCOMPARE(plan.parameters, parameters);
+    QCOMPARE(plan.workingFolder, folder);
+    QCOMPARE(plan.operation, QStringLiteral("print"));
 }
 
 void GShellTest::failureTable_data() {
@@ -216,7 +220,10 @@ void GShellTest::scriptRunsInItsWorkingFolder() {
     // Started with no arguments, in the working folder, and waited for.
     QCOMPARE(readAll(pathIn(work, QStringLiteral("ran.txt"))), QByteArray("0"));
     QVERIFY(!shellErrorState().isSet());
-    QCOMPARE(lastLaunch().operation, QStringLiteral("open"));
+    // What it launched: the script with "open" and no parameters.
+    const LaunchPlan plan = planOpen(pathIn(scripts, scriptName), show, work);
+    QCOMPARE(plan.operation, QStringLiteral("open"));
+    QVERIFY(plan.parameters.isEmpty());
 }
 
 void GShellTest::failedScriptLaunchDoesNotWait_data() {
@@ -255,7 +262,7 @@ void GShellTest::endingStartedProcessesEndsTheScriptsChildren() {
     connect(&watcher, &QTimer::timeout, this, [&] {
         if (QFile::exists(pidFile)) {
             watcher.stop();
-            EndAllStartedProcesses();
+            platform::StartedProcess::endAll();
         }
     });
     watcher.start(5);

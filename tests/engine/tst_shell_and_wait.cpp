@@ -2,6 +2,8 @@
 // each 100 ms poll does to the bar (driven directly, never by waiting).
 #include "EngineTestSupport.h"
 #include "ProcessRunner.h"
+#include "StartedProcess.h"
+#include "WaitAnimation.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,7 +122,7 @@ void ShellAndWaitTest::endAllStartedProcessesEndsTheWait() {
     connect(&watcher, &QTimer::timeout, this, [&] {
         if (QFile::exists(pidFile)) {
             watcher.stop();
-            EndAllStartedProcesses();
+            platform::StartedProcess::endAll();
         }
     });
     watcher.start(5);

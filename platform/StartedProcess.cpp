@@ -1,0 +1,220 @@
+#include "StartedProcess.h"
+
+#include <QEventLoop>
+#include <QFileSystemWatcher>
+#include <QProcessEnvironment>
+#include <QSet>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+constexpr int kPollMilliseconds = 100;
+constexpr int kAskedEndMilliseconds = 500;    // end(): from the request to the kill
+constexpr int kAskedEndAllMilliseconds = 300; // endAll(): the same, per program
+constexpr int kKilledMilliseconds = 1000;
+
+// The programs started and not yet seen to end, for endAll().
+QSet<StartedProcess*>& startedProcesses() {
+    static QSet<StartedProcess*> processes;
+    return processes;
+}
+
+void setUpChild(QProcess& process) {
+#ifdef Q_OS_UNIX
+    process.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+#ifdef Q_OS_LINUX
+        // A converter removes its unfinished file, a script ends Ghostscript and removes its
+        // working copy: neither outlives the program.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() == 1)
+            ::raise(SIGTERM); // the program died before the line above took effect
+#endif
+    });
+#else
+    Q_UNUSED(process);
+#endif
+}
+
+void setOutput(QProcess& process, ProcessOutput output) {
+    switch (output) {
+    case ProcessOutput::Forwarded:
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        break;
+    case ProcessOutput::Merged:
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        break;
+    case ProcessOutput::ErrorOnly:
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        break;
+    }
+}
+
+#ifdef Q_OS_UNIX
+// A started program leads its process group until it is seen to end.
+void signalGroup(QProcess& process, int signal) {
+    const qint64 pid = process.processId();
+    if (process.state() != QProcess::NotRunning && pid > 0)
+        ::kill(-static_cast<pid_t>(pid), signal);
+}
+#endif
+
+} // namespace
+
+StartedProcess::StartedProcess(QObject* parent) : QObject(parent) {
+    timer_.setInterval(kPollMilliseconds);
+    connect(&timer_, &QTimer::timeout, this, &StartedProcess::poll);
+    connect(&process_, &QProcess::finished, this, [this] {
+        startedProcesses().remove(this);
+        timer_.stop();
+        emit ended();
+    });
+    connect(&process_, &QProcess::readyReadStandardOutput, this, &StartedProcess::outputReady);
+}
+
+StartedProcess::~StartedProcess() {
+    startedProcesses().remove(this);
+    process_.disconnect(this);
+    if (isRunning()) {
+        process_.kill();
+        process_.waitForFinished(kKilledMilliseconds);
+    }
+}
+
+bool StartedProcess::start(const ProcessLaunch& launch) {
+    process_.setProgram(launch.program);
+    process_.setArguments(launch.arguments);
+    if (!launch.workingFolder.isEmpty())
+        process_.setWorkingDirectory(launch.workingFolder);
+    if (!launch.environment.isEmpty()) {
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const QString& entry : launch.environment) {
+            const qsizetype equals = entry.indexOf(QLatin1Char('='));
+            variables.insert(entry.left(equals), entry.mid(equals + 1));
+        }
+        process_.setProcessEnvironment(variables);
+    }
+    process_.setStandardInputFile(QProcess::nullDevice());
+    setOutput(process_, launch.output);
+    setUpChild(process_);
+    process_.start();
+    if (!process_.waitForStarted(-1))
+        return false;
+    startedProcesses().insert(this);
+    return true;
+}
+
+bool StartedProcess::isRunning() const {
+    return process_.state() != QProcess::NotRunning;
+}
+
+QString StartedProcess::errorText() const {
+    return process_.errorString();
+}
+
+int StartedProcess::exitCode() const {
+    return process_.exitStatus() == QProcess::CrashExit ? 128 + process_.exitCode()
+                                                        : process_.exitCode();
+}
+
+QByteArray StartedProcess::readOutput() {
+    return process_.readAllStandardOutput();
+}
+
+QByteArray StartedProcess::readErrorOutput() {
+    if (process_.processChannelMode() != QProcess::SeparateChannels)
+        return QByteArray(); // forwarded, or merged into the output
+    return process_.readAllStandardError();
+}
+
+void StartedProcess::watch(WaitCallback onPoll, const QString& watchedFolder) {
+    onPoll_ = std::move(onPoll);
+    watcher_.reset();
+    if (!isRunning())
+        return;
+    timer_.start();
+    if (watchedFolder.isEmpty())
+        return;
+    watcher_ = std::make_unique<QFileSystemWatcher>();
+    if (watcher_->addPath(watchedFolder))
+        connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, this, &StartedProcess::poll);
+}
+
+void StartedProcess::poll() {
+    // A poll may run events itself: never two at once, and none once the end was asked.
+    if (polling_ || ending_ || !onPoll_ || !isRunning())
+        return;
+    polling_ = true;
+    const bool goOn = onPoll_();
+    polling_ = false;
+    if (!goOn && isRunning()) {
+        ending_ = true;
+        end();
+    }
+}
+
+int StartedProcess::wait(WaitCallback onPoll, const QString& watchedFolder) {
+    QEventLoop loop;
+    connect(this, &StartedProcess::ended, &loop, &QEventLoop::quit);
+    connect(&process_, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    if (onPoll)
+        watch(std::move(onPoll), watchedFolder);
+    // finished is only ever emitted from the event loop, so checking first loses nothing.
+    while (isRunning())
+        loop.exec();
+    timer_.stop();
+    watcher_.reset();
+    onPoll_ = {};
+    return exitCode();
+}
+
+bool StartedProcess::waitBriefly(int milliseconds) {
+    return process_.waitForFinished(milliseconds);
+}
+
+void StartedProcess::end() {
+#ifdef Q_OS_UNIX
+    if (isRunning()) {
+        signalGroup(process_, SIGTERM);
+        if (!process_.waitForFinished(kAskedEndMilliseconds))
+            signalGroup(process_, SIGKILL);
+    }
+#endif
+    if (isRunning()) {
+        process_.kill();
+        process_.waitForFinished(kKilledMilliseconds);
+    }
+}
+
+void StartedProcess::endAll() {
+    const QSet<StartedProcess*> processes = startedProcesses();
+#ifdef Q_OS_UNIX
+    // First asked to stop, so that the converter removes its unfinished file and the scripts
+    // their working copy; whatever still runs a moment later is killed.
+    for (StartedProcess* started : processes)
+        signalGroup(started->process_, SIGTERM);
+    for (StartedProcess* started : processes) {
+        if (started->isRunning())
+            started->process_.waitForFinished(kAskedEndAllMilliseconds);
+    }
+    for (StartedProcess* started : processes)
+        signalGroup(started->process_, SIGKILL);
+#endif
+    for (StartedProcess* started : processes) {
+        if (started->isRunning())
+            started->process_.kill();
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QFileSystemWatcher;
+
+namespace platform {
+
+// Where a started program's standard output and error go.
+enum class ProcessOutput {
+    Forwarded, // straight to the program's own output and error
+    Merged,    // both together, kept for readOutput()
+    ErrorOnly, // output dropped, error kept for readErrorOutput()
+};
+
+// What to start: a program and its argument list, never a command line for a shell.
+struct ProcessLaunch {
+    QString program;
+    QStringList arguments;
+    QString workingFolder;   // empty: the program's own
+    QStringList environment; // added to the program's own, "NAME=value" each
+    ProcessOutput output = ProcessOutput::Forwarded;
+};
+
+// Runs every 100 ms while a program runs (and when a watched folder changes); answering
+// false ends the program and everything it started.
+using WaitCallback = std::function<bool()>;
+
+// One program the program starts. It never reads the program's input, leads a process
+// group of its own (so that ending it ends what it started: scripts start Ghostscript),
+// is asked to end (SIGTERM) when the program dies, even when it is killed, and is ended by
+// endAll() until it has ended or is destroyed.
+class StartedProcess : public QObject {
+    Q_OBJECT
+
+public:
+    explicit StartedProcess(QObject* parent = nullptr);
+    // A program still running is killed.
+    ~StartedProcess() override;
+
+    // False when the program could not be started (errorText() says why).
+    bool start(const ProcessLaunch& launch);
+    bool isRunning() const;
+    QString errorText() const;
+    // The exit code; 128 + the signal for a program ended by a signal, as a POSIX shell
+    // reports it.
+    int exitCode() const;
+
+    // What the program printed since the last call (ProcessOutput::Merged, ::ErrorOnly).
+    QByteArray readOutput();
+    QByteArray readErrorOutput();
+
+    // Calls onPoll every 100 ms, and whenever something changes in watchedFolder (when
+    // given), until the program ends; returns at once. One watch at a time.
+    void watch(WaitCallback onPoll, const QString& watchedFolder = QString());
+    // Runs the event loop until the program has ended, watching it meanwhile as watch()
+    // does. Returns exitCode().
+    int wait(WaitCallback onPoll = {}, const QString& watchedFolder = QString());
+    // Waits without running events, for a moment at most (on the way out of the program).
+    bool waitBriefly(int milliseconds);
+    // Ends the program and its process group: asked first, killed a moment later.
+    void end();
+
+    // Ends every started program still running (closing the window): all are asked
+    // first, whatever still runs a moment later is killed.
+    static void endAll();
+
+signals:
+    void ended();
+    void outputReady();
+
+private:
+    void poll();
+
+    QProcess process_;
+    WaitCallback onPoll_;
+    QTimer timer_;
+    std::unique_ptr<QFileSystemWatcher> watcher_;
+    bool polling_ = false;
+    bool ending_ = false;
+};
+
+} // namespace platform
