@@ -1,0 +1,42 @@
+#!/bin/bash
+# Every renderer converts a two-page PDF with no display at all.
+source "$(dirname "$0")/cli_common.sh"
+
+make_pdf "$WORK/doc.pdf" 2
+
+# what | options | the PCX files expected, page by page (each method names its pages its
+# own way) | how they look: colour or bw, and the resolution
+CASES=(
+    "gs|--method gs|doc-001 doc-002|colour 144"
+    "gs, default method|--quiet|doc-001 doc-002|colour 144"
+    "bw|--method bw|doc-001 doc-002|bw 144"
+    "acrobat|--method acrobat|doc_Page_0001 doc_Page_0002|colour 144"
+    "gflax|--method gflax --pages 2 --resolution 72|doc1 doc2|colour 72"
+    "gflax, every page by default|--method gflax|doc1 doc2|colour 144"
+    "gs, first page only|--method gs --first-page|doc-001|colour 144"
+    "bw, first page only|-m bw --first-page|doc-001|bw 144"
+    "acrobat, first page only|-m acrobat --first-page|doc_Page_0001|colour 144"
+    "gflax, first page only|-m gflax --first-page|doc1|colour 144"
+)
+n=0
+for row in "${CASES[@]}"; do
+    IFS='|' read -r what options names look <<<"$row"
+    read -r kind dpi <<<"$look"
+    n=$((n + 1))
+    out=$WORK/out$n
+    mkdir "$out"
+    # shellcheck disable=SC2086 # the options are meant to split
+    run --convert $options --out "$out" "$WORK/doc.pdf"
+    expect_status 0 "$what"
+    expected=()
+    for name in $names; do expected+=("$out/$name.pcx"); done
+    expect_lines "$STDOUT" "$what: PCX files" "${expected[@]}"
+    page=0
+    for f in "${expected[@]}"; do
+        page=$((page + 1))
+        expect_page "$what, page $page" "$f" "$WORK/doc.pdf" "$page" "$dpi" "$kind"
+    done
+    [ "$(find "$out" -mindepth 1 | wc -l)" -eq "${#expected[@]}" ] || failed "$what: other files left: $(ls "$out")"
+done
+
+finish

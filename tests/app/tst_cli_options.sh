@@ -1,0 +1,172 @@
+#!/bin/bash
+# What the options change in the PCX files, for every method: the resolution (read back
+# from the header and the image size), the page range (names and pages stay the
+# document's), 1-bit and grey output (headers and pixels), and NUL-separated paths.
+source "$(dirname "$0")/cli_common.sh"
+
+PCX_CHECK=$(cd "$(dirname "$0")/../nconvert" && pwd)/pcx_check.py
+METHODS=(gs bw acrobat gflax)
+
+# "WIDTHxHEIGHT DPIxDPI BITS PLANES" from a PCX header.
+pcx_header() {
+    python3 - "$1" <<'PY'
+import struct, sys
+h = open(sys.argv[1], "rb").read(128)
+_, _, _, bits, x0, y0, x1, y1, dx, dy = struct.unpack_from("<4B6H", h)
+print(f"{x1 - x0 + 1}x{y1 - y0 + 1} {dx}x{dy} {bits} {h[65]}")
+PY
+}
+
+# A document whose page n is n inches wide and one inch high, so that a page tells its
+# number by its width.
+gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/widths.pdf" - <<'PS' >/dev/null
+1 1 5 { /n exch def << /PageSize [n 72 mul 72] >> setpagedevice
+  0 setgray 4 4 20 20 rectfill showpage } for
+PS
+# One page, two inches by one: dark grey (30%) on the left, light grey (70%) on the right.
+gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/greys.pdf" - <<'PS' >/dev/null
+<< /PageSize [144 72] >> setpagedevice
+0.3 setgray 0 0 72 72 rectfill 0.7 setgray 72 0 72 72 rectfill showpage
+PS
+
+# PCX names of pages by method: doc-003 (gs, bw), doc_Page_0003 (acrobat), doc3 (gflax).
+page_name() { # method, base, page
+    case $1 in
+    gs | bw) printf '%s-%03d' "$2" "$3" ;;
+    acrobat) printf '%s_Page_%04d' "$2" "$3" ;;
+    gflax) printf '%s%d' "$2" "$3" ;;
+    esac
+}
+
+# -- page ranges ------------------------------------------------------------------------
+# options | the pages expected
+RANGES=(
+    "-f 2 -l 3|2 3"
+    "--from 4|4 5"
+    "--to 2|1 2"
+    "-f 3 -l 3|3"
+    "-l 9|1 2 3 4 5"
+)
+n=0
+for method in "${METHODS[@]}"; do
+    for row in "${RANGES[@]}"; do
+        IFS='|' read -r options pages <<<"$row"
+        n=$((n + 1))
+        out=$WORK/range$n
+        mkdir "$out"
+        what="$method $options"
+        # shellcheck disable=SC2086 # the options are meant to split
+        run --convert --quiet -m "$method" -r 72 $options -o "$out" "$WORK/widths.pdf"
+        expect_status 0 "$what"
+        expected=()
+        for page in $pages; do expected+=("$out/$(page_name "$method" widths "$page").pcx"); done
+        expect_lines "$STDOUT" "$what: PCX files" "${expected[@]}"
+        for page in $pages; do
+            f=$out/$(page_name "$method" widths "$page").pcx
+            size=$(pcx_header "$f" | cut -d' ' -f1)
+            [ "$size" = "$((page * 72))x72" ] || failed "$what: page $page is $size"
+        done
+        [ "$(ls "$out" | wc -l)" -eq "$(wc -w <<<"$pages")" ] || failed "$what: wrote $(ls "$out")"
+    done
+    # A range after the document's end gives nothing, and says so.
+    run --convert --quiet -m "$method" -f 7 -o "$WORK" "$WORK/widths.pdf"
+    expect_status 1 "$method, range after the end"
+    expect_lines "$STDOUT" "$method, range after the end: PCX files"
+    expect_lines "$STDERR" "$method, range after the end" \
+        "rastrelle: $WORK/widths.pdf: the renderer failed (it has no page 7, only 5 pages)"
+done
+
+# -- resolution -------------------------------------------------------------------------
+for method in "${METHODS[@]}"; do
+    for dpi in default 300; do
+        out=$WORK/dpi-$method-$dpi
+        mkdir "$out"
+        if [ "$dpi" = default ]; then
+            run --convert --quiet -m "$method" -o "$out" "$WORK/greys.pdf"
+            dpi=144
+        else
+            run --convert --quiet -m "$method" --resolution "$dpi" -o "$out" "$WORK/greys.pdf"
+        fi
+        expect_status 0 "$method at $dpi dpi"
+        f=$(head -n 1 "$STDOUT")
+        header=$(pcx_header "$f")
+        [ "${header% * *}" = "$((2 * dpi))x$dpi ${dpi}x$dpi" ] ||
+            failed "$method at $dpi dpi: header says $header"
+    done
+done
+
+# -- 1-bit and grey PCX -----------------------------------------------------------------
+# Share of white pixels (mono) or mean level (grey) in the left and right halves.
+halves() { # pixels file, width, height, kind
+    python3 - "$@" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+w, h = int(sys.argv[2]), int(sys.argv[3])
+mid = w // 2
+left = [data[y * w + x] for y in range(h) for x in range(2, mid - 2)]
+right = [data[y * w + x] for y in range(h) for x in range(mid + 2, w - 2)]
+if sys.argv[4] == "gray":
+    print(round(sum(left) / len(left)), round(sum(right) / len(right)))
+else:
+    print(round(100 * left.count(255) / len(left)), round(100 * right.count(255) / len(right)))
+PY
+}
+
+# mode | kind for pcx_check | what the halves must give: ranges "low-high" of the two numbers
+MODES=(
+    "--mono|mono|0-0 100-100"
+    "--dither|mono|20-40 60-80"
+    "--gray|gray|70-85 170-185"
+)
+for method in gs acrobat; do
+    for row in "${MODES[@]}"; do
+        IFS='|' read -r mode kind ranges <<<"$row"
+        out=$WORK/mode-$method$mode
+        mkdir "$out"
+        what="$method $mode"
+        run --convert --quiet -m "$method" "$mode" -r 72 -o "$out" "$WORK/greys.pdf"
+        expect_status 0 "$what"
+        f=$(head -n 1 "$STDOUT")
+        python3 "$PCX_CHECK" "$f" 144 72 "$kind" 1 72 --pixels "$WORK/pixels" ||
+            failed "$what: not a $kind PCX file"
+        read -r left right <<<"$(halves "$WORK/pixels" 144 72 "$kind")"
+        read -r l r <<<"$ranges"
+        [ "$left" -ge "${l%-*}" ] && [ "$left" -le "${l#*-}" ] || failed "$what: left half gives $left"
+        [ "$right" -ge "${r%-*}" ] && [ "$right" -le "${r#*-}" ] || failed "$what: right half gives $right"
+    done
+done
+
+# -- NUL-separated paths ----------------------------------------------------------------
+mkdir "$WORK/nul out"
+run --convert --quiet -0 -m gs -r 36 -l 2 -o "$WORK/nul out" "$WORK/widths.pdf"
+expect_status 0 "-0"
+expected=$(printf '%s\0' "$WORK/nul out/widths-001.pcx" "$WORK/nul out/widths-002.pcx" | od -c)
+[ "$(od -c <"$STDOUT")" = "$expected" ] || failed "-0: standard output is $(od -c <"$STDOUT")"
+# and back through xargs -0, the way it is meant to be used
+printf '%s\0' "$WORK/widths.pdf" "$WORK/greys.pdf" |
+    env -u DISPLAY xargs -0 "$RASTRELLE" --convert --quiet -r 36 -o "$WORK/nul out" >"$STDOUT" 2>"$STDERR"
+[ "$(wc -l <"$STDOUT")" -eq 6 ] || failed "xargs -0: $(cat "$STDOUT" "$STDERR")"
+
+# -- the renderers' own output ----------------------------------------------------------
+echo "no PDF at all" >"$WORK/junk.pdf"
+run --convert --quiet "$WORK/junk.pdf"
+expect_lines "$STDERR" "without -v" "rastrelle: $WORK/junk.pdf: not a PDF or damaged"
+run --convert --quiet --verbose "$WORK/junk.pdf"
+expect_grep "pdf2tiff.sh: Ghostscript failed" "$STDERR" "-v"
+expect_grep "rastrelle: $WORK/junk.pdf: not a PDF or damaged" "$STDERR" "-v"
+
+# -- progress on a terminal: one line rewritten in place --------------------------------
+if command -v script >/dev/null; then
+    mkdir "$WORK/tty"
+    env -u DISPLAY script -qec "'$RASTRELLE' --convert -o '$WORK/tty' '$WORK/widths.pdf' >/dev/null" \
+        /dev/null >"$WORK/tty.txt" 2>&1
+    tr '\r' '\n' <"$WORK/tty.txt" >"$WORK/tty-lines.txt"
+    # (the line is rewritten at most ten times a second, so not every page shows)
+    grep -qE '^\[1/1\] widths\.pdf  page [1-5]/5' "$WORK/tty-lines.txt" ||
+        failed "terminal progress: $(cat -v "$WORK/tty.txt")"
+    expect_grep "1 of 1 files done" "$WORK/tty-lines.txt" "terminal progress"
+    expect_grep "rastrelle: 1 file converted (5 pages) in" "$WORK/tty-lines.txt" "terminal summary"
+    expect_no_grep "widths.pdf: 5 pages" "$WORK/tty-lines.txt" "terminal progress"
+fi
+
+finish

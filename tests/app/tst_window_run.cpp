@@ -1,0 +1,189 @@
+// The real main window converts real PDFs with real Ghostscript, from a filled list to
+// "Done.".
+#include "Environment.h"
+#include "FileListView.h"
+#include "Form1.h"
+#include "Separator.h"
+#include "StartupOps.h"
+#include "TestDoubles.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A PDF of the given page count, each page marked with its number, made by Ghostscript.
+bool makePdf(const QString& path, int pages) {
+    QString postscript;
+    for (int page = 1; page <= pages; ++page) {
+        postscript +=
+            QStringLiteral("/Helvetica findfont 48 scalefont setfont 72 700 moveto (Page %1) show "
+                           "0.2 0.4 0.8 setrgbcolor 72 200 %2 300 rectfill showpage\n")
+                .arg(page)
+                .arg(100 * page);
+    }
+    QProcess gs;
+    gs.start(QStringLiteral("gs"), {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
+                                    "-sPAPERSIZE=a4", "-sOutputFile=" + path, "-"});
+    gs.write(postscript.toLatin1());
+    gs.closeWriteChannel();
+    return gs.waitForFinished(60000) && gs.exitCode() == 0;
+}
+
+// Width and height from a PCX header; an invalid size when it is no PCX file.
+QSize pcxSize(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray header = file.read(128);
+    if (header.size() < 128 || header.at(0) != 10 || header.at(1) != 5)
+        return {};
+    auto word = [&](int at) {
+        return int(uchar(header.at(at))) | (int(uchar(header.at(at + 1))) << 8);
+    };
+    return QSize(word(8) - word(4) + 1, word(10) - word(6) + 1);
+}
+
+QString in(const QTemporaryDir& dir, const QString& name) {
+    return dir.path() + platform::separator() + name;
+}
+
+} // namespace
+
+class TestWindowRun : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir temp_;
+
+private slots:
+    void initTestCase() {
+        platform::setApplicationFolder(QStringLiteral(RASTRELLE_BIN_DIR));
+        qputenv("TEMP", temp_.path().toUtf8());
+        setDesktopLocationProvider([this] { return temp_.path(); });
+    }
+
+    void ghostscriptBesideTheSources() {
+        QTemporaryDir docs;
+        QVERIFY(makePdf(in(docs, "report.final.pdf"), 3));
+        QVERIFY(makePdf(in(docs, "memo.pdf"), 1));
+        QFile bad(in(docs, "broken.pdf"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("this is no PDF");
+        bad.close();
+        QImage(10, 10, QImage::Format_RGB32).save(in(docs, "holiday.jpg"));
+
+        PlatformDoubles doubles;
+        ScriptedDialogs dialogs;
+        Form1 form(&dialogs);
+        form.Form_Load();
+        form.show();
+        form.Option6->click();
+        form.addPathsAsDropped({in(docs, "report.final.pdf"), in(docs, "broken.pdf")});
+        dialogs.openAnswers.push_back({{in(docs, "memo.pdf")}, false});
+        form.PushButton1->click();
+        QCOMPARE(form.ListView1->rowCount(), 3);
+
+        form.PushButton2->click();
+
+        QCOMPARE(dialogs.messageTexts(),
+                 (QStringList{"Could not create PCX on " + in(docs, "broken.pdf"), "Done."}));
+        for (const char* name :
+             {"report-001.pcx", "report-002.pcx", "report-003.pcx", "memo-001.pcx"}) {
+            const QSize size = pcxSize(in(docs, name));
+            QVERIFY2(size.isValid(), name);
+            QVERIFY2(size.width() > 1000 && size.height() > 1400, name); // A4 at 144 dpi
+        }
+        const QStringList jpegs = QDir(docs.path()).entryList({"*.jpg"}, QDir::Files);
+        QCOMPARE(jpegs, QStringList{"holiday.jpg"}); // the user's own picture stays
+        QCOMPARE(form.progressText(), QStringLiteral("Progress Bar"));
+        QCOMPARE(form.progressValue(), 0.0);
+        QCOMPARE(form.pointer(), platform::PointerKind::Default);
+        QVERIFY(!form.isConverting());
+    }
+
+    void componentMethods_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("GflAx, two of three pages")
+            << "Option4"
+            << "2" << QStringList{"report1.pcx", "report2.pcx"};
+        QTest::newRow("Acrobat, every page")
+            << "Option1"
+            << "1"
+            << QStringList{"report_Page_0001.pcx", "report_Page_0002.pcx", "report_Page_0003.pcx"};
+    }
+
+    void componentMethods() {
+        QFETCH(QString, option);
+        QFETCH(QString, pages);
+        QFETCH(QStringList, expected);
+        QTemporaryDir docs;
+        QTemporaryDir out;
+        QVERIFY(makePdf(in(docs, "report.pdf"), 3));
+
+        PlatformDoubles doubles;
+        ScriptedDialogs dialogs;
+        Form1 form(&dialogs);
+        form.Form_Load();
+        form.findChild<QRadioButton*>(option)->click();
+        form.Txt_Pages->setText(pages);
+        form.Text1->setText(out.path() + platform::separator());
+        form.addPathsAsDropped({in(docs, "report.pdf")});
+        QTRY_COMPARE(form.ListView1->rowCount(), 1);
+        form.PushButton2->click();
+
+        QCOMPARE(dialogs.messageTexts(), QStringList{"Done."});
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), expected);
+        for (const QString& name : expected)
+            QVERIFY2(pcxSize(in(out, name)).isValid(), qPrintable(name));
+    }
+
+    void blackWhiteFirstPageOnlyIntoAFolder() {
+        QTemporaryDir docs;
+        QTemporaryDir out;
+        QVERIFY(makePdf(in(docs, "scan.pdf"), 3));
+
+        PlatformDoubles doubles;
+        ScriptedDialogs dialogs;
+        Form1 form(&dialogs);
+        form.Form_Load();
+        form.Option3->click();
+        form.Check5->click();
+        form.Text1->setText(out.path() + platform::separator());
+        form.addPathsAsDropped({docs.path()});
+        QTRY_COMPARE(form.ListView1->rowCount(), 1);
+
+        // The window stays live during the run: a second click does nothing.
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            if (form.isConverting())
+                form.PushButton2->click();
+        });
+        timer.start(20);
+        form.PushButton2->click();
+        timer.stop();
+
+        QVERIFY(ticks > 0);
+        QCOMPARE(dialogs.messageTexts(), QStringList{"Done."});
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"scan-001.pcx"});
+        QProcess decode;
+        decode.start(QStringLiteral("convert"),
+                     {in(out, "scan-001.pcx"), "-format", "%[type]", "info:"});
+        QVERIFY(decode.waitForFinished(30000));
+        const QByteArray type = decode.readAllStandardOutput();
+        QVERIFY2(type == "Bilevel" || type == "Grayscale", type.constData());
+    }
+};
+
+QTEST_MAIN(TestWindowRun)
+#include "tst_window_run.moc"
