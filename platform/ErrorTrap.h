@@ -15,6 +15,11 @@ public:
 // Runs the numbered steps of a trapped procedure. A step that raises shows the error box
 // and the procedure goes on with the next step; a failing test counts as true, so the
 // procedure goes on with the first step the test governs.
+//
+// The step number and the location tag ("Form1.PushButton2_Click": the window's designer
+// names) are printed in the box ("... at line 140"), so users quote them when they report
+// a problem and the tests assert them: a step keeps its number and a procedure its tag
+// when the code around it changes.
 class ErrorTrap {
 public:
     ErrorTrap(QString locationTag, ErrorBoxSink& sink);
