@@ -11,19 +11,18 @@
 #include "DocumentPages.h"
 #include "DroppedPaths.h"
 #include "ErrorBoxLines.h"
+#include "MemorySettingsStore.h"
 #include "ObserverList.h"
 #include "OptionChoices.h"
 #include "ParallelRun.h"
 #include "ProcessRunner.h"
 #include "RasteriserFor.h"
 #include "RenderResolution.h"
-#include "SettingsStore.h"
 #include "WorkerEvents.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <cstring>
 #include <memory>
@@ -34,17 +33,15 @@ constexpr int kUsageError = 2;
 
 // Settings that live as long as the conversion: nothing of the user's store is read or
 // written from the command line.
-class MemorySettingsStore : public platform::SettingsStore {
+class SettingsInMemory {
 public:
-    MemorySettingsStore() { platform::setSettingsStore(this); }
-    ~MemorySettingsStore() override { platform::setSettingsStore(nullptr); }
-    QString read(const QString& name, const QString& defaultValue) const override {
-        return values_.value(name, defaultValue);
-    }
-    void write(const QString& name, const QString& value) override { values_[name] = value; }
+    SettingsInMemory() { platform::setSettingsStore(&store_); }
+    ~SettingsInMemory() { platform::setSettingsStore(nullptr); }
+    SettingsInMemory(const SettingsInMemory&) = delete;
+    SettingsInMemory& operator=(const SettingsInMemory&) = delete;
 
 private:
-    QHash<QString, QString> values_;
+    platform::MemorySettingsStore store_;
 };
 
 // The expanded file list.
@@ -255,7 +252,7 @@ int runCommandLine(int argc, char* argv[]) {
         printErrorLine(tryHelpText());
         return kUsageError;
     }
-    MemorySettingsStore settings;
+    SettingsInMemory settings;
     endStartedProcessesOnSignals(&ParallelRun::stopWorkersForExit);
     return convert(parsed.options);
 }

@@ -2,9 +2,10 @@
 // where it has none.
 #include "Environment.h"
 #include "Form1.h"
+#include "PlatformDoubles.h"
+#include "ScriptedDialogs.h"
 #include "Separator.h"
 #include "StartupOps.h"
-#include "TestDoubles.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,7 +85,7 @@ private slots:
         form.Form_Load();
         const QString expected = home.path() + platform::separator();
         QCOMPARE(form.Text1->text(), expected);
-        QCOMPARE(doubles.settings.values.value(QStringLiteral("Output Folder")), expected);
+        QCOMPARE(doubles.settings.values().value(QStringLiteral("Output Folder")), expected);
         QVERIFY(QDir(form.Text1->text()).exists());
         QVERIFY(dialogs.boxes.empty());
     }

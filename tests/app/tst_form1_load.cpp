@@ -4,10 +4,11 @@
 #include "FileListView.h"
 #include "Form1.h"
 #include "Frame.h"
+#include "PlatformDoubles.h"
 #include "ProgressBarWithText.h"
+#include "ScriptedDialogs.h"
 #include "Separator.h"
 #include "StartupOps.h"
-#include "TestDoubles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,10 +56,10 @@ private slots:
         QVERIFY(form.Option5->isChecked());
         QVERIFY(form.Frame4->isEnabled());
         // The text handlers ran while the boxes were restored.
-        QCOMPARE(doubles.settings.values.value(QStringLiteral("Pages")), QStringLiteral("1"));
-        QCOMPARE(doubles.settings.values.value(QStringLiteral("Output Folder")),
+        QCOMPARE(doubles.settings.values().value(QStringLiteral("Pages")), QStringLiteral("1"));
+        QCOMPARE(doubles.settings.values().value(QStringLiteral("Output Folder")),
                  desktop_ + platform::separator());
-        QVERIFY(!doubles.settings.values.contains(QStringLiteral("Option")));
+        QVERIFY(!doubles.settings.values().contains(QStringLiteral("Option")));
         QCOMPARE(form.ListView1->headerItem()->text(0), QStringLiteral("PDF File(s)"));
         QCOMPARE(form.ProgressBar1->barText(), QStringLiteral("Progress Bar"));
         form.show();
@@ -85,7 +86,7 @@ private slots:
         QFETCH(bool, checked);
         QFETCH(bool, refused);
         PlatformDoubles doubles;
-        doubles.settings.values[QStringLiteral("Check5")] = stored;
+        doubles.settings.values()[QStringLiteral("Check5")] = stored;
         ScriptedDialogs dialogs;
         Form1 form(&dialogs);
         form.Form_Load();
@@ -125,7 +126,7 @@ private slots:
         QFETCH(bool, toFolder);
 
         PlatformDoubles doubles;
-        doubles.settings.values = stored;
+        doubles.settings.values() = stored;
         ScriptedDialogs dialogs;
         Form1 form(&dialogs);
         form.Form_Load();
@@ -136,23 +137,23 @@ private slots:
         const QColor labelColour = form.Label1->palette().color(QPalette::WindowText);
         QCOMPARE(labelColour == QColor(Qt::black), gflaxFrame);
         QCOMPARE(form.Label3->palette().color(QPalette::WindowText), labelColour);
-        QCOMPARE(doubles.settings.values.value(QStringLiteral("Option")), optionAfter);
+        QCOMPARE(doubles.settings.values().value(QStringLiteral("Option")), optionAfter);
         QCOMPARE(form.Option1->isEnabled(), acrobatEnabled);
         QCOMPARE(form.Option5->isChecked(), toFolder);
         QCOMPARE(form.Option6->isChecked(), !toFolder);
         QCOMPARE(form.Frame4->isEnabled(), toFolder);
         if (!toFolder) {
-            QCOMPARE(doubles.settings.values.value(QStringLiteral("Option5")),
+            QCOMPARE(doubles.settings.values().value(QStringLiteral("Option5")),
                      QStringLiteral("False"));
-            QCOMPARE(doubles.settings.values.value(QStringLiteral("Option6")),
+            QCOMPARE(doubles.settings.values().value(QStringLiteral("Option6")),
                      QStringLiteral("True"));
         }
     }
 
     void storedResolutionOutsideTheList() {
         PlatformDoubles doubles;
-        doubles.settings.values[QStringLiteral("Resolution")] = QStringLiteral("600");
-        doubles.settings.values[QStringLiteral("Output Folder")] = QString();
+        doubles.settings.values()[QStringLiteral("Resolution")] = QStringLiteral("600");
+        doubles.settings.values()[QStringLiteral("Output Folder")] = QString();
         ScriptedDialogs dialogs;
         Form1 form(&dialogs);
         form.Form_Load();
@@ -163,9 +164,9 @@ private slots:
 
     void corruptSettingShowsOneBoxAndLaterStepsRun() {
         PlatformDoubles doubles;
-        doubles.settings.values[QStringLiteral("Check5")] = QStringLiteral("abc");
-        doubles.settings.values[QStringLiteral("Option6")] = QStringLiteral("True");
-        doubles.settings.values[QStringLiteral("Option5")] = QStringLiteral("False");
+        doubles.settings.values()[QStringLiteral("Check5")] = QStringLiteral("abc");
+        doubles.settings.values()[QStringLiteral("Option6")] = QStringLiteral("True");
+        doubles.settings.values()[QStringLiteral("Option5")] = QStringLiteral("False");
         ScriptedDialogs dialogs;
         Form1 form(&dialogs);
         form.Form_Load();

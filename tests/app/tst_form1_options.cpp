@@ -2,10 +2,11 @@
 #include "Environment.h"
 #include "FileListView.h"
 #include "Form1.h"
+#include "PlatformDoubles.h"
+#include "ScriptedDialogs.h"
 #include "Separator.h"
 #include "StartupArguments.h"
 #include "StartupOps.h"
-#include "TestDoubles.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -30,7 +31,7 @@ class TestForm1Options : public QObject {
         Form1 form{&dialogs};
         Window() { form.Form_Load(); }
         QString stored(const char* name) const {
-            return doubles.settings.values.value(QLatin1String(name));
+            return doubles.settings.values().value(QLatin1String(name));
         }
     };
 
@@ -116,7 +117,7 @@ private slots:
         QFETCH(QString, picked);
         QFETCH(QString, box);
         Window w;
-        w.doubles.settings.values[QStringLiteral("LastFolderDot")] = QStringLiteral("/start");
+        w.doubles.settings.values()[QStringLiteral("LastFolderDot")] = QStringLiteral("/start");
         w.dialogs.folderAnswers.push_back(picked);
         w.form.PushButton7->click();
         QCOMPARE(w.dialogs.lastBrowseStart, QStringLiteral("/start"));

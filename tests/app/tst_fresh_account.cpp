@@ -2,9 +2,11 @@
 // samples and pressing "Start Converting" converts them into the offered folder.
 #include "Environment.h"
 #include "FileListView.h"
+#include "FixedRandom.h"
 #include "Form1.h"
+#include "RecordingShell.h"
+#include "ScriptedDialogs.h"
 #include "Separator.h"
-#include "TestDoubles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,9 +3,11 @@
 #include "Environment.h"
 #include "FileListView.h"
 #include "Form1.h"
+#include "PlatformDoubles.h"
+#include "ScriptedDialogs.h"
 #include "Separator.h"
 #include "StartupOps.h"
-#include "TestDoubles.h"
+#include "TestFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,6 +18,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using testsupport::pathIn;
 
 namespace {
 
@@ -51,10 +55,6 @@ QSize pcxSize(const QString& path) {
     return QSize(word(8) - word(4) + 1, word(10) - word(6) + 1);
 }
 
-QString in(const QTemporaryDir& dir, const QString& name) {
-    return dir.path() + platform::separator() + name;
-}
-
 } // namespace
 
 class TestWindowRun : public QObject {
@@ -71,13 +71,13 @@ private slots:
 
     void ghostscriptBesideTheSources() {
         QTemporaryDir docs;
-        QVERIFY(makePdf(in(docs, "report.final.pdf"), 3));
-        QVERIFY(makePdf(in(docs, "memo.pdf"), 1));
-        QFile bad(in(docs, "broken.pdf"));
+        QVERIFY(makePdf(pathIn(docs.path(), "report.final.pdf"), 3));
+        QVERIFY(makePdf(pathIn(docs.path(), "memo.pdf"), 1));
+        QFile bad(pathIn(docs.path(), "broken.pdf"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("this is no PDF");
         bad.close();
-        QImage(10, 10, QImage::Format_RGB32).save(in(docs, "holiday.jpg"));
+        QImage(10, 10, QImage::Format_RGB32).save(pathIn(docs.path(), "holiday.jpg"));
 
         PlatformDoubles doubles;
         ScriptedDialogs dialogs;
@@ -85,18 +85,20 @@ private slots:
         form.Form_Load();
         form.show();
         form.Option6->click();
-        form.addPathsAsDropped({in(docs, "report.final.pdf"), in(docs, "broken.pdf")});
-        dialogs.openAnswers.push_back({{in(docs, "memo.pdf")}, false});
+        form.addPathsAsDropped(
+            {pathIn(docs.path(), "report.final.pdf"), pathIn(docs.path(), "broken.pdf")});
+        dialogs.openAnswers.push_back({{pathIn(docs.path(), "memo.pdf")}, false});
         form.PushButton1->click();
         QCOMPARE(form.ListView1->rowCount(), 3);
 
         form.PushButton2->click();
 
-        QCOMPARE(dialogs.messageTexts(),
-                 (QStringList{"Could not create PCX on " + in(docs, "broken.pdf"), "Done."}));
+        QCOMPARE(
+            dialogs.messageTexts(),
+            (QStringList{"Could not create PCX on " + pathIn(docs.path(), "broken.pdf"), "Done."}));
         for (const char* name :
              {"report-001.pcx", "report-002.pcx", "report-003.pcx", "memo-001.pcx"}) {
-            const QSize size = pcxSize(in(docs, name));
+            const QSize size = pcxSize(pathIn(docs.path(), name));
             QVERIFY2(size.isValid(), name);
             QVERIFY2(size.width() > 1000 && size.height() > 1400, name); // A4 at 144 dpi
         }
@@ -127,7 +129,7 @@ private slots:
         QFETCH(QStringList, expected);
         QTemporaryDir docs;
         QTemporaryDir out;
-        QVERIFY(makePdf(in(docs, "report.pdf"), 3));
+        QVERIFY(makePdf(pathIn(docs.path(), "report.pdf"), 3));
 
         PlatformDoubles doubles;
         ScriptedDialogs dialogs;
@@ -136,20 +138,20 @@ private slots:
         form.findChild<QRadioButton*>(option)->click();
         form.Txt_Pages->setText(pages);
         form.Text1->setText(out.path() + platform::separator());
-        form.addPathsAsDropped({in(docs, "report.pdf")});
+        form.addPathsAsDropped({pathIn(docs.path(), "report.pdf")});
         QTRY_COMPARE(form.ListView1->rowCount(), 1);
         form.PushButton2->click();
 
         QCOMPARE(dialogs.messageTexts(), QStringList{"Done."});
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), expected);
         for (const QString& name : expected)
-            QVERIFY2(pcxSize(in(out, name)).isValid(), qPrintable(name));
+            QVERIFY2(pcxSize(pathIn(out.path(), name)).isValid(), qPrintable(name));
     }
 
     void blackWhiteFirstPageOnlyIntoAFolder() {
         QTemporaryDir docs;
         QTemporaryDir out;
-        QVERIFY(makePdf(in(docs, "scan.pdf"), 3));
+        QVERIFY(makePdf(pathIn(docs.path(), "scan.pdf"), 3));
 
         PlatformDoubles doubles;
         ScriptedDialogs dialogs;
@@ -178,7 +180,7 @@ private slots:
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"scan-001.pcx"});
         QProcess decode;
         decode.start(QStringLiteral("convert"),
-                     {in(out, "scan-001.pcx"), "-format", "%[type]", "info:"});
+                     {pathIn(out.path(), "scan-001.pcx"), "-format", "%[type]", "info:"});
         QVERIFY(decode.waitForFinished(30000));
         const QByteArray type = decode.readAllStandardOutput();
         QVERIFY2(type == "Bilevel" || type == "Grayscale", type.constData());

@@ -3,10 +3,12 @@
 // its error boxes, and the real converter's output.
 #include "ConversionRun.h"
 #include "ConverterFile.h"
-#include "EngineTestSupport.h"
 #include "FakeChoices.h"
+#include "FakeRows.h"
+#include "RecordingFeedback.h"
 #include "RuntimeError.h"
 #include "Separator.h"
+#include "TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,7 +22,7 @@
 #include <functional>
 #include <sys/stat.h>
 
-using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The converter file: where it goes, how it is written, and when it is refused.
 #include "ConverterFile.h"
-#include "EngineTestSupport.h"
 #include "RuntimeError.h"
 #include "Separator.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 

@@ -1,10 +1,12 @@
 // GShell and ShellOpenAndWait: show-state rules, the failure table, scripts run in their
 // working folder, and the desktop never really opened.
-#include "EngineTestSupport.h"
 #include "LaunchPlan.h"
 #include "ProcessRunner.h"
+#include "RecordingShell.h"
 #include "ShellFailures.h"
 #include "StartedProcess.h"
+#include "TestFiles.h"
+#include "TestProcesses.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +16,7 @@
 
 #include <csignal>
 
-using namespace enginetest;
+using namespace testsupport;
 
 class GShellTest : public QObject {
     Q_OBJECT

@@ -1,6 +1,8 @@
 #include "Dialogs.h"
 #include "PathUtils.h"
+#include "RaisedErrors.h"
 #include "RuntimeError.h"
+#include "ScriptedDialogs.h"
 #include "Separator.h"
 
 #include <QDir>
@@ -15,6 +17,8 @@
 
 using platform::joinPath;
 using platform::separator;
+
+using testsupport::errorNumberOf;
 
 namespace {
 
@@ -40,35 +44,6 @@ QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                   QDir::Name);
 }
-
-int errorNumberOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const platform::RuntimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
-
-// Answers the folder picker with a fixed text and remembers what it was asked.
-class FakeDialogs : public platform::Dialogs {
-public:
-    QString answer;
-    QString prompt;
-    QString startFolder;
-
-    platform::BoxAnswer messageBox(const QString&, const QString&, platform::BoxIcon,
-                                   platform::BoxButtons) override {
-        return platform::BoxAnswer::Ok;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString browseForFolder(const QString& p, const QString& start) override {
-        prompt = p;
-        startFolder = start;
-        return answer;
-    }
-    platform::OpenFilesResult openFiles(const QString&, const QString&) override { return {}; }
-};
 
 } // namespace
 
@@ -376,11 +351,13 @@ void PathUtilsTest::browseForFolder_data() {
 
 void PathUtilsTest::browseForFolder() {
     QFETCH(QString, answer);
-    FakeDialogs dialogs;
-    dialogs.answer = answer;
+    ScriptedDialogs dialogs;
+    dialogs.folderAnswers.push_back(answer);
     QCOMPARE(BrowseForFolder(dialogs, "Choose the folder", base_), answer);
-    QCOMPARE(dialogs.prompt, QString("Choose the folder"));
-    QCOMPARE(dialogs.startFolder, base_);
+    QCOMPARE(dialogs.boxes.size(), size_t(1));
+    QCOMPARE(dialogs.boxes.front().kind, QString("folder"));
+    QCOMPARE(dialogs.boxes.front().text, QString("Choose the folder"));
+    QCOMPARE(dialogs.lastBrowseStart, base_);
 }
 
 QTEST_GUILESS_MAIN(PathUtilsTest)

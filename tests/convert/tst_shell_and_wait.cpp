@@ -1,8 +1,10 @@
 // ShellAndWait: exit codes, programs that cannot start, arguments passed intact, and what
 // each 100 ms poll does to the bar (driven directly, never by waiting).
-#include "EngineTestSupport.h"
 #include "ProcessRunner.h"
+#include "RecordingBar.h"
 #include "StartedProcess.h"
+#include "TestFiles.h"
+#include "TestProcesses.h"
 #include "WaitAnimation.h"
 
 #include <QDir>
@@ -13,7 +15,7 @@
 
 #include <csignal>
 
-using namespace enginetest;
+using namespace testsupport;
 
 class ShellAndWaitTest : public QObject {
     Q_OBJECT

@@ -1,9 +1,10 @@
 // Filling the list: the open dialog, drops of files and folders, "Add All".
 #include "AddFiles.h"
 #include "FileListView.h"
+#include "PlatformDoubles.h"
 #include "RecordingFeedback.h"
+#include "ScriptedDialogs.h"
 #include "Separator.h"
-#include "TestDoubles.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,7 +101,7 @@ private slots:
                                           // then level by level
                                           at("top/sub1/c.pdf"), at("top/sub2/d.pdf"),
                                           at("top/sub1/deep/e.pdf"), at("other/f.pdf")}));
-        QVERIFY(window.boxTexts.isEmpty());
+        QVERIFY(window.errorBoxes.isEmpty());
     }
 
     void addAllByExtension_data() {
@@ -126,8 +127,8 @@ private slots:
             QCOMPARE(list.rowText(count), at("top/sub1/deep/e.pdf"));
         QCOMPARE(window.pointers, (QList<platform::PointerKind>{platform::PointerKind::Hourglass,
                                                                 platform::PointerKind::Default}));
-        QCOMPARE(doubles.settings.values.value("Extension"), extension);
-        QCOMPARE(doubles.settings.values.value("LastFolder"), at("top"));
+        QCOMPARE(doubles.settings.values().value("Extension"), extension);
+        QCOMPARE(doubles.settings.values().value("LastFolder"), at("top"));
     }
 
     void addAllDuringARunKeepsTheHourglass() {
@@ -154,15 +155,15 @@ private slots:
         QCOMPARE(dialogs.boxes.front().text,
                  QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all "
                                 "txt files, doc for all doc files, etc.)"));
-        QVERIFY(doubles.settings.values.isEmpty());
+        QVERIFY(doubles.settings.values().isEmpty());
 
         dialogs.inputAnswers.push_back(QStringLiteral("txt"));
         AddAllInFolder(list, dialogs, window); // folder picker cancelled
-        QCOMPARE(doubles.settings.values.value("Extension"), QStringLiteral("txt"));
+        QCOMPARE(doubles.settings.values().value("Extension"), QStringLiteral("txt"));
         QCOMPARE(list.rowCount(), 0);
         QVERIFY(window.pointers.isEmpty());
 
-        doubles.settings.values["LastFolder"] = at("other");
+        doubles.settings.values()["LastFolder"] = at("other");
         dialogs.inputAnswers.push_back(QStringLiteral("txt"));
         AddAllInFolder(list, dialogs, window);
         QCOMPARE(dialogs.lastInputDefault, QStringLiteral("txt"));

@@ -1,9 +1,10 @@
 // The sample files: recorded once, added once, scrambled in the settings.
 #include "Environment.h"
 #include "FileListView.h"
+#include "PlatformDoubles.h"
 #include "SampleFiles.h"
+#include "ScriptedDialogs.h"
 #include "Separator.h"
-#include "TestDoubles.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,7 @@ private slots:
         makeSample("Letter.pdf");
         makeSample("Brochure.pdf");
         RecordSampleList();
-        const QString stored = doubles.settings.values.value("Snapshot");
+        const QString stored = doubles.settings.values().value("Snapshot");
         QVERIFY(!stored.isEmpty());
         QVERIFY(!stored.contains(QStringLiteral("Letter"))); // not in the clear
 
@@ -125,7 +126,7 @@ private slots:
                 QFile(platform::joinPath(oldSamples, "Brochure.pdf")).open(QIODevice::WriteOnly));
         }
         platform::setApplicationFolder(current);
-        const QString before = doubles.settings.values.value("Snapshot");
+        const QString before = doubles.settings.values().value("Snapshot");
 
         FileListView list;
         ScriptedDialogs dialogs;
@@ -143,7 +144,7 @@ private slots:
             rows << list.rowText(row);
         rows.sort();
         QCOMPARE(rows, expected);
-        QVERIFY(doubles.settings.values.value("Snapshot") != before);
+        QVERIFY(doubles.settings.values().value("Snapshot") != before);
         QCOMPARE(dialogs.boxes.size(), size_t(1)); // the question still comes, once
     }
 

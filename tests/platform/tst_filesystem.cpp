@@ -1,4 +1,5 @@
 #include "FileSystem.h"
+#include "RaisedErrors.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 using namespace platform;
+
+using testsupport::errorNumberOf;
 
 namespace {
 
@@ -37,14 +40,6 @@ void makeLink(const QString& target, const QString& link) {
              0);
 }
 
-int errorNumberOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const RuntimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 } // namespace
 

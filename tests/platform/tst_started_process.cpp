@@ -3,6 +3,8 @@
 // the program runs and stops at its end.
 #include "Separator.h"
 #include "StartedProcess.h"
+#include "TestFiles.h"
+#include "TestProcesses.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,13 +16,10 @@
 using platform::ProcessLaunch;
 using platform::ProcessOutput;
 using platform::StartedProcess;
+using testsupport::binSh;
+using testsupport::processIsGone;
 
 namespace {
-
-QString binSh() {
-    return platform::joinPath(platform::joinPath(QString(), QStringLiteral("bin")),
-                              QStringLiteral("sh"));
-}
 
 ProcessLaunch shell(const QString& command, ProcessOutput output = ProcessOutput::Forwarded) {
     ProcessLaunch launch;
@@ -28,17 +27,6 @@ ProcessLaunch shell(const QString& command, ProcessOutput output = ProcessOutput
     launch.arguments = {QStringLiteral("-c"), command};
     launch.output = output;
     return launch;
-}
-
-// Gone, or a zombie nobody has collected yet.
-bool processIsGone(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    const QByteArray state = close > 0 ? text.mid(close + 2, 1) : QByteArray();
-    return state == "Z" || state == "X";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "AcrobatRasteriser.h"
+#include "EmptyRegistry.h"
 #include "PdfFixtures.h"
-#include "RunFakes.h"
+#include "Sandbox.h"
 
 #include <QtTest>
 
@@ -27,7 +28,7 @@ private slots:
                                   fixtures::passwordArguments()));
         QVERIFY(fixtures::makeTruncatedCopy(fixture(QStringLiteral("report.pdf")),
                                             fixture(QStringLiteral("truncated.pdf"))));
-        QVERIFY(fixtures::writeFile(fixture(QStringLiteral("notes.pdf")), "just some text\n"));
+        QVERIFY(testsupport::writeBytes(fixture(QStringLiteral("notes.pdf")), "just some text\n"));
     }
 
     void onePageGoesToTheBaseName() {
@@ -117,7 +118,7 @@ private slots:
             platform::withTrailingSeparator(platform::joinPath(box.output, QStringLiteral("gone")));
         PDF_To_JPG_Acro(fixture(QStringLiteral("report.pdf")), box.ctx);
         QCOMPARE(box.feedback.boxSteps, QList<int>{110});
-        QVERIFY(box.feedback.boxTexts.at(0).contains(QStringLiteral("Cannot write")));
+        QVERIFY(box.feedback.errorBoxes.at(0).contains(QStringLiteral("Cannot write")));
         QVERIFY(!box.state.pagesCreated);
         QCOMPARE(box.outputNames(), QStringList());
     }
@@ -128,8 +129,8 @@ private slots:
         box.state.pagesCreated = true;
         PDF_To_JPG_Acro(fixture(QStringLiteral("report.pdf")), box.ctx);
         QCOMPARE(box.feedback.boxSteps, QList<int>({102, 104, 106, 108, 110, 112, 116}));
-        QVERIFY(box.feedback.boxTexts.at(0).contains(QStringLiteral("can't create object")));
-        QVERIFY(box.feedback.boxTexts.at(2).contains(QStringLiteral("Object variable")));
+        QVERIFY(box.feedback.errorBoxes.at(0).contains(QStringLiteral("can't create object")));
+        QVERIFY(box.feedback.errorBoxes.at(2).contains(QStringLiteral("Object variable")));
         QVERIFY(!box.state.pagesCreated);
         QCOMPARE(box.outputNames(), QStringList());
     }

@@ -1,10 +1,13 @@
 // Copying the installation's script folder into the working folder.
 #include "CopyFolder.h"
-#include "RasteriserFakes.h"
 #include "RuntimeError.h"
+#include "Separator.h"
+#include "TestFiles.h"
 
 #include <QFileInfo>
 #include <QtTest>
+
+using namespace testsupport;
 
 class CopyFolderTest : public QObject {
     Q_OBJECT
@@ -16,33 +19,33 @@ private slots:
         const QString to = platform::joinPath(root.path(), "to");
         const QString sub = platform::joinPath(from, "lib");
         QDir().mkpath(platform::joinPath(sub, "deep"));
-        Sandbox::writeFile(platform::joinPath(from, "run.sh"), "new script");
+        writeBytes(platform::joinPath(from, "run.sh"), "new script");
         QFile::setPermissions(platform::joinPath(from, "run.sh"), QFileDevice::ReadOwner |
                                                                       QFileDevice::WriteOwner |
                                                                       QFileDevice::ExeOwner);
-        Sandbox::writeFile(platform::joinPath(from, ".hidden"), "h");
-        Sandbox::writeFile(platform::joinPath(platform::joinPath(sub, "deep"), "f.txt"), "deep");
+        writeBytes(platform::joinPath(from, ".hidden"), "h");
+        writeBytes(platform::joinPath(platform::joinPath(sub, "deep"), "f.txt"), "deep");
         const QString readOnly = platform::joinPath(from, "fixed.txt");
-        Sandbox::writeFile(readOnly, "fixed");
+        writeBytes(readOnly, "fixed");
         QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
 
         QDir().mkpath(to);
-        Sandbox::writeFile(platform::joinPath(to, "run.sh"), "old script");
-        Sandbox::writeFile(platform::joinPath(to, "extra.txt"), "kept");
+        writeBytes(platform::joinPath(to, "run.sh"), "old script");
+        writeBytes(platform::joinPath(to, "extra.txt"), "kept");
 
         // Twice: the second copy overwrites what the first made, read-only files included.
         for (int round = 0; round < 2; ++round) {
             CopyFolder(from, to);
-            QCOMPARE(Sandbox::readFile(platform::joinPath(to, "run.sh")), QByteArray("new script"));
+            QCOMPARE(readAll(platform::joinPath(to, "run.sh")), QByteArray("new script"));
             QVERIFY(QFile::permissions(platform::joinPath(to, "run.sh")) & QFileDevice::ExeOwner);
             QCOMPARE(QFile::permissions(platform::joinPath(to, "fixed.txt")) &
                          QFileDevice::WriteOwner,
                      QFileDevice::Permissions());
-            QCOMPARE(Sandbox::readFile(platform::joinPath(to, ".hidden")), QByteArray("h"));
-            QCOMPARE(Sandbox::readFile(platform::joinPath(
+            QCOMPARE(readAll(platform::joinPath(to, ".hidden")), QByteArray("h"));
+            QCOMPARE(readAll(platform::joinPath(
                          platform::joinPath(platform::joinPath(to, "lib"), "deep"), "f.txt")),
                      QByteArray("deep"));
-            QCOMPARE(Sandbox::readFile(platform::joinPath(to, "extra.txt")), QByteArray("kept"));
+            QCOMPARE(readAll(platform::joinPath(to, "extra.txt")), QByteArray("kept"));
         }
     }
 

@@ -1,6 +1,7 @@
+#include "EmptyRegistry.h"
 #include "GflAxRasteriser.h"
 #include "PdfFixtures.h"
-#include "RunFakes.h"
+#include "Sandbox.h"
 
 #include <QtTest>
 
@@ -112,8 +113,8 @@ private slots:
         QCOMPARE(box.outputNames(),
                  QStringList({"report1.jpg", "report2.jpg", "report3.jpg", "report4.jpg"}));
         QCOMPARE(box.feedback.boxSteps, QList<int>({112, 116, 112, 116}));
-        QVERIFY(box.feedback.boxTexts.at(0).contains(QStringLiteral("Page 5")));
-        QVERIFY(box.feedback.boxTexts.at(2).contains(QStringLiteral("Page 6")));
+        QVERIFY(box.feedback.errorBoxes.at(0).contains(QStringLiteral("Page 5")));
+        QVERIFY(box.feedback.errorBoxes.at(2).contains(QStringLiteral("Page 6")));
         QVERIFY(box.state.pagesCreated);
     }
 
@@ -159,14 +160,14 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, resolution);
         QFETCH(QString, reason);
-        QVERIFY(fixtures::writeFile(fixture(QStringLiteral("notes.pdf")), "just some text\n"));
+        QVERIFY(testsupport::writeBytes(fixture(QStringLiteral("notes.pdf")), "just some text\n"));
         Sandbox box;
         box.choices.pages = QStringLiteral("2");
         box.choices.resolutions = {resolution};
         PDF_To_JPG_GFAX(fixture(file), box.ctx);
         QCOMPARE(box.feedback.boxSteps, QList<int>({112, 116, 112, 116}));
-        QVERIFY2(box.feedback.boxTexts.at(0).contains(reason, Qt::CaseInsensitive),
-                 qPrintable(box.feedback.boxTexts.at(0)));
+        QVERIFY2(box.feedback.errorBoxes.at(0).contains(reason, Qt::CaseInsensitive),
+                 qPrintable(box.feedback.errorBoxes.at(0)));
         QCOMPARE(box.outputNames(), QStringList());
         QVERIFY(!box.state.pagesCreated);
     }
@@ -179,8 +180,8 @@ private slots:
         PDF_To_JPG_GFAX(pdf_, box.ctx);
         QCOMPARE(box.feedback.boxSteps,
                  QList<int>({100, 108, 110, 112, 114, 116, 108, 110, 112, 114, 116}));
-        QVERIFY(box.feedback.boxTexts.at(0).contains(QStringLiteral("can't create object")));
-        QVERIFY(box.feedback.boxTexts.at(1).contains(QStringLiteral("Object variable")));
+        QVERIFY(box.feedback.errorBoxes.at(0).contains(QStringLiteral("can't create object")));
+        QVERIFY(box.feedback.errorBoxes.at(1).contains(QStringLiteral("Object variable")));
         QCOMPARE(box.outputNames(), QStringList());
         QVERIFY(!box.state.pagesCreated);
     }

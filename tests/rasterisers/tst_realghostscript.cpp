@@ -1,13 +1,16 @@
 // The installation's own scripts with the real Ghostscript.
 #include "BlackWhiteRasteriser.h"
 #include "GhostscriptRasteriser.h"
-#include "RasteriserFakes.h"
+#include "Sandbox.h"
+#include "TestFiles.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
 #include <QtTest>
+
+using namespace testsupport;
 
 namespace {
 
@@ -82,7 +85,7 @@ private slots:
         Sandbox box;
         platform::setApplicationFolder(installationScriptsFolder());
         const QString ps = box.path("pages.ps");
-        Sandbox::writeFile(ps, kThreePagePostScript);
+        writeBytes(ps, kThreePagePostScript);
         const QString pdf = box.path("three.pdf");
         QVERIFY(makePdf(ps, pdf));
 
@@ -112,7 +115,7 @@ private slots:
         Sandbox box;
         platform::setApplicationFolder(installationScriptsFolder());
         const QString bad = box.path("x.pdf");
-        Sandbox::writeFile(bad, "this is only text\n");
+        writeBytes(bad, "this is only text\n");
         box.state.pagesCreated = true;
 
         render(box, method, bad);

@@ -2,12 +2,16 @@
 #include "BlackWhiteRasteriser.h"
 #include "GhostscriptRasteriser.h"
 #include "PathUtils.h"
-#include "RasteriserFakes.h"
+#include "Sandbox.h"
 #include "ScriptRasteriser.h"
+#include "TestFiles.h"
+#include "TestProcesses.h"
 
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QtTest>
+
+using namespace testsupport;
 
 namespace {
 
@@ -35,7 +39,7 @@ private:
                           gs ? QStringLiteral("pdf2tiff.sh") : QStringLiteral("convert.sh"),
                           script);
         const QString source = box.path(sourceName);
-        Sandbox::writeFile(source, "%PDF-source");
+        writeBytes(source, "%PDF-source");
         if (gs)
             PDF_To_JPG_GS(source, box.ctx);
         else
@@ -154,14 +158,14 @@ private slots:
         box.choices.firstPageOnly = firstPageOnly;
         box.state.pagesCreated = !pagesCreated;
         if (staleOutput)
-            Sandbox::writeFile(box.output + "report-001.jpg", "old page");
+            writeBytes(box.output + "report-001.jpg", "old page");
         render(box, method, script, sourceName);
 
         QCOMPARE(box.feedback.boxSteps, boxes);
         QCOMPARE(box.state.pagesCreated, pagesCreated);
         QStringList found;
         for (const QString& name : box.outputNames())
-            found << name + "=" + QString::fromUtf8(Sandbox::readFile(box.output + name));
+            found << name + "=" + QString::fromUtf8(readAll(box.output + name));
         QCOMPARE(found, pages);
         checkWorkingFolderClean(box, method);
     }
@@ -173,7 +177,7 @@ private slots:
         box.choices.timeoutSeconds = 10;
         box.pages.onPage = [&](const QString& name) {
             if (name == QLatin1String("report-001.jpg"))
-                Sandbox::writeFile(platform::joinPath(platform::joinPath(box.temp, "ps"), "go"), "");
+                writeBytes(platform::joinPath(platform::joinPath(box.temp, "ps"), "go"), "");
         };
         render(box, "gs",
                "printf 1 > current00001.jpg\nprintf 2 > current00002.jpg\n"
@@ -201,7 +205,7 @@ private slots:
                "report.pdf");
         QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(box.pages.names, QStringList{"report-001.jpg"});
-        QCOMPARE(Sandbox::readFile(box.output + "report-001.jpg"), QByteArray("last=1"));
+        QCOMPARE(readAll(box.output + "report-001.jpg"), QByteArray("last=1"));
         QVERIFY(box.state.pagesCreated);
         checkWorkingFolderClean(box, "gs");
     }
@@ -218,11 +222,9 @@ private slots:
         QVERIFY(!box.state.pagesCreated);
         QVERIFY(box.pages.names.isEmpty());
         const QByteArray pid =
-            Sandbox::readFile(platform::joinPath(platform::joinPath(box.temp, "ps"), "pid")).trimmed();
+            readAll(platform::joinPath(platform::joinPath(box.temp, "ps"), "pid")).trimmed();
         QVERIFY(!pid.isEmpty());
-        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/cmdline") ||
-                Sandbox::readFile(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/stat")
-                    .contains(") Z"));
+        QVERIFY(processIsGone(pid.toLongLong()));
         checkWorkingFolderClean(box, "gs");
     }
 
@@ -235,9 +237,9 @@ private slots:
         QVERIFY(box.feedback.boxSteps.isEmpty());
         QVERIFY(box.state.pagesCreated);
         QCOMPARE(box.outputNames().size(), 1000);
-        QCOMPARE(Sandbox::readFile(box.output + "big-001.jpg"), QByteArray("000"));
-        QCOMPARE(Sandbox::readFile(box.output + "big-999.jpg"), QByteArray("998"));
-        QCOMPARE(Sandbox::readFile(box.output + "big-1000.jpg"), QByteArray("999"));
+        QCOMPARE(readAll(box.output + "big-001.jpg"), QByteArray("000"));
+        QCOMPARE(readAll(box.output + "big-999.jpg"), QByteArray("998"));
+        QCOMPARE(readAll(box.output + "big-1000.jpg"), QByteArray("999"));
         checkWorkingFolderClean(box, "gs");
     }
 
@@ -250,7 +252,7 @@ private slots:
         render(box, "gs", "touch '" + ran.toUtf8() + "'\nrm current.pdf\n", "doc.pdf");
 
         QCOMPARE(box.feedback.boxSteps, QList<int>{102});
-        QVERIFY(box.feedback.boxTexts.first().contains("nothing in it was run"));
+        QVERIFY(box.feedback.errorBoxes.first().contains("nothing in it was run"));
         QVERIFY(!QFileInfo::exists(ran));
         QVERIFY(!box.state.pagesCreated);
         QVERIFY(!QFileInfo::exists(platform::joinPath(work, "current.pdf")));
@@ -272,11 +274,11 @@ private slots:
         if (workingFolderLeft)
             QDir().mkpath(platform::joinPath(box.temp, "ps"));
         const QString source = box.path("report.pdf");
-        Sandbox::writeFile(source, "%PDF-source");
+        writeBytes(source, "%PDF-source");
         PDF_To_JPG_GS(source, box.ctx);
 
         QCOMPARE(box.feedback.boxSteps, boxes);
-        QVERIFY(box.feedback.boxTexts.first().startsWith("Path not found"));
+        QVERIFY(box.feedback.errorBoxes.first().startsWith("Path not found"));
         QVERIFY(!box.state.pagesCreated);
         QCOMPARE(box.outputNames(), QStringList());
         checkWorkingFolderClean(box, "gs");
@@ -287,7 +289,7 @@ private slots:
         box.installScript("ps", "pdf2tiff.sh", kThreePages);
         PDF_To_JPG_GS(box.path("absent.pdf"), box.ctx);
         QVERIFY(box.feedback.boxSteps.contains(112));
-        QVERIFY(box.feedback.boxTexts.at(box.feedback.boxSteps.indexOf(112))
+        QVERIFY(box.feedback.errorBoxes.at(box.feedback.boxSteps.indexOf(112))
                     .startsWith("File not found"));
     }
 
@@ -317,7 +319,7 @@ private slots:
         QVERIFY(box.feedback.boxSteps.isEmpty());
         QStringList found;
         for (const QString& name : box.outputNames())
-            found << name + "=" + QString::fromUtf8(Sandbox::readFile(box.output + name));
+            found << name + "=" + QString::fromUtf8(readAll(box.output + name));
         QTEST(found, "pages");
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Separator.h"
+#include "TestFiles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -35,23 +36,13 @@ inline QByteArray pagesPostScript(const QList<QSize>& pages) {
     return ps;
 }
 
-inline bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Makes folder/name from the pages; extra arguments go to Ghostscript (passwords).
 // False when Ghostscript is missing or failed.
 inline bool makePdf(const QString& folder, const QString& name, const QList<QSize>& pages,
                     const QStringList& extra = {}) {
     const QString gs = ghostscript();
     const QString ps = platform::joinPath(folder, name + QStringLiteral(".ps"));
-    if (gs.isEmpty() || !writeFile(ps, pagesPostScript(pages)))
+    if (gs.isEmpty() || !testsupport::writeBytes(ps, pagesPostScript(pages)))
         return false;
     QProcess process;
     process.start(
@@ -67,8 +58,8 @@ inline bool makePdf(const QString& folder, const QString& name, const QList<QSiz
 
 // A PDF cut off halfway: the bytes of a good one, truncated.
 inline bool makeTruncatedCopy(const QString& good, const QString& damaged) {
-    const QByteArray bytes = readFile(good);
-    return !bytes.isEmpty() && writeFile(damaged, bytes.left(bytes.size() / 2));
+    const QByteArray bytes = testsupport::readAll(good);
+    return !bytes.isEmpty() && testsupport::writeBytes(damaged, bytes.left(bytes.size() / 2));
 }
 
 inline QStringList passwordArguments() {
@@ -77,7 +68,7 @@ inline QStringList passwordArguments() {
 
 // The dots per inch a JPEG file's JFIF header records (0 when it has none in inches).
 inline int jfifDpi(const QString& path) {
-    const QByteArray b = readFile(path);
+    const QByteArray b = testsupport::readAll(path);
     if (b.size() < 18 || b.mid(6, 5) != QByteArray("JFIF\0", 5) || b.at(13) != 1)
         return 0;
     return (quint8(b.at(14)) << 8) | quint8(b.at(15));

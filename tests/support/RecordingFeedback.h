@@ -1,36 +1,49 @@
 #pragma once
 
+#include "FaultPlan.h"
+#include "RecordingBar.h"
 #include "RunInterfaces.h"
 
 #include <QList>
-#include <QRegularExpression>
+#include <QString>
 #include <QStringList>
 
 // Stands in for the window as the run, the renderers and the list see it: records the
-// error boxes (with their step numbers), the plain messages, every pointer change and the
-// bar.
+// bar, every pointer change, the plain messages and the error boxes with the step number
+// each names ("at line N"; -1 when it names none). A fault plan, when given, can make the
+// bar, the pointer or the messages fail.
 class RecordingFeedback : public RunFeedback {
 public:
-    QList<int> boxSteps;
-    QStringList boxTexts;
-    QStringList messages;
-    QList<platform::PointerKind> pointers;
-    double value = 0;
-    QString text;
+    double progressValue() const override { return bar.value; }
+    void setProgressValue(double percent) override {
+        touch("setProgressValue");
+        bar.setProgressValue(percent);
+    }
+    QString progressText() const override { return bar.text; }
+    void setProgressText(const QString& text) override {
+        touch("setProgressText");
+        bar.setProgressText(text);
+    }
+    platform::PointerKind pointer() const override { return pointerKind; }
+    void setPointer(platform::PointerKind kind) override;
+    void showMessage(const QString& text) override {
+        touch("showMessage");
+        messages << text;
+    }
+    // Lets the events waiting in the queue through, as the window does.
+    void processEvents() override;
+    void showErrorBox(const QString& text) override;
 
-    void showErrorBox(const QString& box) override {
-        boxTexts << box;
-        const auto match = QRegularExpression(QStringLiteral("at line (\\d+)")).match(box);
-        boxSteps << (match.hasMatch() ? match.captured(1).toInt() : -1);
+    void touch(const char* call) const {
+        if (faults)
+            faults->touch(call);
     }
-    platform::PointerKind pointer() const override {
-        return pointers.isEmpty() ? platform::PointerKind::Default : pointers.last();
-    }
-    void setPointer(platform::PointerKind kind) override { pointers << kind; }
-    void showMessage(const QString& message) override { messages << message; }
-    void processEvents() override {}
-    double progressValue() const override { return value; }
-    void setProgressValue(double percent) override { value = percent; }
-    QString progressText() const override { return text; }
-    void setProgressText(const QString& barText) override { text = barText; }
+    const FaultPlan* faults = nullptr;
+
+    RecordingBar bar;
+    platform::PointerKind pointerKind = platform::PointerKind::Default;
+    QList<platform::PointerKind> pointers;
+    QStringList messages;
+    QStringList errorBoxes;
+    QList<int> boxSteps;
 };

@@ -35,8 +35,8 @@ private slots:
                                   fixtures::passwordArguments()));
         QVERIFY(fixtures::makeTruncatedCopy(fixture(QStringLiteral("good.pdf")),
                                             fixture(QStringLiteral("truncated.pdf"))));
-        QVERIFY(fixtures::writeFile(fixture(QStringLiteral("notes.pdf")), "just some text\n"));
-        QVERIFY(fixtures::writeFile(fixture(QStringLiteral("empty.pdf")), QByteArray()));
+        QVERIFY(testsupport::writeBytes(fixture(QStringLiteral("notes.pdf")), "just some text\n"));
+        QVERIFY(testsupport::writeBytes(fixture(QStringLiteral("empty.pdf")), QByteArray()));
     }
 
     void open_data() {

@@ -39,7 +39,7 @@ private slots:
         QVERIFY(fixtures::makePdf(fixtures_.path(), QStringLiteral("other.pdf"), kPages));
         QVERIFY(fixtures::makePdf(fixtures_.path(), QStringLiteral("locked.pdf"), kPages,
                                   fixtures::passwordArguments()));
-        QVERIFY(fixtures::writeFile(fixture(QStringLiteral("notes.pdf")), "just some text\n"));
+        QVERIFY(testsupport::writeBytes(fixture(QStringLiteral("notes.pdf")), "just some text\n"));
         pdf_ = fixture(QStringLiteral("three.pdf"));
     }
 

@@ -64,7 +64,7 @@ private slots:
         QVERIFY(bandRows(size.width()) >= size.height()); // the whole page is one band
         writePageJpeg(*p, dpi, banded, qint64(size.width()) * 4 * rowsPerBand);
         QCOMPARE(QImageReader(whole).size(), size);
-        QCOMPARE(fixtures::readFile(banded), fixtures::readFile(whole));
+        QCOMPARE(testsupport::readAll(banded), testsupport::readAll(whole));
     }
 
     void headerRecordsTheResolution_data() {

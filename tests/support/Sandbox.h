@@ -1,29 +1,30 @@
 #pragma once
 
+#include "Environment.h"
 #include "FakeChoices.h"
 #include "RasteriserContext.h"
 #include "RecordingFeedback.h"
 #include "RecordingPageSink.h"
+#include "Separator.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QList>
+#include <QImageReader>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
-#include "Environment.h"
-#include "Separator.h"
-
-using FakeFeedback = RecordingFeedback;
-
-// One test's world: an installation folder, TEMP, an output folder and a source PDF,
-// all inside one temporary folder.
+// One renderer call's world inside one temporary folder: an installation folder, TEMP
+// and an output folder, with the choices (72 dpi unless a test says otherwise), the
+// feedback and the pages the renderer sees.
 struct Sandbox {
     QTemporaryDir root;
     QString install, temp, output;
     RunState state;
     FakeChoices choices;
-    FakeFeedback feedback;
+    RecordingFeedback feedback;
     RecordingPageSink pages;
     RasteriserContext ctx{state, choices, feedback, pages, QString()};
 
@@ -38,29 +39,26 @@ struct Sandbox {
         qputenv("TEMP", temp.toLocal8Bit());
         ctx.workFolder = platform::withTrailingSeparator(temp);
         state.pageFolder = output;
+        choices.resolutions = {QStringLiteral("72")};
     }
     ~Sandbox() { platform::setApplicationFolder(QString()); }
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
 
     QString path(const QString& name) const { return platform::joinPath(root.path(), name); }
 
-    // Puts a script into <installation>/<folder>/.
+    // Puts a shell script into <installation>/<folder>/.
     void installScript(const QString& folder, const QString& name, const QByteArray& body) {
         const QString dir = platform::joinPath(install, folder);
         QDir().mkpath(dir);
-        writeFile(platform::joinPath(dir, name), QByteArrayLiteral("#!/bin/sh\n") + body);
-        QFile::setPermissions(platform::joinPath(dir, name),
-                              QFile::permissions(platform::joinPath(dir, name)) |
-                                  QFileDevice::ExeOwner);
+        const QString script = platform::joinPath(dir, name);
+        testsupport::writeBytes(script, "#!" + testsupport::binSh().toUtf8() + '\n' + body);
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
     }
 
-    static void writeFile(const QString& file, const QByteArray& bytes) {
-        QFile f(file);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
+    // The output folder's files, sorted by name case-insensitively.
+    QStringList outputNames() const {
+        return QDir(output).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     }
-    static QByteArray readFile(const QString& file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QStringList outputNames() const { return QDir(output).entryList(QDir::Files, QDir::Name); }
+    QSize imageSize(const QString& name) const { return QImageReader(output + name).size(); }
 };

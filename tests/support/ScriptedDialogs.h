@@ -1,28 +1,12 @@
 #pragma once
 
-#include "DesktopShell.h"
 #include "Dialogs.h"
-#include "Random.h"
-#include "SettingsStore.h"
 
-#include <QMap>
+#include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
-
-// Settings kept in memory for one test.
-class MemorySettings : public platform::SettingsStore {
-public:
-    QString read(const QString& name, const QString& defaultValue) const override {
-        return values.contains(name) ? values.value(name) : defaultValue;
-    }
-    void write(const QString& name, const QString& value) override {
-        values[name] = value;
-        writes << name + QLatin1Char('=') + value;
-    }
-    QMap<QString, QString> values;
-    QStringList writes;
-};
+#include <vector>
 
 // One box or dialog the program showed.
 struct ShownBox {
@@ -93,48 +77,4 @@ private:
         queue.pop_front();
         return answer;
     }
-};
-
-// Records what would have been opened on the desktop.
-class RecordingShell : public platform::DesktopShell {
-public:
-    bool openUrl(const QString& url) override {
-        opened << url;
-        return true;
-    }
-    bool openPath(const QString& path) override {
-        opened << path;
-        return true;
-    }
-    QStringList opened;
-};
-
-// Returns the values it is given, in turn.
-class FixedRandom : public platform::RandomSource {
-public:
-    explicit FixedRandom(double value) : value_(value) {}
-    void seedFromTimeOfDay() override { ++seeds; }
-    double next() override { return value_; }
-    int seeds = 0;
-
-private:
-    double value_;
-};
-
-// Installs the doubles for one test and takes them out again.
-class PlatformDoubles {
-public:
-    PlatformDoubles() {
-        platform::setSettingsStore(&settings);
-        platform::setDesktopShell(&shell);
-        platform::setRandomSource(&random);
-    }
-    ~PlatformDoubles() {
-        platform::setSettingsStore(nullptr);
-        platform::setDesktopShell(nullptr);
-        platform::setRandomSource(nullptr);
-    }
-    MemorySettings settings;
-    RecordingShell shell;
-    FixedRandom random{0.5};
 };
