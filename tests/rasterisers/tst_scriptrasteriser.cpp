@@ -140,8 +140,10 @@ private slots:
         QTest::newRow("bw no pages, no image folder")
             << "bw" << QByteArray("rm -f current.pdf\n") << 0 << "report.pdf" << false
             << QStringList() << false << QList<int>{160};
+        // One page only: with two, the first is complete (and handed over) as soon as the
+        // second exists, which a busy machine may notice before the script fails.
         QTest::newRow("bw script keeps the document")
-            << "bw" << kBlackWhitePages + "exit 1\n"
+            << "bw" << QByteArray("mkdir current\ncd current\nprintf a > Alpha.jpg\nexit 1\n")
             << 0 << "report.pdf" << false << QStringList() << false << QList<int>();
     }
     void standInScripts() {
