@@ -1,34 +1,23 @@
 #include "ParallelRun.h"
 
 #include "JobSplit.h"
+#include "StartedProcess.h"
 #include "WorkerEvents.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
-#include <QProcess>
 #include <QSet>
 
-#include <algorithm>
 #include <memory>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <unistd.h>
-#endif
-#ifdef Q_OS_LINUX
-#include <sys/prctl.h>
-#endif
+using platform::ProcessLaunch;
+using platform::ProcessOutput;
+using platform::StartedProcess;
 
 namespace {
 
 constexpr int kStopGraceMs = 5000; // a worker ends its programs and removes its folders
-
-QList<QProcess*>& runningWorkers() {
-    static QList<QProcess*> workers;
-    return workers;
-}
 
 // Tells what the workers sent last, for an exit that will not unwind; set while a run runs.
 std::function<void()>& tellRestForExit() {
@@ -61,7 +50,7 @@ public:
     Worker(Merge& merge, QStringList files, RunObserver* own)
         : merge_(merge), files_(std::move(files)), own_(own ? own : &silent_) {}
 
-    QProcess process;
+    StartedProcess process;
     QByteArray out;
     QByteArray err;
 
@@ -95,8 +84,7 @@ public:
         if (ended_)
             return totals_;
         errorLines(QStringLiteral("rastrelle: a worker ended early (exit status %1)")
-                       .arg(process.exitStatus() == QProcess::CrashExit ? 128 + process.exitCode()
-                                                                        : process.exitCode()));
+                       .arg(process.exitCode()));
         RunTotals totals;
         for (int index = 1; index <= files_.size(); ++index) {
             ++totals.files;
@@ -141,25 +129,18 @@ private:
     bool ended_ = false;
 };
 
-void startWorker(Worker& worker, const QStringList& arguments) {
-    QProcess& process = worker.process;
-    process.setProgram(QCoreApplication::applicationFilePath());
-    process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-#ifdef Q_OS_LINUX
-    // A worker never outlives the program that started it, even when that is killed.
-    process.setChildProcessModifier([] {
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() == 1)
-            ::raise(SIGTERM);
-    });
-#endif
-    process.start();
-    QByteArray list;
+// A worker reads its files from standard input. It stays in this program's process group:
+// Ctrl+C reaches it too, and its own handler ends its programs and removes its folders.
+bool startWorker(Worker& worker, const QStringList& arguments) {
+    ProcessLaunch launch;
+    launch.program = QCoreApplication::applicationFilePath();
+    launch.arguments = arguments;
+    launch.output = ProcessOutput::Separate;
     for (const QString& file : worker.files())
-        list += file.toLocal8Bit() + '\0';
-    process.write(list);
-    process.closeWriteChannel();
+        launch.input += file.toLocal8Bit() + '\0';
+    launch.ownProcessGroup = false;
+    launch.endGraceMilliseconds = kStopGraceMs;
+    return worker.process.start(launch);
 }
 
 } // namespace
@@ -184,46 +165,35 @@ void ParallelRun::run() {
     const QStringList arguments = workerArguments(options_);
     for (auto& w : workers) {
         Worker* worker = w.get();
-        QProcess* process = &worker->process;
-        QObject::connect(process, &QProcess::readyReadStandardOutput, &loop, [worker, process] {
-            for (const QByteArray& line :
-                 takeLines(worker->out, process->readAllStandardOutput())) {
+        StartedProcess* process = &worker->process;
+        QObject::connect(process, &StartedProcess::outputReady, &loop, [worker, process] {
+            for (const QByteArray& line : takeLines(worker->out, process->readOutput())) {
                 worker->count(line);
                 replayWorkerEvent(line, *worker);
             }
         });
-        QObject::connect(process, &QProcess::readyReadStandardError, &loop,
-                         [this, worker, process] {
-                             for (const QByteArray& line :
-                                  takeLines(worker->err, process->readAllStandardError()))
-                                 errorLines_(QString::fromLocal8Bit(line));
-                         });
-        QObject::connect(process, &QProcess::finished, &loop, [&running, &loop, process] {
-            runningWorkers().removeAll(process);
+        QObject::connect(
+            process, &StartedProcess::errorOutputReady, &loop, [this, worker, process] {
+                for (const QByteArray& line : takeLines(worker->err, process->readErrorOutput()))
+                    errorLines_(QString::fromLocal8Bit(line));
+            });
+        QObject::connect(process, &StartedProcess::ended, &loop, [&running, &loop] {
             if (--running == 0)
                 loop.quit();
         });
-        QObject::connect(process, &QProcess::errorOccurred, &loop,
-                         [&running, &loop, process](QProcess::ProcessError error) {
-                             if (error != QProcess::FailedToStart)
-                                 return;
-                             runningWorkers().removeAll(process);
-                             if (--running == 0)
-                                 loop.quit();
-                         });
         ++running;
-        runningWorkers() << process;
-        startWorker(*worker, arguments);
+        if (!startWorker(*worker, arguments))
+            --running;
     }
     // What came after the last event the loop saw.
     const auto tellRest = [&] {
         for (auto& worker : workers) {
             for (const QByteArray& line :
-                 takeLines(worker->out, worker->process.readAllStandardOutput() + '\n')) {
+                 takeLines(worker->out, worker->process.readOutput() + '\n')) {
                 worker->count(line);
                 replayWorkerEvent(line, *worker);
             }
-            const QByteArray rest = worker->err + worker->process.readAllStandardError();
+            const QByteArray rest = worker->err + worker->process.readErrorOutput();
             worker->err.clear();
             for (const QByteArray& line : rest.split('\n'))
                 if (!line.isEmpty())
@@ -249,20 +219,12 @@ void ParallelRun::run() {
 }
 
 void ParallelRun::stopWorkersForExit() {
-    const QList<QProcess*> workers = runningWorkers();
-#ifdef Q_OS_UNIX
-    for (QProcess* worker : workers)
-        if (worker->state() != QProcess::NotRunning && worker->processId() > 0)
-            ::kill(pid_t(worker->processId()), SIGTERM);
-#endif
-    QElapsedTimer clock;
-    clock.start();
-    for (QProcess* worker : workers)
-        worker->waitForFinished(int(std::max<qint64>(1, kStopGraceMs - clock.elapsed())));
-    for (QProcess* worker : workers)
-        if (worker->state() != QProcess::NotRunning)
-            worker->kill();
+    // Only a run under way has workers, and they are then all this program has started:
+    // without one, the exit ends the converter and scripts in its own order.
+    const std::function<void()> tellRest = tellRestForExit();
+    if (!tellRest)
+        return;
+    StartedProcess::endAll();
     // Every PCX file a worker wrote is listed before the program ends.
-    if (tellRestForExit())
-        tellRestForExit()();
+    tellRest();
 }

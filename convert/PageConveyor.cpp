@@ -82,8 +82,11 @@ void PageConveyor::startNext() {
         current_ = queue_.dequeue();
         auto process = std::make_unique<StartedProcess>();
         connect(process.get(), &StartedProcess::ended, this, &PageConveyor::finished);
-        if (!process->start(ProcessLaunch{
-                converterPath_, arguments_(current_), QString(), {}, ProcessOutput::ErrorOnly})) {
+        ProcessLaunch launch;
+        launch.program = converterPath_;
+        launch.arguments = arguments_(current_);
+        launch.output = ProcessOutput::ErrorOnly;
+        if (!process->start(launch)) {
             PageResult result{current_, int(kShellErrorBase + 53), process->errorText()};
             onDone_(result);
             emit pageFinished();

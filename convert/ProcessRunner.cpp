@@ -193,8 +193,12 @@ int ShellAndWait(const QString& program, const QStringList& arguments, int windo
                  ProgressDisplay* bar, const QString& caption, int startValue, int fileCount) {
     windowStyle = validShowState(windowStyle); // no window here; kept for the callers' sake
     Q_UNUSED(windowStyle);
+    ProcessLaunch launch;
+    launch.program = program;
+    launch.arguments = arguments;
+    launch.output = ProcessOutput::Forwarded;
     StartedProcess process;
-    if (!process.start(ProcessLaunch{program, arguments, QString(), {}, ProcessOutput::Forwarded}))
+    if (!process.start(launch))
         return withShellErrorBase(platform::ErrFileNotFound);
     WaitAnimation animation(bar, caption, startValue, fileCount);
     const int exitCode =

@@ -1,9 +1,12 @@
 #include "StartedProcess.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileSystemWatcher>
 #include <QProcessEnvironment>
 #include <QSet>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -19,8 +22,9 @@ namespace platform {
 namespace {
 
 constexpr int kPollMilliseconds = 100;
-constexpr int kAskedEndMilliseconds = 500;    // end(): from the request to the kill
-constexpr int kAskedEndAllMilliseconds = 300; // endAll(): the same, per program
+// From the request to the kill, for a program whose launch gave no grace of its own.
+constexpr int kAskedEndMilliseconds = 500;    // end()
+constexpr int kAskedEndAllMilliseconds = 300; // endAll(): waited for each program in turn
 constexpr int kKilledMilliseconds = 1000;
 
 // The programs started and not yet seen to end, for endAll().
@@ -29,10 +33,11 @@ QSet<StartedProcess*>& startedProcesses() {
     return processes;
 }
 
-void setUpChild(QProcess& process) {
+void setUpChild(QProcess& process, bool ownProcessGroup) {
 #ifdef Q_OS_UNIX
-    process.setChildProcessModifier([] {
-        ::setpgid(0, 0);
+    process.setChildProcessModifier([ownProcessGroup] {
+        if (ownProcessGroup)
+            ::setpgid(0, 0);
 #ifdef Q_OS_LINUX
         // A converter removes its unfinished file, a script ends Ghostscript and removes its
         // working copy: neither outlives the program.
@@ -43,6 +48,7 @@ void setUpChild(QProcess& process) {
     });
 #else
     Q_UNUSED(process);
+    Q_UNUSED(ownProcessGroup);
 #endif
 }
 
@@ -58,17 +64,11 @@ void setOutput(QProcess& process, ProcessOutput output) {
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.setStandardOutputFile(QProcess::nullDevice());
         break;
+    case ProcessOutput::Separate:
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        break;
     }
 }
-
-#ifdef Q_OS_UNIX
-// A started program leads its process group until it is seen to end.
-void signalGroup(QProcess& process, int signal) {
-    const qint64 pid = process.processId();
-    if (process.state() != QProcess::NotRunning && pid > 0)
-        ::kill(-static_cast<pid_t>(pid), signal);
-}
-#endif
 
 } // namespace
 
@@ -81,6 +81,7 @@ StartedProcess::StartedProcess(QObject* parent) : QObject(parent) {
         emit ended();
     });
     connect(&process_, &QProcess::readyReadStandardOutput, this, &StartedProcess::outputReady);
+    connect(&process_, &QProcess::readyReadStandardError, this, &StartedProcess::errorOutputReady);
 }
 
 StartedProcess::~StartedProcess() {
@@ -105,13 +106,21 @@ bool StartedProcess::start(const ProcessLaunch& launch) {
         }
         process_.setProcessEnvironment(variables);
     }
-    process_.setStandardInputFile(QProcess::nullDevice());
+    if (launch.input.isEmpty())
+        process_.setStandardInputFile(QProcess::nullDevice());
     setOutput(process_, launch.output);
-    setUpChild(process_);
+    ownProcessGroup_ = launch.ownProcessGroup;
+    endGraceMilliseconds_ = launch.endGraceMilliseconds;
+    setUpChild(process_, ownProcessGroup_);
     process_.start();
     if (!process_.waitForStarted(-1))
         return false;
     startedProcesses().insert(this);
+    if (!launch.input.isEmpty()) {
+        // Written as the event loop runs: a long input does not wait for the program here.
+        process_.write(launch.input);
+        process_.closeWriteChannel();
+    }
     return true;
 }
 
@@ -183,12 +192,24 @@ bool StartedProcess::waitBriefly(int milliseconds) {
     return process_.waitForFinished(milliseconds);
 }
 
+void StartedProcess::sendSignal(int signalNumber) {
+#ifdef Q_OS_UNIX
+    // A program leads its process group, when it does, until it is seen to end.
+    const qint64 pid = process_.processId();
+    if (isRunning() && pid > 0)
+        ::kill(ownProcessGroup_ ? -static_cast<pid_t>(pid) : static_cast<pid_t>(pid), signalNumber);
+#else
+    Q_UNUSED(signalNumber);
+#endif
+}
+
 void StartedProcess::end() {
 #ifdef Q_OS_UNIX
     if (isRunning()) {
-        signalGroup(process_, SIGTERM);
-        if (!process_.waitForFinished(kAskedEndMilliseconds))
-            signalGroup(process_, SIGKILL);
+        sendSignal(SIGTERM);
+        if (!process_.waitForFinished(endGraceMilliseconds_ > 0 ? endGraceMilliseconds_
+                                                                : kAskedEndMilliseconds))
+            sendSignal(SIGKILL);
     }
 #endif
     if (isRunning()) {
@@ -203,13 +224,19 @@ void StartedProcess::endAll() {
     // First asked to stop, so that the converter removes its unfinished file and the scripts
     // their working copy; whatever still runs a moment later is killed.
     for (StartedProcess* started : processes)
-        signalGroup(started->process_, SIGTERM);
+        started->sendSignal(SIGTERM);
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
     for (StartedProcess* started : processes) {
-        if (started->isRunning())
-            started->process_.waitForFinished(kAskedEndAllMilliseconds);
+        if (!started->isRunning())
+            continue;
+        const int grace = started->endGraceMilliseconds_;
+        started->process_.waitForFinished(
+            grace > 0 ? int(std::max<qint64>(1, grace - sinceAsked.elapsed()))
+                      : kAskedEndAllMilliseconds);
     }
     for (StartedProcess* started : processes)
-        signalGroup(started->process_, SIGKILL);
+        started->sendSignal(SIGKILL);
 #endif
     for (StartedProcess* started : processes) {
         if (started->isRunning())

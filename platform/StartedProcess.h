@@ -19,6 +19,7 @@ enum class ProcessOutput {
     Forwarded, // straight to the program's own output and error
     Merged,    // both together, kept for readOutput()
     ErrorOnly, // output dropped, error kept for readErrorOutput()
+    Separate,  // each kept on its own, for readOutput() and readErrorOutput()
 };
 
 // What to start: a program and its argument list, never a command line for a shell.
@@ -28,16 +29,24 @@ struct ProcessLaunch {
     QString workingFolder;   // empty: the program's own
     QStringList environment; // added to the program's own, "NAME=value" each
     ProcessOutput output = ProcessOutput::Forwarded;
+    // Given to the program's standard input, which then ends; empty: nothing to read.
+    QByteArray input;
+    // False: the program stays in this program's process group, so that the terminal's
+    // signals (Ctrl+C) reach it as they reach this program and its own handler ends what it
+    // started; ending it then signals the program alone.
+    bool ownProcessGroup = true;
+    // From the request to end to the kill, in milliseconds; 0: a short moment.
+    int endGraceMilliseconds = 0;
 };
 
 // Runs every 100 ms while a program runs (and when a watched folder changes); answering
 // false ends the program and everything it started.
 using WaitCallback = std::function<bool()>;
 
-// One program the program starts. It never reads the program's input, leads a process
-// group of its own (so that ending it ends what it started: scripts start Ghostscript),
-// is asked to end (SIGTERM) when the program dies, even when it is killed, and is ended by
-// endAll() until it has ended or is destroyed.
+// One program the program starts. It is given no input but the launch's, leads a process
+// group of its own unless told otherwise (so that ending it ends what it started: scripts
+// start Ghostscript), is asked to end (SIGTERM) when the program dies, even when it is
+// killed, and is ended by endAll() until it has ended or is destroyed.
 class StartedProcess : public QObject {
     Q_OBJECT
 
@@ -54,7 +63,8 @@ public:
     // reports it.
     int exitCode() const;
 
-    // What the program printed since the last call (ProcessOutput::Merged, ::ErrorOnly).
+    // What the program printed since the last call (ProcessOutput::Merged, ::ErrorOnly,
+    // ::Separate); outputReady() and errorOutputReady() tell when more has arrived.
     QByteArray readOutput();
     QByteArray readErrorOutput();
 
@@ -66,19 +76,23 @@ public:
     int wait(WaitCallback onPoll = {}, const QString& watchedFolder = QString());
     // Waits without running events, for a moment at most (on the way out of the program).
     bool waitBriefly(int milliseconds);
-    // Ends the program and its process group: asked first, killed a moment later.
+    // Ends the program, with its process group when it leads one: asked first, killed once
+    // its grace has passed (500 ms when the launch gave none).
     void end();
 
     // Ends every started program still running (closing the window): all are asked
-    // first, whatever still runs a moment later is killed.
+    // first; a program whose launch gave a grace is killed once it has passed since the
+    // request, the others when they still run after a moment (300 ms) waited for each.
     static void endAll();
 
 signals:
     void ended();
     void outputReady();
+    void errorOutputReady();
 
 private:
     void poll();
+    void sendSignal(int signalNumber);
 
     QProcess process_;
     WaitCallback onPoll_;
@@ -86,6 +100,8 @@ private:
     std::unique_ptr<QFileSystemWatcher> watcher_;
     bool polling_ = false;
     bool ending_ = false;
+    bool ownProcessGroup_ = true;
+    int endGraceMilliseconds_ = 0;
 };
 
 } // namespace platform
