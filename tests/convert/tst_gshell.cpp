@@ -260,14 +260,7 @@ void GShellTest::endingStartedProcessesEndsTheScriptsChildren() {
     writeScript(script, QStringLiteral("sleep 300 &\nprintf '%s' $! > child.tmp\n"
                                        "mv child.tmp child.pid\nwait\n"));
     // Ends everything as soon as the script has started its child.
-    QTimer watcher;
-    connect(&watcher, &QTimer::timeout, this, [&] {
-        if (QFile::exists(pidFile)) {
-            watcher.stop();
-            platform::StartedProcess::endAll();
-        }
-    });
-    watcher.start(5);
+    testsupport::EndAllWhenFileAppears endAll(pidFile);
 
     int show = 0;
     QCOMPARE(ShellOpenAndWait(script, show, root.path()), 128 + SIGTERM);

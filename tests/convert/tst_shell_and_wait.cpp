@@ -120,14 +120,7 @@ void ShellAndWaitTest::endAllStartedProcessesEndsTheWait() {
     // window does, once the program has started its child.
     QTemporaryDir dir;
     const QString pidFile = pathIn(dir.path(), QStringLiteral("child.pid"));
-    QTimer watcher;
-    connect(&watcher, &QTimer::timeout, this, [&] {
-        if (QFile::exists(pidFile)) {
-            watcher.stop();
-            platform::StartedProcess::endAll();
-        }
-    });
-    watcher.start(5);
+    testsupport::EndAllWhenFileAppears endAll(pidFile);
     const QString script =
         QStringLiteral("sleep 300 & printf '%s' $! > \"$0.tmp\"; mv \"$0.tmp\" \"$0\"; wait");
 

@@ -1,5 +1,6 @@
 #include "TestProcesses.h"
 
+#include "StartedProcess.h"
 #include "TestFiles.h"
 
 #include <QFile>
@@ -16,6 +17,16 @@ bool processIsGone(qint64 pid) {
     const qsizetype close = text.lastIndexOf(')');
     const QByteArray state = close > 0 ? text.mid(close + 2, 1) : QByteArray();
     return state == "Z" || state == "X";
+}
+
+EndAllWhenFileAppears::EndAllWhenFileAppears(const QString& file) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, file] {
+        if (QFile::exists(file)) {
+            timer_.stop();
+            platform::StartedProcess::endAll();
+        }
+    });
+    timer_.start(5);
 }
 
 } // namespace testsupport
