@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "CommandLineSignals.h"
+#include "StopSignals.h"
 #include "StartupArguments.h"
 
 #include "CommandLineOptions.h"

@@ -2,6 +2,7 @@
 #include "Form1.h"
 #include "QtDesktopShell.h"
 #include "StartupArguments.h"
+#include "StopSignals.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
         return runCommandLine(argc, argv);
 
     QApplication application(argc, argv);
+    endStartedProcessesOnSignals();
     Form1 window;
     window.Form_Load();
     window.show();

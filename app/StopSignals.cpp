@@ -1,4 +1,4 @@
-#include "CommandLineSignals.h"
+#include "StopSignals.h"
 
 #include "ConsoleLines.h"
 #include "RunShutdown.h"

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+// On Ctrl-C, a hang-up or a request to terminate (logging out, a system shutdown), the
+// program ends the programs it started (Ghostscript, the converter) and removes its run
+// folders before it exits itself, as closing the window does: nothing keeps running, or
+// writing into TEMP, behind the user's back. The window and the command line both install
+// it. Needs the application object to exist.
+// `first`, when given, runs before that (a --jobs run stops its workers there).
+void endStartedProcessesOnSignals(std::function<void()> first = {});
