@@ -1,6 +1,7 @@
 #include "PageConveyor.h"
 
 #include "Rounding.h"
+#include "RuntimeError.h"
 #include "RunInterfaces.h"
 #include "ShellFailures.h"
 #include "StartedProcess.h"
@@ -87,7 +88,7 @@ void PageConveyor::startNext() {
         launch.arguments = arguments_(current_);
         launch.output = ProcessOutput::ErrorOnly;
         if (!process->start(launch)) {
-            PageResult result{current_, int(kShellErrorBase + 53), process->errorText()};
+            PageResult result{current_, withShellErrorBase(platform::ErrFileNotFound), process->errorText()};
             onDone_(result);
             emit pageFinished();
             continue;

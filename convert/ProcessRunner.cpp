@@ -10,7 +10,6 @@
 
 #include <QFileInfo>
 
-#include <climits>
 #include <cstdio>
 #include <memory>
 
@@ -115,12 +114,6 @@ LaunchOutcome shellLaunch(const LaunchPlan& plan, const QStringList& environment
         state.source = kShellSource;
     }
     return outcome;
-}
-
-// The error number with the launch calls' base, or 0 when the sum does not fit.
-int withShellErrorBase(int number) {
-    const long long combined = static_cast<long long>(number) + kShellErrorBase;
-    return combined < INT_MIN || combined > INT_MAX ? 0 : static_cast<int>(combined);
 }
 
 int validShowState(int showState) {

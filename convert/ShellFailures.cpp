@@ -1,5 +1,7 @@
 #include "ShellFailures.h"
 
+#include <climits>
+
 // The error state GShell sets for each failing result of a launch.
 ShellFailure shellFailureFor(int result) {
     switch (result) {
@@ -40,4 +42,9 @@ ShellFailure shellFailureFor(int result) {
         return {number, QStringLiteral("An error occurred occurred whilst trying to open or "
                                        "print the selected file.")};
     }
+}
+
+int withShellErrorBase(int number) {
+    const long long combined = static_cast<long long>(number) + kShellErrorBase;
+    return combined < INT_MIN || combined > INT_MAX ? 0 : static_cast<int>(combined);
 }

@@ -4,6 +4,9 @@
 
 // Base added to an error number by ShellOpenAndWait and ShellAndWait.
 constexpr long long kShellErrorBase = -2147221504LL;
+// A runtime error number as ShellOpenAndWait and ShellAndWait return it (the base added),
+// or 0 when the sum does not fit.
+int withShellErrorBase(int number);
 // Error number of a shell failure that has no runtime error of its own.
 constexpr int kShellDefaultErrorBase = -2147220456;
 
