@@ -1,6 +1,5 @@
 #include "StopSignals.h"
 
-#include "ConsoleLines.h"
 #include "RunShutdown.h"
 
 #include <QCoreApplication>
@@ -39,7 +38,6 @@ void endStartedProcessesOnSignals(std::function<void()> first) {
         if (first)
             first();
         EndRunsForExit();
-        ConsoleLines::standardError().line(QStringLiteral("rastrelle: stopped"));
         std::_Exit(128 + number);
     });
     struct sigaction action {};

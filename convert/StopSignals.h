@@ -7,5 +7,6 @@
 // folders before it exits itself, as closing the window does: nothing keeps running, or
 // writing into TEMP, behind the user's back. The window and the command line both install
 // it. Needs the application object to exist.
-// `first`, when given, runs before that (a --jobs run stops its workers there).
+// `first`, when given, runs before that (the command line stops its --jobs workers and
+// says that it stopped there).
 void endStartedProcessesOnSignals(std::function<void()> first = {});

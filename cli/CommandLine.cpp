@@ -253,6 +253,9 @@ int runCommandLine(int argc, char* argv[]) {
         return kUsageError;
     }
     SettingsInMemory settings;
-    endStartedProcessesOnSignals(&ParallelRun::stopWorkersForExit);
+    endStartedProcessesOnSignals([] {
+        ParallelRun::stopWorkersForExit();
+        ConsoleLines::standardError().line(QStringLiteral("rastrelle: stopped"));
+    });
     return convert(parsed.options);
 }
