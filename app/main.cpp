@@ -11,8 +11,14 @@ int main(int argc, char* argv[]) {
     static platform::QtDesktopShell desktop;
     platform::setDesktopShell(&desktop);
     // Batch conversion from the command line needs no display.
-    if (isCommandLineConversion(argc, argv))
+    switch (startModeFor(argc, argv)) {
+    case StartMode::CommandLine:
         return runCommandLine(argc, argv);
+    case StartMode::NoDisplay:
+        return explainNoDisplay();
+    case StartMode::Window:
+        break;
+    }
 
     QApplication application(argc, argv);
     endStartedProcessesOnSignals();

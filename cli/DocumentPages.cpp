@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <memory>
+
 #include <poppler-qt6.h>
 
 int documentPageCount(const QString& path) {
@@ -22,4 +25,17 @@ int documentPageCount(const QString& path) {
     if (document && !document->isLocked())
         lastCount = document->numPages();
     return lastCount;
+}
+
+QList<QSizeF> documentPageSizes(const QString& path, int first, int last) {
+    QList<QSizeF> sizes;
+    const auto document = components::loadPdf(path);
+    if (!document || document->isLocked())
+        return sizes;
+    last = std::min(last, document->numPages());
+    for (int page = std::max(1, first); page <= last; ++page) {
+        const std::unique_ptr<Poppler::Page> shown = document->page(page - 1);
+        sizes << (shown ? shown->pageSizeF() : QSizeF());
+    }
+    return sizes;
 }
