@@ -366,6 +366,8 @@ QString usageText() {
                "  0  every page of every file became a PCX file\n"
                "  1  a file or page failed, or there was nothing to convert\n"
                "  2  wrong arguments, or the --out folder is missing\n"
+               "  130, 141, 143  stopped by Ctrl-C, a reader that went away (| head), or a\n"
+               "     request to terminate; the last line on standard error says what was written\n"
                "\n"
                "Examples:\n"
                "  rastrelle --convert -r 300 --mono -o ~/labels ~/Documents/labels\n"

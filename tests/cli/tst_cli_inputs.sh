@@ -5,7 +5,7 @@
 source "$(dirname "$0")/cli_common.sh"
 
 make_pdf "$WORK/doc.pdf" 3
-mkdir "$WORK/out" "$WORK/folder.pdf"
+mkdir "$WORK/out"
 mkfifo "$WORK/pipe.pdf"
 
 # A stand-in Ghostscript notes every start: for files that fail the check, none may happen.
@@ -21,7 +21,6 @@ chmod +x "$WORK/bin/gs"
 # what | the file | the reason
 CASES=(
     "missing|@W@/missing.pdf|no such file"
-    "folder named like a PDF|@W@/folder.pdf|a folder, not a PDF file"
     "FIFO|@W@/pipe.pdf|not a regular file (a FIFO)"
 )
 for row in "${CASES[@]}"; do

@@ -317,10 +317,10 @@ private slots:
         QTest::addColumn<int>("last");
         QTest::addColumn<int>("firstPageOnly");
         QTest::addColumn<QStringList>("pages");
-        QTest::newRow("whole document") << 1 << 0 << 0 << QStringList{"r-001.jpg=:", "r-002.jpg=x"};
-        QTest::newRow("pages 3 to 4") << 3 << 4 << 0 << QStringList{"r-003.jpg=3:4", "r-004.jpg=x"};
-        QTest::newRow("from page 9") << 9 << 0 << 0 << QStringList{"r-009.jpg=9:", "r-010.jpg=x"};
-        QTest::newRow("first page only") << 1 << 0 << 1 << QStringList{"r-001.jpg=:1"};
+        QTest::newRow("whole document") << 1 << 0 << 0 << QStringList{"r-001.pcx=:", "r-002.pcx=x"};
+        QTest::newRow("pages 3 to 4") << 3 << 4 << 0 << QStringList{"r-003.pcx=3:4", "r-004.pcx=x"};
+        QTest::newRow("from page 9") << 9 << 0 << 0 << QStringList{"r-009.pcx=9:", "r-010.pcx=x"};
+        QTest::newRow("first page only") << 1 << 0 << 1 << QStringList{"r-001.pcx=:1"};
     }
     void pageRange() {
         QFETCH(int, first);
@@ -336,8 +336,12 @@ private slots:
                "r.pdf");
         QVERIFY(box.feedback.boxSteps.isEmpty());
         QStringList found;
-        for (const QString& name : box.outputNames())
-            found << name + "=" + QString::fromUtf8(readAll(box.output + name));
+        for (const QString& name : box.outputNames()) {
+            const qsizetype handed = box.pages.names.indexOf(name);
+            QVERIFY(handed >= 0);
+            found << box.pages.pcxNames.at(handed) + "=" +
+                         QString::fromUtf8(readAll(box.output + name));
+        }
         QTEST(found, "pages");
     }
 
