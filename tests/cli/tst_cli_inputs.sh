@@ -28,7 +28,7 @@ for row in "${CASES[@]}"; do
     file=${file//@W@/$WORK}
     for method in gs acrobat; do
         rm -f "$WORK/gs-started"
-        PATH=$WORK/bin:$PATH timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY "$RASTRELLE" --convert \
+        PATH=$WORK/bin:$PATH timeout -k 5 60 env -u DISPLAY -u WAYLAND_DISPLAY "$RASTRELLE" --convert \
             -q -m "$method" -o "$WORK/out" "$file" >"$STDOUT" 2>"$STDERR"
         STATUS=$?
         expect_status 1 "$what, $method"
@@ -38,7 +38,7 @@ for row in "${CASES[@]}"; do
 done
 # Five missing files with two workers: each told, none rendered.
 rm -f "$WORK/gs-started"
-PATH=$WORK/bin:$PATH timeout 60 env -u DISPLAY "$RASTRELLE" --convert -q -j 5 -o "$WORK/out" \
+PATH=$WORK/bin:$PATH timeout -k 5 60 env -u DISPLAY "$RASTRELLE" --convert -q -j 5 -o "$WORK/out" \
     "$WORK"/m{1,2,3,4,5}.pdf >"$STDOUT" 2>"$STDERR"
 [ "$(grep -c ': no such file$' "$STDERR")" = 5 ] || failed "five missing files: $(cat "$STDERR")"
 [ -e "$WORK/gs-started" ] && failed "five missing files: a renderer was started"
