@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "Form1.h"
 #include "QtDesktopShell.h"
+#include "StartMode.h"
 #include "StartupArguments.h"
 #include "StopSignals.h"
 
