@@ -225,6 +225,9 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
                                        runtexts::couldNotCreatePcx(source)); });
         report_.outcome = FileOutcome::ConverterFailed;
         report_.detail = QStringLiteral("the converter could not be prepared");
+    } else if (const auto refusal = sourceCheck_ ? sourceCheck_(source) : std::nullopt) {
+        report_.outcome = refusal->outcome;
+        report_.detail = refusal->reason;
     } else {
         renderPages(source, trap);
         conveyor_->waitUntilAtMost(0);
@@ -288,7 +291,7 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
     });
 }
 
-void ConversionRun::pageReady(const QString& name) {
+void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
     // The window stays live between pages, whatever the renderer.
     feedback_->processEvents();
     // "~" names are unfinished files by convention; each page is converted once.
@@ -301,7 +304,7 @@ void ConversionRun::pageReady(const QString& name) {
     job.imageFolder = state_.pageFolder;
     trap_->step(166, [&] {
         bool renamed = false;
-        const QString usual = outputFolder_ + pcxNameFor(name);
+        const QString usual = outputFolder_ + (pcxName.isEmpty() ? pcxNameFor(name) : pcxName);
         job.pcxPath = pcxNames_.choose(usual, &renamed);
         if (renamed && !renameReported_) {
             renameReported_ = true;
@@ -350,7 +353,7 @@ void ConversionRun::convertLeftoverPages(ErrorTrap& trap) {
         return;
     for (const QString& name : names) {
         if (trap.test(164, [&] { return !name.startsWith(QLatin1Char('~')); }))
-            pageReady(name);
+            pageReady(name, QString());
     }
     conveyor_->waitUntilAtMost(0);
 }

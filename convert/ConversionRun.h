@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PageConveyor;
 class RunFolder;
@@ -20,6 +21,14 @@ struct PageResult;
 // The renderer of each method (rasteriserFor() in the program, fakes in tests); a method
 // whose renderer is null renders nothing.
 using RasteriserLookup = std::function<Rasteriser(RenderMethod)>;
+
+// Why a document is not even handed to a renderer, found by a front end's own check.
+struct SourceRefusal {
+    FileOutcome outcome = FileOutcome::Refused;
+    QString reason; // "pages 5 to 7 are past the last page, 3"
+};
+// Looks at a document before it is rendered; nothing when it may go ahead.
+using SourceCheck = std::function<std::optional<SourceRefusal>(const QString& source)>;
 
 // One "Start Converting" click: every listed PDF is rendered to JPEG pages in a folder
 // private to the run, each page is turned into a PCX file in the output folder by the
@@ -38,6 +47,10 @@ public:
     void setConverterSource(std::function<QByteArray()> source) {
         converterSource_ = std::move(source);
     }
+
+    // A check each document must pass before its renderer starts; one that fails it is
+    // reported at once with the check's reason.
+    void setSourceCheck(SourceCheck check) { sourceCheck_ = std::move(check); }
 
     void start();
     bool isConverting() const { return converting_; }
@@ -66,7 +79,7 @@ private:
     void clearPageFolder();
 
     // PageSink
-    void pageReady(const QString& name) override;
+    void pageReady(const QString& name, const QString& pcxName) override;
     void pageDone(const PageResult& result);
 
     FileRows& rows_;
@@ -79,6 +92,7 @@ private:
     QString outputFolder_;
     bool converting_ = false;
     std::function<QByteArray()> converterSource_;
+    SourceCheck sourceCheck_;
     QString converterPath_;
     bool converterReady_ = false; // the converter passed its safety check in this run
 

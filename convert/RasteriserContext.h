@@ -10,9 +10,11 @@ class PageSink {
 public:
     virtual ~PageSink() = default;
     // The page image `name` in the run's page folder is complete; pages come in page order.
+    // Its PCX file is named `pcxName` (empty: the image's name with ".pcx" for its ending).
     // May run window events (and so let the previous page's conversion finish) before it
     // returns.
-    virtual void pageReady(const QString& name) = 0;
+    virtual void pageReady(const QString& name, const QString& pcxName) = 0;
+    void pageReady(const QString& name) { pageReady(name, QString()); }
 };
 
 // Everything a renderer reads and writes during one call.

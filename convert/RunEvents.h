@@ -13,6 +13,7 @@ enum class FileOutcome {
     CouldNotWrite,    // a PCX file could not be written where it belongs
     Stopped,          // the program was asked to end in the middle of it
     NoProgress,       // the renderer gave no new page for too long and was ended
+    Refused,          // a check before rendering found it cannot be converted as asked
 };
 
 // A short, lower-case description of an outcome for one-line reports: "no such file".

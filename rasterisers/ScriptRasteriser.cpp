@@ -146,14 +146,16 @@ void ScriptRender::takePage(const QString& name) {
     const int page = std::max(1, ctx_.choices.firstPage()) + pagesTaken_++;
     const bool first = onlyFirst_;
     trap_.step(first ? method_.firstPageFlagStep : 144, [&] { ctx_.state.pagesCreated = true; });
-    const QString target = base_ + pageSuffix(page) + QStringLiteral(".jpg");
+    // Named by its number alone: however long the document's name, the page image's name
+    // stays short. The PCX file is named after the document.
+    const QString target = pageImageName(page);
     bool moved = false;
     trap_.step(first ? method_.firstPageCopyStep : 146, [&] {
         movePage(platform::joinPath(imageFolder(), name), ctx_.state.pageFolder + target);
         moved = true;
     });
     if (moved)
-        ctx_.pages.pageReady(target);
+        ctx_.pages.pageReady(target, base_ + pageSuffix(page) + QStringLiteral(".pcx"));
 }
 
 bool ScriptRender::takePages(bool scriptEnded) {
@@ -282,6 +284,10 @@ QString scriptExtension() {
 #else
     return QStringLiteral(".sh");
 #endif
+}
+
+QString pageImageName(int page) {
+    return QStringLiteral("%1.jpg").arg(page, 5, 10, QLatin1Char('0'));
 }
 
 QString pageSuffix(int page) {

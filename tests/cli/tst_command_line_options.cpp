@@ -19,6 +19,8 @@ private slots:
     void lastPageForGflax();
     void workerArgumentsAskForTheSame_data();
     void workerArgumentsAskForTheSame();
+    void nearestOption_data();
+    void nearestOption();
 };
 
 void CommandLineOptionsTest::parses_data() {

@@ -93,8 +93,9 @@ private slots:
 
         QCOMPARE(box.feedback.boxSteps, QList<int>());
         QVERIFY(box.state.pagesCreated);
-        QCOMPARE(box.outputNames(),
-                 (QStringList{"three-001.jpg", "three-002.jpg", "three-003.jpg"}));
+        QCOMPARE(box.outputNames(), (QStringList{"00001.jpg", "00002.jpg", "00003.jpg"}));
+        QCOMPARE(box.pages.pcxNames,
+                 (QStringList{"three-001.pcx", "three-002.pcx", "three-003.pcx"}));
         for (const QString& name : box.outputNames()) {
             QImageReader reader(box.output + name);
             QCOMPARE(reader.format(), QByteArray("jpeg"));
