@@ -118,6 +118,7 @@ void ConversionRun::start() {
                    *feedback_);
     trap_ = &trap;
     converting_ = true;
+    state_.stopRequested = false;
     RunTotals totals;
     const int boxesBefore = feedback_->errorBoxes();
 
@@ -134,7 +135,7 @@ void ConversionRun::start() {
         rowCount_ = 0;
         trap.step(118, [&] { rowCount_ = rows_.rowCount(); });
         pcxNames_.clear();
-        for (int row = 1; row <= rowCount_; ++row) {
+        for (int row = 1; row <= rowCount_ && !state_.stopRequested; ++row) {
             convertFile(row, rowCount_, trap);
             ++totals.files;
             totals.pagesConverted += report_.pagesConverted;
@@ -143,14 +144,25 @@ void ConversionRun::start() {
             else
                 ++totals.filesFailed;
         }
-        finish(trap);
+        if (state_.stopRequested)
+            finishStopped(trap, totals);
+        else
+            finish(trap);
     }
     conveyor_.reset();
     runFolder_.reset(); // removes the page images and working copies that are left
     totals.errorBoxes = feedback_->errorBoxes() - boxesBefore;
     trap_ = nullptr;
     converting_ = false;
+    if (state_.stopRequested)
+        observer_->runStopped(totals, rowCount_);
+    state_.stopRequested = false;
     observer_->runFinished(totals);
+}
+
+void ConversionRun::requestStop() {
+    if (converting_)
+        state_.stopRequested = true;
 }
 
 void ConversionRun::prepare(ErrorTrap& trap) {
@@ -227,8 +239,14 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
         report_.detail = QStringLiteral("the converter could not be prepared");
     } else {
         renderPages(source, trap);
+        // A stop that comes after the renderer finished lets this document end whole.
+        const bool renderStopped = state_.stopRequested;
         conveyor_->waitUntilAtMost(0);
-        if (trap.test(154, [&] { return !state_.pagesCreated; })) {
+        if (renderStopped) {
+            // Stopped in the middle: the pages converted so far stay, nothing more is
+            // converted and nothing is reported as a failure.
+            report_.outcome = FileOutcome::Stopped;
+        } else if (trap.test(154, [&] { return !state_.pagesCreated; })) {
             trap.step(156, [&] { feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
                                        runtexts::couldNotCreatePcx(source)); });
             if (state_.stalled) {
@@ -250,7 +268,7 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
                 report_.outcome = cannotWrite_ || !isWritableFolder(outputFolder_)
                                       ? FileOutcome::CouldNotWrite
                                       : FileOutcome::ConverterFailed;
-            } else if (pagesHandedOver_ == 0) {
+            } else if (pagesHandedOver_ == 0 && report_.outcome != FileOutcome::Stopped) {
                 report_.outcome = FileOutcome::RendererFailed;
                 report_.detail = QStringLiteral("no page images were found");
             }
@@ -279,7 +297,7 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
         state_.rendererMessage.clear();
         rasteriser = selectedRasteriser(&callStep);
     });
-    if (!rasteriser)
+    if (!rasteriser || state_.stopRequested)
         return;
     const QString workFolder = runFolder_->path();
     trap.step(callStep, [&] {
@@ -291,8 +309,9 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
 void ConversionRun::pageReady(const QString& name) {
     // The window stays live between pages, whatever the renderer.
     feedback_->processEvents();
-    // "~" names are unfinished files by convention; each page is converted once.
-    if (name.startsWith(QLatin1Char('~')) || handedOver_.contains(name))
+    // "~" names are unfinished files by convention; each page is converted once; after a
+    // stop request no further page is started.
+    if (name.startsWith(QLatin1Char('~')) || handedOver_.contains(name) || state_.stopRequested)
         return;
     handedOver_.insert(name);
     PageJob job;
@@ -348,6 +367,10 @@ void ConversionRun::convertLeftoverPages(ErrorTrap& trap) {
     trap.step(158, [&] { names = ListFiles(state_.pageFolder, kPageImagePattern); });
     if (trap.test(160, [&] { return names.isEmpty(); }))
         return;
+    if (state_.stopRequested) {
+        report_.outcome = FileOutcome::Stopped;
+        return;
+    }
     for (const QString& name : names) {
         if (trap.test(164, [&] { return !name.startsWith(QLatin1Char('~')); }))
             pageReady(name);
@@ -359,6 +382,19 @@ void ConversionRun::clearPageFolder() {
     QDir folder(state_.pageFolder);
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
         folder.remove(name);
+}
+
+void ConversionRun::finishStopped(ErrorTrap& trap, const RunTotals& totals) {
+    // The bar goes back to idle as at the end of any run; the closing box says what was
+    // done instead of "Done.".
+    trap.step(178, [&] { feedback_->setPointer(PointerKind::Default); });
+    trap.step(180, [&] { feedback_->setProgressValue(0); });
+    trap.step(182, [&] { feedback_->setProgressText(runtexts::idleBar()); });
+    trap.step(184, [&] {
+        feedback_->showRunMessage(
+            RunMessage::Stopped,
+            runtexts::stopped(totals.filesConverted, rowCount_, totals.pagesConverted));
+    });
 }
 
 void ConversionRun::finish(ErrorTrap& trap) {
