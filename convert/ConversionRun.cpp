@@ -120,6 +120,7 @@ void ConversionRun::start() {
     converting_ = true;
     state_.stopRequested = false;
     RunTotals totals;
+    bool stopped = false; // asked to stop before everything was converted
     const int boxesBefore = feedback_->errorBoxes();
 
     if (trap.test(104, [&] { return rows_.rowCount() == 0; })) {
@@ -135,6 +136,7 @@ void ConversionRun::start() {
         rowCount_ = 0;
         trap.step(118, [&] { rowCount_ = rows_.rowCount(); });
         pcxNames_.clear();
+        report_ = FileReport();
         for (int row = 1; row <= rowCount_ && !state_.stopRequested; ++row) {
             convertFile(row, rowCount_, trap);
             ++totals.files;
@@ -144,17 +146,20 @@ void ConversionRun::start() {
             else
                 ++totals.filesFailed;
         }
-        if (state_.stopRequested)
-            finishStopped(trap, totals);
+        // A stop that came once every document was done changes nothing.
+        stopped = totals.files < rowCount_ || report_.outcome == FileOutcome::Stopped;
+        if (stopped)
+            finish(trap, RunMessage::Stopped,
+                   runtexts::stopped(totals.filesConverted, rowCount_, totals.pagesConverted));
         else
-            finish(trap);
+            finish(trap, RunMessage::Done, runtexts::done());
     }
     conveyor_.reset();
     runFolder_.reset(); // removes the page images and working copies that are left
     totals.errorBoxes = feedback_->errorBoxes() - boxesBefore;
     trap_ = nullptr;
     converting_ = false;
-    if (state_.stopRequested)
+    if (stopped)
         observer_->runStopped(totals, rowCount_);
     state_.stopRequested = false;
     observer_->runFinished(totals);
@@ -384,22 +389,10 @@ void ConversionRun::clearPageFolder() {
         folder.remove(name);
 }
 
-void ConversionRun::finishStopped(ErrorTrap& trap, const RunTotals& totals) {
-    // The bar goes back to idle as at the end of any run; the closing box says what was
-    // done instead of "Done.".
+void ConversionRun::finish(ErrorTrap& trap, RunMessage closing, const QString& text) {
+    // The bar goes back to idle; the closing box is "Done.", or what a stopped run did.
     trap.step(178, [&] { feedback_->setPointer(PointerKind::Default); });
     trap.step(180, [&] { feedback_->setProgressValue(0); });
     trap.step(182, [&] { feedback_->setProgressText(runtexts::idleBar()); });
-    trap.step(184, [&] {
-        feedback_->showRunMessage(
-            RunMessage::Stopped,
-            runtexts::stopped(totals.filesConverted, rowCount_, totals.pagesConverted));
-    });
-}
-
-void ConversionRun::finish(ErrorTrap& trap) {
-    trap.step(178, [&] { feedback_->setPointer(PointerKind::Default); });
-    trap.step(180, [&] { feedback_->setProgressValue(0); });
-    trap.step(182, [&] { feedback_->setProgressText(runtexts::idleBar()); });
-    trap.step(184, [&] { feedback_->showRunMessage(RunMessage::Done, runtexts::done()); });
+    trap.step(184, [&] { feedback_->showRunMessage(closing, text); });
 }

@@ -67,8 +67,7 @@ private:
     void convertFile(int row, int rowCount, platform::ErrorTrap& trap);
     void renderPages(const QString& source, platform::ErrorTrap& trap);
     void convertLeftoverPages(platform::ErrorTrap& trap);
-    void finish(platform::ErrorTrap& trap);
-    void finishStopped(platform::ErrorTrap& trap, const RunTotals& totals);
+    void finish(platform::ErrorTrap& trap, RunMessage closing, const QString& text);
     Rasteriser selectedRasteriser(int* callStep) const;
     void clearPageFolder();
 
