@@ -118,7 +118,9 @@ void ConversionRun::start() {
                    *feedback_);
     trap_ = &trap;
     converting_ = true;
+    state_.stopRequested = false;
     RunTotals totals;
+    bool stopped = false; // asked to stop before everything was converted
     const int boxesBefore = feedback_->errorBoxes();
 
     if (trap.test(104, [&] { return rows_.rowCount() == 0; })) {
@@ -134,7 +136,8 @@ void ConversionRun::start() {
         rowCount_ = 0;
         trap.step(118, [&] { rowCount_ = rows_.rowCount(); });
         pcxNames_.clear();
-        for (int row = 1; row <= rowCount_; ++row) {
+        report_ = FileReport();
+        for (int row = 1; row <= rowCount_ && !state_.stopRequested; ++row) {
             convertFile(row, rowCount_, trap);
             ++totals.files;
             totals.pagesConverted += report_.pagesConverted;
@@ -143,14 +146,28 @@ void ConversionRun::start() {
             else
                 ++totals.filesFailed;
         }
-        finish(trap);
+        // A stop that came once every document was done changes nothing.
+        stopped = totals.files < rowCount_ || report_.outcome == FileOutcome::Stopped;
+        if (stopped)
+            finish(trap, RunMessage::Stopped,
+                   runtexts::stopped(totals.filesConverted, rowCount_, totals.pagesConverted));
+        else
+            finish(trap, RunMessage::Done, runtexts::done());
     }
     conveyor_.reset();
     runFolder_.reset(); // removes the page images and working copies that are left
     totals.errorBoxes = feedback_->errorBoxes() - boxesBefore;
     trap_ = nullptr;
     converting_ = false;
+    if (stopped)
+        observer_->runStopped(totals, rowCount_);
+    state_.stopRequested = false;
     observer_->runFinished(totals);
+}
+
+void ConversionRun::requestStop() {
+    if (converting_)
+        state_.stopRequested = true;
 }
 
 void ConversionRun::prepare(ErrorTrap& trap) {
@@ -230,8 +247,14 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
         report_.detail = refusal->reason;
     } else {
         renderPages(source, trap);
+        // A stop that comes after the renderer finished lets this document end whole.
+        const bool renderStopped = state_.stopRequested;
         conveyor_->waitUntilAtMost(0);
-        if (trap.test(154, [&] { return !state_.pagesCreated; })) {
+        if (renderStopped) {
+            // Stopped in the middle: the pages converted so far stay, nothing more is
+            // converted and nothing is reported as a failure.
+            report_.outcome = FileOutcome::Stopped;
+        } else if (trap.test(154, [&] { return !state_.pagesCreated; })) {
             trap.step(156, [&] { feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
                                        runtexts::couldNotCreatePcx(source)); });
             if (state_.stalled) {
@@ -253,7 +276,7 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
                 report_.outcome = cannotWrite_ || !isWritableFolder(outputFolder_)
                                       ? FileOutcome::CouldNotWrite
                                       : FileOutcome::ConverterFailed;
-            } else if (pagesHandedOver_ == 0) {
+            } else if (pagesHandedOver_ == 0 && report_.outcome != FileOutcome::Stopped) {
                 report_.outcome = FileOutcome::RendererFailed;
                 report_.detail = QStringLiteral("no page images were found");
             }
@@ -282,7 +305,7 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
         state_.rendererMessage.clear();
         rasteriser = selectedRasteriser(&callStep);
     });
-    if (!rasteriser)
+    if (!rasteriser || state_.stopRequested)
         return;
     const QString workFolder = runFolder_->path();
     trap.step(callStep, [&] {
@@ -294,8 +317,9 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
 void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
     // The window stays live between pages, whatever the renderer.
     feedback_->processEvents();
-    // "~" names are unfinished files by convention; each page is converted once.
-    if (name.startsWith(QLatin1Char('~')) || handedOver_.contains(name))
+    // "~" names are unfinished files by convention; each page is converted once; after a
+    // stop request no further page is started.
+    if (name.startsWith(QLatin1Char('~')) || handedOver_.contains(name) || state_.stopRequested)
         return;
     handedOver_.insert(name);
     PageJob job;
@@ -351,6 +375,10 @@ void ConversionRun::convertLeftoverPages(ErrorTrap& trap) {
     trap.step(158, [&] { names = ListFiles(state_.pageFolder, kPageImagePattern); });
     if (trap.test(160, [&] { return names.isEmpty(); }))
         return;
+    if (state_.stopRequested) {
+        report_.outcome = FileOutcome::Stopped;
+        return;
+    }
     for (const QString& name : names) {
         if (trap.test(164, [&] { return !name.startsWith(QLatin1Char('~')); }))
             pageReady(name, QString());
@@ -364,9 +392,10 @@ void ConversionRun::clearPageFolder() {
         folder.remove(name);
 }
 
-void ConversionRun::finish(ErrorTrap& trap) {
+void ConversionRun::finish(ErrorTrap& trap, RunMessage closing, const QString& text) {
+    // The bar goes back to idle; the closing box is "Done.", or what a stopped run did.
     trap.step(178, [&] { feedback_->setPointer(PointerKind::Default); });
     trap.step(180, [&] { feedback_->setProgressValue(0); });
     trap.step(182, [&] { feedback_->setProgressText(runtexts::idleBar()); });
-    trap.step(184, [&] { feedback_->showRunMessage(RunMessage::Done, runtexts::done()); });
+    trap.step(184, [&] { feedback_->showRunMessage(closing, text); });
 }

@@ -54,6 +54,12 @@ public:
 
     void start();
     bool isConverting() const { return converting_; }
+    // Asks the run under way to stop after the page being converted: the renderer is
+    // ended, the PCX files written so far stay, the run's folder goes, and the run ends
+    // with the bar idle and one box saying what was done. Does nothing when no run is
+    // under way.
+    void requestStop();
+    bool stopRequested() const { return state_.stopRequested; }
     RunState& state() { return state_; }
     // The folder of the last file's PCX files, ending in the separator.
     const QString& outputFolder() const { return outputFolder_; }
@@ -74,7 +80,7 @@ private:
     void convertFile(int row, int rowCount, platform::ErrorTrap& trap);
     void renderPages(const QString& source, platform::ErrorTrap& trap);
     void convertLeftoverPages(platform::ErrorTrap& trap);
-    void finish(platform::ErrorTrap& trap);
+    void finish(platform::ErrorTrap& trap, RunMessage closing, const QString& text);
     Rasteriser selectedRasteriser(int* callStep) const;
     void clearPageFolder();
 

@@ -81,7 +81,8 @@ void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
     trap.step(102, [&] { base = documentBaseName(source); });
     trap.step(104, [&] { gfl = objectAs<GflAx>(object); });
     trap.step(106, [&] { lastPage = lastPageToRender(ctx); });
-    for (int page = std::max(1, ctx.choices.firstPage()); page <= lastPage; ++page) {
+    for (int page = std::max(1, ctx.choices.firstPage());
+         page <= lastPage && !ctx.state.stopRequested; ++page) {
         trap.step(108,
                   [&] { required(gfl).setEpsDpi(leadingNumber(ctx.choices.resolutionText())); });
         trap.step(110, [&] { required(gfl).setPage(page); });

@@ -159,7 +159,7 @@ void ScriptRender::takePage(const QString& name) {
 }
 
 bool ScriptRender::takePages(bool scriptEnded) {
-    if (onlyFirst_ && pagesTaken_ >= 1)
+    if ((onlyFirst_ && pagesTaken_ >= 1) || ctx_.state.stopRequested)
         return false;
     const FileNameArray names = ListFiles(imageFolder(), method_.imagePattern);
     // While the script runs, the last page listed may still be written.

@@ -49,8 +49,8 @@ void AcroJSObject::SaveAs(const QString& path, const QString& conversionId) {
                                              QStringLiteral(" of the document cannot be read."));
         const QString pageFile = pagePath(path, index + 1, pageCount);
         writePageJpeg(*page, dpi_, pageFile);
-        if (pageSaved_)
-            pageSaved_(pageFile);
+        if (pageSaved_ && !pageSaved_(pageFile))
+            return;
     }
 }
 
