@@ -38,7 +38,7 @@ DOC=$WORK/doc.pdf
 gs_pdf() { # output, inputs...: one PDF of all the inputs
     local out=$1
     shift
-    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$out" "$@" >/dev/null
+    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$out" "$@" >/dev/null 2>&1
 }
 
 MANUAL=/usr/share/doc/libtasn1-doc/libtasn1.pdf
