@@ -85,4 +85,7 @@ struct RunState {
     // Set by the run when it is asked to stop: the renderer starts no further page, ends
     // what it started and returns; pages already handed over are still converted.
     bool stopRequested = false;
+    // Set by the renderer: the resolution in dots per inch of the pages it hands over, for
+    // the PCX files of page images that record none (PNM); 0 when unknown.
+    double pageResolution = 0;
 };

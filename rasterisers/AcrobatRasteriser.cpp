@@ -38,6 +38,7 @@ void PDF_To_JPG_Acro(const QString& source, RasteriserContext& ctx) {
                 return !ctx.state.stopRequested;
             });
             required(js).setResolution(resolutionFromEnvironment(AcroJSObject::kPageDpi));
+            ctx.state.pageResolution = required(js).resolution();
             required(js).setPageRange(ctx.choices.firstPage(), ctx.choices.lastPage());
             required(js).SaveAs(ctx.state.pageFolder + base + QStringLiteral(".jpg"),
                                 AcroJSObject::kJpegConversion);

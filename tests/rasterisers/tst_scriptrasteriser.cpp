@@ -84,7 +84,7 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(QString, image);
         QCOMPARE(pageSuffix(page), suffix);
-        QCOMPARE(pageImageName(page), image);
+        QCOMPARE(pageImageName(page, QStringLiteral(".jpg")), image);
     }
 
     void baseNames_data() {
