@@ -11,7 +11,13 @@ inline int32_t sixteenths_to_level(int32_t value) {
     return biased >= 0 ? biased / 16 : -((15 - biased) / 16);
 }
 
-void threshold_row(const uint8_t* grey, int width, uint8_t* bits) {
+void threshold_row(const uint8_t* grey, int width, int cut, uint8_t* bits) {
+    if (cut != 128) {
+        std::memset(bits, 0, size_t(width + 7) / 8);
+        for (int x = 0; x < width; ++x)
+            bits[x >> 3] |= uint8_t(unsigned(grey[x] >= cut) << (7 - (x & 7)));
+        return;
+    }
     // A value from 128 on has its top bit set.
     int x = 0;
     for (; x + 8 <= width; x += 8) {
@@ -58,9 +64,11 @@ void dither_row(Bilevel& bilevel, const uint8_t* grey, uint8_t* bits) {
 
 } // namespace
 
-bool bilevel_init(Bilevel& bilevel, int width, bool dither) {
+bool bilevel_init(Bilevel& bilevel, int width, bool dither, int threshold) {
     bilevel.width = width;
     bilevel.dither = dither;
+    // White when grey * 100 > threshold * 255.
+    bilevel.cut = threshold * 255 / 100 + 1;
     if (!dither)
         return true;
     const size_t row = size_t(width) + 2;
@@ -74,7 +82,7 @@ void bilevel_row(Bilevel& bilevel, const uint8_t* grey, uint8_t* bits) {
     if (bilevel.dither)
         dither_row(bilevel, grey, bits);
     else
-        threshold_row(grey, bilevel.width, bits);
+        threshold_row(grey, bilevel.width, bilevel.cut, bits);
 }
 
 void bilevel_free(Bilevel& bilevel) {

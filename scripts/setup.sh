@@ -10,6 +10,8 @@ packages=(
   ghostscript imagemagick python3
   desktop-file-utils help2man
   util-linux # setpriv: the permission tests run once more unprivileged under root
+  libimagequant-dev # the palette of --colors 256 and 16 (GPL-3.0-or-later, as Rastrelle)
+  netpbm graphicsmagick python3-pil xloadimage pngquant # independent PCX readers in the tests
 )
 if [[ ${1:-} == --fuzz ]]; then
   packages+=(clang libclang-rt-dev)
