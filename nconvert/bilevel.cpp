@@ -12,24 +12,17 @@ inline int32_t sixteenths_to_level(int32_t value) {
 }
 
 void threshold_row(const uint8_t* grey, int width, int cut, uint8_t* bits) {
-    if (cut != 128) {
-        std::memset(bits, 0, size_t(width + 7) / 8);
-        for (int x = 0; x < width; ++x)
-            bits[x >> 3] |= uint8_t(unsigned(grey[x] >= cut) << (7 - (x & 7)));
-        return;
-    }
-    // A value from 128 on has its top bit set.
     int x = 0;
     for (; x + 8 <= width; x += 8) {
         unsigned byte = 0;
         for (int i = 0; i < 8; ++i)
-            byte = (byte << 1) | (grey[x + i] >> 7);
+            byte = (byte << 1) | unsigned(grey[x + i] >= cut);
         *bits++ = uint8_t(byte);
     }
     if (x < width) {
         unsigned byte = 0;
         for (int i = 0; i < 8; ++i)
-            byte = (byte << 1) | (x + i < width ? grey[x + i] >> 7 : 0u);
+            byte = (byte << 1) | (x + i < width ? unsigned(grey[x + i] >= cut) : 1u);
         *bits = uint8_t(byte);
     }
 }
@@ -55,8 +48,8 @@ void dither_row(Bilevel& bilevel, const uint8_t* grey, uint8_t* bits) {
             byte = 0;
         }
     }
-    if (width & 7)
-        *bits = uint8_t(byte << (8 - (width & 7)));
+    if (const int unused = 8 - (width & 7); unused < 8)
+        *bits = uint8_t((byte << unused) | ((1u << unused) - 1)); // padding white
     int32_t* done = bilevel.this_row;
     bilevel.this_row = bilevel.next_row;
     bilevel.next_row = done;

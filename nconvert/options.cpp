@@ -35,9 +35,9 @@ bool read_dpi(const char* text, Options& options) {
         return false;
     std::memcpy(x, text, x_length);
     std::memcpy(y, y_text, std::strlen(y_text));
-    options.dpi_x = whole_number(x, 1, 65535);
+    options.dpi = whole_number(x, 1, 65535);
     options.dpi_y = whole_number(y, 1, 65535);
-    return options.dpi_x > 0 && options.dpi_y > 0;
+    return options.dpi > 0 && options.dpi_y > 0;
 }
 
 } // namespace
@@ -129,8 +129,9 @@ bool parse_options(int argc, char** argv, Options& options) {
 
 void print_usage(bool to_stderr) {
     std::fputs("Usage: nconvert [-out pcx] [-c 0|1] [-gray|-mono|-dither|-colors N]\n"
-               "                [-threshold PERCENT] [-dpi X[xY]] -o OUTPUT.pcx INPUT.jpg\n"
-               "Converts a JPEG image to PCX.\n"
+               "                [-threshold PERCENT] [-dpi X[xY]] -o OUTPUT.pcx INPUT\n"
+               "Converts a JPEG or binary PNM (P4, P5, P6) image to PCX; the input is\n"
+               "recognised by its content, whatever its name.\n"
                "  -out pcx   output format (pcx is the only one and the default)\n"
                "  -c N       0: uncompressed (default), 1: run-length encoded\n"
                "  -gray      8-bit grey (colour images by their luma)\n"
@@ -141,10 +142,12 @@ void print_usage(bool to_stderr) {
                "             16: 4 planes of 1 bit with the palette in the header;\n"
                "             2: as -mono. An image with at most N colours keeps exactly them\n"
                "  -threshold PERCENT  -mono's cut: white above PERCENT of white (default 50)\n"
-               "  -dpi X[xY] the resolution written into the header (default: the JPEG's)\n"
+               "  -dpi X[xY] resolution recorded for an input without one (PNM; default 72),\n"
+               "             XxY: X across, Y down\n"
                "  -o FILE    output file, replaced if it exists\n"
                "  -h, --help show this help\n"
-               "Without -gray, -mono or -dither a grey JPEG gives 8-bit grey, any other\n"
-               "24-bit colour. The resolution is the JPEG's (72 dpi when it has none).\n",
+               "Without -gray, -mono or -dither a grey JPEG, a P5 or a P4 image gives 8-bit\n"
+               "grey, any other 24-bit colour. The resolution is the JPEG's (72 dpi when it\n"
+               "has none).\n",
                to_stderr ? stderr : stdout);
 }

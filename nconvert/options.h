@@ -6,7 +6,7 @@
 #include <cstdint>
 
 enum class PixelMode {
-    AsInput, // 8-bit grey for a grey JPEG, 24-bit colour otherwise
+    AsInput, // 8-bit grey for a grey or black-and-white input, 24-bit colour otherwise
     Gray,    // -gray: 8-bit grey with a 256-level palette
     Mono,    // -mono: 1 bit a pixel, cut at 50% grey
     Dither,  // -dither: 1 bit a pixel, Floyd-Steinberg error diffusion
@@ -17,11 +17,13 @@ struct Options {
     const char* input = nullptr;
     const char* output = nullptr;
     bool rle = false; // -c 1
+    // -dpi X[xY]: the resolution of an input that records none (PNM); 0: 72.
+    int dpi = 0;
+    int dpi_y = 0; // 0: as dpi
     PixelMode mode = PixelMode::AsInput;
     int colors = 0;           // -colors: 256 or 16 for PixelMode::Palette
     bool dither = false;      // -dither with -colors: Floyd-Steinberg onto the palette
     int threshold = 50;       // -threshold: -mono's cut, percent of white
-    int dpi_x = 0, dpi_y = 0; // -dpi: the header's resolution; 0: the input's
     bool help = false;        // -h / --help
     char error[256] = {};     // set when the command line is unusable
 

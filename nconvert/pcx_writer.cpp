@@ -77,9 +77,14 @@ void pcx_writer_begin(PcxWriter& writer, int fd, const char* path, const PcxImag
     const size_t row_size = size_t(writer.bytes_per_line) * size_t(image.planes);
     writer.capacity = kBufferSize > 4 * row_size ? kBufferSize : 4 * row_size;
     writer.buffer = static_cast<uint8_t*>(std::malloc(writer.capacity));
-    writer.planes = static_cast<uint8_t*>(std::calloc(row_size, 1)); // padding stays 0
-    const bool bilevel_ready = image.bits != 1 || image.palette ||
-                               bilevel_init(writer.bilevel, image.width, dither, threshold);
+    writer.planes = static_cast<uint8_t*>(std::malloc(row_size));
+    // The byte that evens a line out stays as set here: white for 1 bit a pixel (black
+    // and white), index 0 for palette indices.
+    const bool bilevel = image.bits == 1 && !image.palette;
+    if (writer.planes)
+        std::memset(writer.planes, bilevel ? 0xFF : 0, row_size);
+    const bool bilevel_ready =
+        !bilevel || bilevel_init(writer.bilevel, image.width, dither, threshold);
     if (!writer.buffer || !writer.planes || !bilevel_ready)
         fail(failure, "%s: out of memory", path);
 

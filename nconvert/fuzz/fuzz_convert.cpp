@@ -69,6 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // claim a huge image (a few bits code a flat block).
     options.max_pixels = uint64_t(1) << 22;
     char message[600];
-    convert_jpeg_to_pcx(options, message, sizeof message);
+    convert_image_to_pcx(options, message, sizeof message);
     return 0;
 }

@@ -130,11 +130,12 @@ for percent in 0 1 30 50 77 99 100; do
     done
 done
 
-# -dpi: both resolution fields, every kind.
+# -dpi: both resolution fields of a page that records none (PNM), every kind.
+convert "$WORK/blocks.jpg" "$WORK/blocks.ppm"
 for row in "rgb|" "gray|-gray" "mono|-mono" "mono|-dither" "p256|-colors 256" "p16|-colors 16"; do
     IFS='|' read -r kind option <<<"$row"
     # shellcheck disable=SC2086
-    "$NCONVERT" $option -dpi 204x196 -c 1 -o "$WORK/fax.pcx" "$WORK/blocks.jpg" \
+    "$NCONVERT" $option -dpi 204x196 -c 1 -o "$WORK/fax.pcx" "$WORK/blocks.ppm" \
         && "$PY" "$HERE/pcx_check.py" "$WORK/fax.pcx" 96 32 "$kind" 1 204x196 \
         || failed "$kind -dpi 204x196: header"
 done
