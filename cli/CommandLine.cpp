@@ -226,9 +226,10 @@ bool isCommandLineConversion(int argc, char* argv[]) {
             continue;
         const size_t length = std::strcspn(name + 2, "=");
         for (const char* option :
-             {"convert", "method",     "out",   "beside",  "resolution", "from",    "to",
-              "pages",   "first-page", "mono",  "dither",  "gray",       "grey",    "ext",
-              "jobs",    "null",       "quiet", "verbose", "help",       "version", "worker"})
+             {"convert", "method",     "out",       "beside",  "resolution", "from",    "to",
+              "pages",   "first-page", "mono",      "dither",  "gray",       "grey",    "ext",
+              "jobs",    "null",       "quiet",     "verbose", "help",       "version", "worker",
+              "colors",  "colours",    "threshold", "dcx"})
             if (std::strlen(option) == length && !std::strncmp(name + 2, option, length))
                 return true;
     }

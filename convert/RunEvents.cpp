@@ -20,6 +20,8 @@ QString describeOutcome(FileOutcome outcome) {
         return QStringLiteral("stopped");
     case FileOutcome::NoProgress:
         return QStringLiteral("no progress");
+    case FileOutcome::TooManyPages:
+        return QStringLiteral("too many pages for a DCX file");
     }
     return QString();
 }

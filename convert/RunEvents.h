@@ -13,6 +13,7 @@ enum class FileOutcome {
     CouldNotWrite,    // a PCX file could not be written where it belongs
     Stopped,          // the program was asked to end in the middle of it
     NoProgress,       // the renderer gave no new page for too long and was ended
+    TooManyPages,     // more pages than one DCX file holds
 };
 
 // A short, lower-case description of an outcome for one-line reports: "no such file".
