@@ -45,7 +45,7 @@ for ((r = 1; r <= RUNS; r++)); do
         mkdir -p "$out"
         start=$(date +%s%N)
         # shellcheck disable=SC2086  # the options are meant to split
-        env -u DISPLAY "$RASTRELLE" --convert -q ${OPTIONS[$i]} -o "$out" "$DOC" \
+        env -u DISPLAY "$RASTRELLE" --convert -q ${OPTIONS[$i]} -o "$out" "$DOC" >/dev/null \
             2>"$WORK/err" || { echo "FAILED: ${NAMES[$i]}: $(head -c 300 "$WORK/err")" >&2; BROKEN=1; }
         end=$(date +%s%N)
         TIMES[$i]="${TIMES[$i]:-} $(((end - start) / 1000000))"

@@ -94,6 +94,7 @@ for dither in "" -dither; do
     "$PY" "$MEASURE" unpng "$WORK/photo.q.png" "$WORK/photo.q.raw"
     ours=$("$PY" "$MEASURE" psnr "$WORK/photo.ref.raw" "$WORK/photo.256$dither.c1.pcx.raw")
     theirs=$("$PY" "$MEASURE" psnr "$WORK/photo.ref.raw" "$WORK/photo.q.raw")
+    echo "photo -colors 256 $dither: PSNR $ours dB, pngquant alone $theirs dB"
     awk -v a="$ours" -v b="$theirs" 'BEGIN { exit !(a >= b - 1) }' \
         || failed "photo -colors 256 $dither: PSNR $ours dB, pngquant $theirs dB"
 done
