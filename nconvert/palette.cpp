@@ -110,13 +110,13 @@ struct RemapCache {
 };
 RemapCache g_cache;
 
-void remap_nearest(const uint8_t* rgba, size_t count, const Palette& palette, uint8_t* indices) {
+void remap_nearest(const uint8_t* pixels, size_t count, int channels, const Palette& palette,
+                   uint8_t* indices) {
     std::memset(g_cache.keys, 0, sizeof g_cache.keys);
     uint32_t last = 0;
     uint8_t last_entry = 0;
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t* p = rgba + 4 * i;
-        const uint32_t key = (uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) + 1;
+        const uint32_t key = colour_at(pixels, i, channels) + 1;
         if (key != last) {
             const unsigned slot = (key * 2654435761u) >> 16;
             if (g_cache.keys[slot] != key) {
@@ -130,9 +130,9 @@ void remap_nearest(const uint8_t* rgba, size_t count, const Palette& palette, ui
     }
 }
 
-// Every step-th pixel of every step-th row.
-uint8_t* sample(const uint8_t* rgba, int width, int height, int step, int& sampled_width,
-                int& sampled_height) {
+// RGBA, as libimagequant takes them, of every step-th pixel of every step-th row.
+uint8_t* sample(const uint8_t* pixels, int channels, int width, int height, int step,
+                int& sampled_width, int& sampled_height) {
     sampled_width = (width + step - 1) / step;
     sampled_height = (height + step - 1) / step;
     uint8_t* out = static_cast<uint8_t*>(
@@ -140,16 +140,23 @@ uint8_t* sample(const uint8_t* rgba, int width, int height, int step, int& sampl
     if (!out)
         return nullptr;
     uint8_t* to = out;
-    for (int y = 0; y < height; y += step)
-        for (int x = 0; x < width; x += step, to += 4)
-            std::memcpy(to, rgba + 4 * (size_t(y) * size_t(width) + size_t(x)), 4);
+    for (int y = 0; y < height; y += step) {
+        for (int x = 0; x < width; x += step, to += 4) {
+            const uint32_t colour =
+                colour_at(pixels, size_t(y) * size_t(width) + size_t(x), channels);
+            to[0] = uint8_t(colour >> 16);
+            to[1] = uint8_t(colour >> 8);
+            to[2] = uint8_t(colour);
+            to[3] = 255;
+        }
+    }
     return out;
 }
 
 } // namespace
 
-bool quantised_palette(const uint8_t* rgba, int width, int height, int most, bool dither,
-                       Palette& palette, uint8_t* indices) {
+bool quantised_palette(const uint8_t* pixels, int channels, int width, int height, int most,
+                       bool dither, Palette& palette, uint8_t* indices) {
     const size_t count = size_t(width) * size_t(height);
     // Dithering needs libimagequant's view of the whole image (where to dither, where not
     // to): only without it is the palette chosen from a sample, and faster.
@@ -157,9 +164,9 @@ bool quantised_palette(const uint8_t* rgba, int width, int height, int most, boo
     while (!dither && count / (size_t(step) * size_t(step)) > kMostSampledPixels)
         ++step;
     int sampled_width = width, sampled_height = height;
-    uint8_t* sampled =
-        step > 1 ? sample(rgba, width, height, step, sampled_width, sampled_height) : nullptr;
-    if (step > 1 && !sampled)
+    // With step 1 this is the whole image as RGBA.
+    uint8_t* sampled = sample(pixels, channels, width, height, step, sampled_width, sampled_height);
+    if (!sampled)
         return false;
 
     liq_attr* attr = liq_attr_create();
@@ -172,8 +179,7 @@ bool quantised_palette(const uint8_t* rgba, int width, int height, int most, boo
     bool done = liq_set_max_colors(attr, most) == LIQ_OK &&
                 liq_set_speed(attr, dither ? kDitherSpeed : kSpeed) == LIQ_OK;
     if (done)
-        chooser =
-            liq_image_create_rgba(attr, sampled ? sampled : rgba, sampled_width, sampled_height, 0);
+        chooser = liq_image_create_rgba(attr, sampled, sampled_width, sampled_height, 0);
     done = done && chooser && liq_image_quantize(chooser, attr, &result) == LIQ_OK;
     if (done) {
         const liq_palette* chosen = liq_get_palette(result);
@@ -197,7 +203,7 @@ bool quantised_palette(const uint8_t* rgba, int width, int height, int most, boo
             palette.rgb[3 * i + 2] = written->entries[i].b;
         }
     } else if (done) {
-        remap_nearest(rgba, count, palette, indices);
+        remap_nearest(pixels, count, channels, palette, indices);
     }
     if (result)
         liq_result_destroy(result);

@@ -15,8 +15,8 @@ struct Palette {
 bool exact_palette(const uint8_t* pixels, size_t count, int channels, int most, Palette& palette,
                    uint8_t* indices);
 
-// Lets libimagequant choose at most `most` colours for the RGBA pixels and
-// fills `indices`, with Floyd-Steinberg dithering when `dither`.
+// Lets libimagequant choose at most `most` colours for the pixels (as for
+// exact_palette) and fills `indices`, with Floyd-Steinberg dithering when `dither`.
 // Returns false when the library refuses (out of memory, say).
-bool quantised_palette(const uint8_t* rgba, int width, int height, int most, bool dither,
-                       Palette& palette, uint8_t* indices);
+bool quantised_palette(const uint8_t* pixels, int channels, int width, int height, int most,
+                       bool dither, Palette& palette, uint8_t* indices);

@@ -8,24 +8,8 @@
 namespace {
 
 // Bytes a pixel while the palette is chosen: the pixels, their RGBA copy for
-// the quantiser and their indices.
+// the quantiser (when it dithers) and their indices.
 constexpr uint64_t kWorkingBytes = 3 + 4 + 1;
-
-uint8_t* rgba_copy(const PalettedImage& image) {
-    const size_t count = size_t(image.width) * size_t(image.height);
-    uint8_t* rgba = static_cast<uint8_t*>(std::malloc(4 * count));
-    if (!rgba)
-        return nullptr;
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* from = image.pixels + size_t(image.channels) * i;
-        uint8_t* to = rgba + 4 * i;
-        to[0] = from[0];
-        to[1] = from[image.channels == 3 ? 1 : 0];
-        to[2] = from[image.channels == 3 ? 2 : 0];
-        to[3] = 255;
-    }
-    return rgba;
-}
 
 Palette g_palette; // kept off the writing thread's stack; one image at a time
 
@@ -57,13 +41,8 @@ void paletted_image_write(PalettedImage& image, int colours, bool dither, PcxIma
         fail(failure, "%s: out of memory", path);
     Palette& palette = g_palette;
     if (!exact_palette(image.pixels, count, image.channels, colours, palette, indices)) {
-        // Many colours: the RGB copy is no longer needed once the RGBA one exists.
-        uint8_t* rgba = rgba_copy(image);
-        std::free(image.pixels);
-        image.pixels = nullptr;
-        const bool chosen = rgba && quantised_palette(rgba, image.width, image.height, colours,
-                                                      dither, palette, indices);
-        std::free(rgba);
+        const bool chosen = quantised_palette(image.pixels, image.channels, image.width,
+                                              image.height, colours, dither, palette, indices);
         if (!chosen) {
             std::free(indices);
             fail(failure, "%s: the palette could not be chosen (out of memory?)", path);
