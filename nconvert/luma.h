@@ -1,5 +1,5 @@
-// Colour to grey, weighted as libjpeg weighs it when it converts colour to
-// grey itself: 0.299 R + 0.587 G + 0.114 B, rounded to the nearest level.
+// Colour to grey: 0.299 R + 0.587 G + 0.114 B, rounded to the nearest level
+// (halves up), computed exactly in whole numbers.
 #pragma once
 
 #include <cstdint>
@@ -8,5 +8,5 @@
 inline void rgb_to_luma(uint8_t* row, int width) {
     const uint8_t* src = row;
     for (int x = 0; x < width; ++x, src += 3)
-        row[x] = uint8_t((19595u * src[0] + 38470u * src[1] + 7471u * src[2] + 32768u) >> 16);
+        row[x] = uint8_t((299u * src[0] + 587u * src[1] + 114u * src[2] + 500u) / 1000u);
 }

@@ -82,8 +82,10 @@ void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
     trap.step(104, [&] { gfl = objectAs<GflAx>(object); });
     trap.step(106, [&] { lastPage = lastPageToRender(ctx); });
     for (int page = std::max(1, ctx.choices.firstPage()); page <= lastPage; ++page) {
-        trap.step(108,
-                  [&] { required(gfl).setEpsDpi(leadingNumber(ctx.choices.resolutionText())); });
+        trap.step(108, [&] {
+            required(gfl).setEpsDpi(leadingNumber(ctx.choices.resolutionText()));
+            ctx.state.pageResolution = required(gfl).EpsDpi();
+        });
         trap.step(110, [&] { required(gfl).setPage(page); });
         trap.step(112, [&] { required(gfl).LoadBitmap(source); });
         trap.step(114, [&] { required(gfl).setSaveformat(GflAx::kSaveJpeg); });

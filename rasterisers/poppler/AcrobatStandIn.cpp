@@ -1,6 +1,6 @@
 #include "AcrobatStandIn.h"
 
-#include "PageJpegExport.h"
+#include "PageImageExport.h"
 #include "PdfDocument.h"
 #include "RuntimeError.h"
 #include "Separator.h"
@@ -48,7 +48,7 @@ void AcroJSObject::SaveAs(const QString& path, const QString& conversionId) {
                                          QStringLiteral("Page ") + QString::number(index + 1) +
                                              QStringLiteral(" of the document cannot be read."));
         const QString pageFile = pagePath(path, index + 1, pageCount);
-        writePageJpeg(*page, dpi_, pageFile);
+        writePageImage(*page, dpi_, pageFile);
         if (pageSaved_)
             pageSaved_(pageFile);
     }

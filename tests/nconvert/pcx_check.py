@@ -12,10 +12,10 @@ both directions or XxY.
 
 Checks every header field, decodes the image data itself (so a run that
 spills over a plane line, a zero-length run or trailing bytes are caught),
-that padding is zero and that a grey file ends with its palette. With
---pixels, writes the decoded image to OUT: RGB bytes (also for p256 and
-p16, through the palette), grey bytes, or for mono one byte a pixel, 0 for
-black and 255 for white.
+that padding is zero (white, all bits 1, for mono) and that a grey file ends
+with its palette. With --pixels, writes the decoded image to OUT: RGB bytes
+(also for p256 and p16, through the palette), grey bytes, or for mono one
+byte a pixel, 0 for black and 255 for white.
 """
 import struct
 import sys
@@ -93,12 +93,16 @@ def decode_line(data, pos, size, rle):
     return bytes(line), pos
 
 
-def check_padding(line, width, bits):
+def check_padding(line, width, bits, white):
+    """Lines are padded with 0; black-and-white lines (white) with 1 bits, every bit after
+    the last pixel, so that readers that paint the padding paint no black column."""
     used_bits = width * bits
-    if any(line[(used_bits + 7) // 8:]):
-        fail("padding byte not zero")
-    if used_bits % 8 and line[used_bits // 8] & (0xFF >> (used_bits % 8)):
-        fail("padding bits not zero")
+    fill = 0xFF if white else 0
+    if any(b != fill for b in line[(used_bits + 7) // 8:]):
+        fail(f"padding byte not {fill:#04x}")
+    mask = 0xFF >> (used_bits % 8)
+    if used_bits % 8 and line[used_bits // 8] & mask != (mask if white else 0):
+        fail(f"padding bits not {'1' if white else '0'}")
 
 
 def pixels_of(lines, width, kind):
@@ -140,7 +144,7 @@ def main():
             line, pos = decode_line(data, pos, bpl, encoding == 1)
             if len(line) != bpl:
                 fail("image data ends early")
-            check_padding(line, width, bits)
+            check_padding(line, width, bits, kind == "mono")
             lines.append(line)
         if out:
             pixels += pixels_of(lines, width, kind)
