@@ -58,6 +58,21 @@ qsizetype editDistance(const QString& a, const QString& b) {
     return d[size_t(a.size())][size_t(b.size())];
 }
 
+// "X" or "XxY", each from 1 to `most`, as "X" or "XxY"; nothing when unusable.
+std::optional<QString> resolutionValue(const QString& text, int most) {
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() > 2)
+        return std::nullopt;
+    QStringList numbers;
+    for (const QString& part : parts) {
+        const auto dpi = wholeNumber(part, most);
+        if (!dpi)
+            return std::nullopt;
+        numbers << QString::number(*dpi);
+    }
+    return numbers.join(QLatin1Char('x'));
+}
+
 // Every option the command line knows, in the order --help lists them.
 struct Definitions {
     QCommandLineOption convert{QStringLiteral("convert"),
@@ -74,7 +89,8 @@ struct Definitions {
                               QStringLiteral("Write them beside each PDF file (the default).")};
     QCommandLineOption resolution{{QStringLiteral("r"), QStringLiteral("resolution")},
                                   QStringLiteral("Render at DPI dots per inch, 1 to 4800 "
-                                                 "(default 144)."),
+                                                 "(default 144); XxY for a different "
+                                                 "vertical resolution (fax: 204x196)."),
                                   QStringLiteral("DPI")};
     QCommandLineOption from{{QStringLiteral("f"), QStringLiteral("from")},
                             QStringLiteral("Start at page N (default 1). Pages keep their "
@@ -92,6 +108,20 @@ struct Definitions {
                               QStringLiteral("1-bit PCX with Floyd-Steinberg dithering.")};
     QCommandLineOption gray{{QStringLiteral("gray"), QStringLiteral("grey")},
                             QStringLiteral("8-bit grey PCX with a 256-level palette.")};
+    QCommandLineOption colors{{QStringLiteral("colors"), QStringLiteral("colours")},
+                              QStringLiteral("Paletted PCX: 256 (8 bits, palette at the end) "
+                                             "or 16 (4 planes, palette in the header). A page "
+                                             "with no more colours keeps exactly its own; "
+                                             "with --dither, Floyd-Steinberg onto the "
+                                             "palette. 2 is --mono."),
+                              QStringLiteral("N")};
+    QCommandLineOption threshold{QStringLiteral("threshold"),
+                                 QStringLiteral("With --mono: white above PERCENT of white, "
+                                                "0 to 100 (default 50)."),
+                                 QStringLiteral("PERCENT")};
+    QCommandLineOption dcx{QStringLiteral("dcx"),
+                           QStringLiteral("One DCX file of all pages per document "
+                                          "(report.dcx), at most 1023 pages.")};
     QCommandLineOption ext{QStringLiteral("ext"),
                            QStringLiteral("Take the files ending in .EXT from folders "
                                           "(default pdf, any letter case; '*' for every "
@@ -124,9 +154,9 @@ struct Definitions {
     }
 
     QList<QCommandLineOption> all() const {
-        return {convert, method,    out,     beside,  resolution, from,    to,
-                pages,   firstPage, mono,    dither,  gray,       ext,     jobs,
-                null,    quiet,     verbose, timeout, help,       version, worker};
+        return {convert, method, out,     beside,  resolution, from,    to,        pages,
+                firstPage, mono, dither,  gray,    colors,     threshold, dcx,     ext,
+                jobs,    null,   quiet,   verbose, timeout,    help,    version, worker};
     }
 
     void addTo(QCommandLineParser& parser) const {
@@ -170,13 +200,19 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
             return QStringLiteral("--out and --beside cannot go together");
     }
     if (parser.isSet(d.resolution)) {
-        const auto dpi = wholeNumber(parser.value(d.resolution), kMostDpi);
+        const auto dpi = resolutionValue(parser.value(d.resolution), kMostDpi);
         if (!dpi)
-            return QStringLiteral("--resolution needs a whole number from 1 to %1, not '%2'")
+            return QStringLiteral("--resolution needs a whole number from 1 to %1 (or XxY, "
+                                  "each from 1 to %1), not '%2'")
                 .arg(kMostDpi)
                 .arg(parser.value(d.resolution));
-        o.resolution = QString::number(*dpi);
+        o.resolution = *dpi;
     }
+    // Ghostscript renders XxY itself; the built-in renderers render square pixels only.
+    if (o.resolution.contains(QLatin1Char('x')) && o.method != RenderMethod::Ghostscript &&
+        o.method != RenderMethod::BlackWhite)
+        return QStringLiteral("--resolution XxY works with the methods gs and bw, not %1")
+            .arg(renderMethodRow(o.method).word);
     const QCommandLineOption* last = parser.isSet(d.to) ? &d.to : &d.pages;
     for (const QCommandLineOption* option : {&d.from, last}) {
         if (!parser.isSet(*option))
@@ -203,6 +239,35 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
                : parser.isSet(d.dither) ? PixelMode::Dither
                : parser.isSet(d.gray)   ? PixelMode::Gray
                                         : PixelMode::AsRendered;
+    if (parser.isSet(d.colors)) {
+        const QString text = parser.value(d.colors);
+        if (text != QLatin1String("256") && text != QLatin1String("16") &&
+            text != QLatin1String("2"))
+            return QStringLiteral("--colors needs 256, 16 or 2, not '%1'").arg(text);
+        if (parser.isSet(d.mono) || parser.isSet(d.gray))
+            return QStringLiteral("--colors cannot go with --mono or --gray");
+        if (text == QLatin1String("2")) {
+            // Two colours are black and white: --mono, or --dither with --dither.
+            if (o.pixels == PixelMode::AsRendered)
+                o.pixels = PixelMode::Mono;
+        } else {
+            o.colors = text.toInt();
+            o.pixels = PixelMode::AsRendered; // --dither dithers onto the palette
+            o.ditherPalette = parser.isSet(d.dither);
+        }
+    }
+    if (parser.isSet(d.threshold)) {
+        const QString text = parser.value(d.threshold);
+        const auto percent =
+            text == QLatin1String("0") ? std::optional<int>(0) : wholeNumber(text, 100);
+        if (!percent)
+            return QStringLiteral("--threshold needs a percentage from 0 to 100, not '%1'")
+                .arg(text);
+        if (o.pixels != PixelMode::Mono)
+            return QStringLiteral("--threshold goes with --mono (or --colors 2) only");
+        o.threshold = *percent;
+    }
+    o.dcx = parser.isSet(d.dcx);
     if (parser.isSet(d.ext)) {
         // ".pdf" is taken as "pdf".
         const QString ext = parser.value(d.ext);
@@ -282,6 +347,13 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     return result;
 }
 
+bool isOptionName(const QString& name) {
+    for (const QCommandLineOption& option : definitions().all())
+        if (option.names().contains(name))
+            return true;
+    return false;
+}
+
 QString nearestOption(const QString& unknown) {
     if (unknown.size() < 2)
         return QString(); // a single letter is too little to guess from
@@ -320,6 +392,14 @@ QStringList workerArguments(const CommandLineOptions& o) {
     }
     for (const QString& option : converterOptionsFor(o.pixels))
         args << QLatin1Char('-') + option; // "-mono" becomes "--mono"
+    if (o.colors > 0)
+        args << QStringLiteral("--colors") << QString::number(o.colors);
+    if (o.ditherPalette)
+        args << QStringLiteral("--dither");
+    if (o.threshold >= 0)
+        args << QStringLiteral("--threshold") << QString::number(o.threshold);
+    if (o.dcx)
+        args << QStringLiteral("--dcx");
     if (o.verbose)
         args << QStringLiteral("--verbose");
     args << QStringLiteral("--timeout") << QString::number(o.timeoutSeconds);
@@ -338,6 +418,21 @@ QStringList converterOptionsFor(PixelMode mode) {
         break;
     }
     return {};
+}
+
+QStringList converterOptionsFor(const CommandLineOptions& options) {
+    QStringList args = converterOptionsFor(options.pixels);
+    if (options.colors > 0)
+        args << QStringLiteral("-colors") << QString::number(options.colors);
+    if (options.ditherPalette)
+        args << QStringLiteral("-dither");
+    if (options.threshold >= 0)
+        args << QStringLiteral("-threshold") << QString::number(options.threshold);
+    // A page image records a square resolution itself; XxY is passed on for one that
+    // records none.
+    if (options.resolution.contains(QLatin1Char('x')))
+        args << QStringLiteral("-dpi") << options.resolution;
+    return args;
 }
 
 QString versionText() {
@@ -371,6 +466,8 @@ QString usageText() {
                "\n"
                "Examples:\n"
                "  rastrelle --convert -r 300 --mono -o ~/labels ~/Documents/labels\n"
+               "  rastrelle --convert -m bw -r 204x196 --mono --dcx -o ~/fax report.pdf\n"
+               "  rastrelle --convert --colors 256 -o ~/vga report.pdf\n"
                "  rastrelle --convert --from 3 --to 5 report.pdf\n"
                "  find . -name '*.pdf' -print0 | xargs -0 rastrelle --convert -o ~/pcx\n");
 }

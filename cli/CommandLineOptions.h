@@ -22,8 +22,12 @@ struct CommandLineOptions {
     bool firstPageOnly = false;
     int firstPage = 1;
     int lastPage = 0;   // 0: to the document's end
-    QString resolution; // dots per inch; empty: the renderers' own (144)
+    QString resolution; // dots per inch, "X" or "XxY"; empty: the renderers' own (144)
     PixelMode pixels = PixelMode::AsRendered;
+    int colors = 0;             // --colors 256 or 16: a paletted PCX (2 is PixelMode::Mono)
+    bool ditherPalette = false; // --dither with --colors 256 or 16
+    int threshold = -1;         // --threshold: --mono's cut in percent; -1: the converter's (50)
+    bool dcx = false;           // --dcx: one DCX file of a document's pages instead of PCX files
     QString extension = QStringLiteral("pdf"); // what folders give; "*": every file
     bool quiet = false;
     bool verbose = false;
@@ -48,6 +52,9 @@ struct ParsedCommandLine {
 // --version win over everything else.
 ParsedCommandLine parseCommandLine(const QStringList& arguments);
 
+// Whether name (without dashes: "j", "convert", "colours") names an option of ours.
+bool isOptionName(const QString& name);
+
 // The option nearest to an unknown one, as "--convert" (a slip of one or two letters, or a
 // shortened name); empty when none is near.
 QString nearestOption(const QString& unknown);
@@ -57,6 +64,9 @@ QStringList workerArguments(const CommandLineOptions& options);
 
 // The converter options for a pixel mode: "-mono", "-dither", "-gray" or none.
 QStringList converterOptionsFor(PixelMode mode);
+// Everything the options ask of the converter: the pixel mode, "-colors N",
+// "-threshold PERCENT", and a resolution that differs across and down ("-dpi XxY").
+QStringList converterOptionsFor(const CommandLineOptions& options);
 
 QString usageText();
 QString versionText(); // "rastrelle 1.0.0"

@@ -32,6 +32,7 @@ QString ConsoleReport::failureLine(const FileReport& report) {
             reason += QStringLiteral(": ") + report.detail;
         break;
     case FileOutcome::NoProgress:
+    case FileOutcome::TooManyPages:
         if (hasDetail)
             reason += QLatin1Char(' ') + report.detail;
         break;

@@ -25,7 +25,8 @@ public:
     QString pagesText() const override;
     int firstPage() const override { return options_.firstPage; }
     int lastPage() const override { return options_.lastPage; }
-    QStringList converterOptions() const override { return converterOptionsFor(options_.pixels); }
+    QStringList converterOptions() const override { return converterOptionsFor(options_); }
+    bool dcxSelected() const override { return options_.dcx; }
     int noProgressTimeoutSeconds() const override { return options_.timeoutSeconds; }
 
 private:

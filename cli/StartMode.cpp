@@ -1,19 +1,13 @@
 #include "StartMode.h"
 
+#include "CommandLineOptions.h"
+
 #include <QtGlobal>
 
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
 namespace {
-
-bool isOneOf(const char* argument, std::initializer_list<const char*> names) {
-    for (const char* name : names)
-        if (!std::strcmp(argument, name))
-            return true;
-    return false;
-}
 
 // The long name of an option with its dashes and any "=VALUE" taken off ("-style=x" and
 // "--style x" both give "style").
@@ -23,18 +17,11 @@ std::string optionName(const char* argument) {
 }
 
 bool isOurOption(const char* argument) {
-    if (isOneOf(argument, {"-h", "-?", "-m", "-o", "-r", "-f", "-l", "-q", "-v", "-0", "-j"}))
-        return true;
-    if (std::strncmp(argument, "--", 2) != 0)
+    // One letter after one dash ("-j"), or a whole name after two ("--jobs=2").
+    const bool shortForm = argument[1] != '-' && std::strlen(argument) == 2;
+    if (!shortForm && std::strncmp(argument, "--", 2) != 0)
         return false;
-    const std::string name = optionName(argument);
-    for (const char* option :
-         {"convert",    "method",  "out",     "beside", "resolution", "from",  "to",   "pages",
-          "first-page", "mono",    "dither",  "gray",   "grey",       "ext",   "jobs", "null",
-          "quiet",      "verbose", "timeout", "help",   "version",    "worker"})
-        if (name == option)
-            return true;
-    return false;
+    return isOptionName(QString::fromStdString(optionName(argument)));
 }
 
 // Qt's own options for the window, with one dash or two; *takesValue when the next

@@ -1,6 +1,7 @@
 #include "ConversionRun.h"
 
 #include "ConverterFile.h"
+#include "DcxFile.h"
 #include "DocumentCheck.h"
 #include "Environment.h"
 #include "PageConveyor.h"
@@ -203,13 +204,15 @@ void ConversionRun::prepare(ErrorTrap& trap) {
         converterPath_,
         [this](const PageJob& job) {
             QStringList options = choices_.converterOptions();
-            if (job.dpi > 0)
+            // A resolution the options name already (XxY) is not replaced.
+            if (job.dpi > 0 && !options.contains(QStringLiteral("-dpi")))
                 options << QStringLiteral("-dpi") << QString::number(job.dpi);
             return converterArguments(GetFolderPath(job.pcxPath), GetFileName(job.pcxPath),
                                       job.imageFolder, job.imageName, options);
         },
         [this](const PageResult& result) { pageDone(result); });
     state_.pageFolder = runFolder_->subfolder(QStringLiteral("pages"));
+    dcxPageFolder_ = runFolder_->subfolder(QStringLiteral("dcx"));
 }
 
 void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
@@ -221,6 +224,7 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
     pagesHandedOver_ = 0;
     renameReported_ = false;
     cannotWrite_ = false;
+    dcxPages_.clear();
 
     trap.step(120, [&] { source = rows_.rowText(row); });
     report_.source = source;
@@ -286,6 +290,8 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
             } else if (pagesHandedOver_ == 0 && report_.outcome != FileOutcome::Stopped) {
                 report_.outcome = FileOutcome::RendererFailed;
                 report_.detail = QStringLiteral("no page images were found");
+            } else if (choices_.dcxSelected()) {
+                writeDocumentDcx(trap);
             }
         }
         clearPageFolder();
@@ -337,6 +343,22 @@ void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
     // The PCX header holds whole dots per inch.
     if (state_.pageResolution > 0)
         job.dpi = int(qBound(1.0, state_.pageResolution + 0.5, 65535.0));
+    if (choices_.dcxSelected()) {
+        // The pages of a DCX file are only a step on the way: they stay in the run's folder.
+        // Past the most a DCX file holds, pages are only counted.
+        if (job.page > kDcxMostPages) {
+            deletePageImage(CollapseBackslashes(job.imageFolder + platform::separator() + name),
+                            name);
+            return;
+        }
+        job.pcxPath = dcxPageFolder_ + pcxNameFor(name);
+        trap_->step(170, [&] {
+            conveyor_->setProgress(feedback_.get(), rowCount_);
+            conveyor_->add(job);
+            conveyor_->waitUntilAtMost(1);
+        });
+        return;
+    }
     trap_->step(166, [&] {
         bool renamed = false;
         const QString usual = outputFolder_ + (pcxName.isEmpty() ? pcxNameFor(name) : pcxName);
@@ -360,8 +382,12 @@ void ConversionRun::pageDone(const PageResult& result) {
     // Reported before anything else happens: deleting lets window events run, and an exit
     // requested then must not leave a written PCX file unreported.
     if (result.exitCode == 0 && QFileInfo(job.pcxPath).isFile()) {
-        ++report_.pagesConverted;
-        observer_->pageConverted(job.page, job.pcxPath);
+        if (choices_.dcxSelected()) {
+            dcxPages_ << job.pcxPath; // announced with the DCX file
+        } else {
+            ++report_.pagesConverted;
+            observer_->pageConverted(job.page, job.pcxPath);
+        }
     } else {
         ++report_.pagesFailed;
         if (result.exitCode == kConverterCannotWrite)
@@ -399,9 +425,40 @@ void ConversionRun::convertLeftoverPages(ErrorTrap& trap) {
 }
 
 void ConversionRun::clearPageFolder() {
-    QDir folder(state_.pageFolder);
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        folder.remove(name);
+    for (const QString& path : {state_.pageFolder, dcxPageFolder_}) {
+        QDir folder(path);
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            folder.remove(name);
+    }
+}
+
+void ConversionRun::writeDocumentDcx(ErrorTrap& trap) {
+    if (pagesHandedOver_ > kDcxMostPages) {
+        report_.outcome = FileOutcome::TooManyPages;
+        report_.detail = QStringLiteral("%1 pages, a DCX file holds at most %2")
+                             .arg(pagesHandedOver_)
+                             .arg(kDcxMostPages);
+        return;
+    }
+    // Named as the document's PCX files are, up to the first dot: report.pdf gives report.dcx.
+    QString path;
+    QString error;
+    trap.step(174, [&] {
+        bool renamed = false;
+        const QString usual =
+            outputFolder_ + documentBaseName(report_.source) + QStringLiteral(".dcx");
+        path = pcxNames_.choose(usual, &renamed);
+        if (renamed)
+            observer_->pcxRenamed(report_.source, usual, path);
+        error = writeDcx(dcxPages_, path);
+    });
+    if (!error.isEmpty()) {
+        report_.outcome = FileOutcome::CouldNotWrite;
+        report_.detail = error;
+        return;
+    }
+    report_.pagesConverted = int(dcxPages_.size());
+    observer_->pageConverted(report_.pagesConverted, path);
 }
 
 void ConversionRun::finish(ErrorTrap& trap, RunMessage closing, const QString& text) {

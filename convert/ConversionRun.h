@@ -84,6 +84,7 @@ private:
     void finish(platform::ErrorTrap& trap, RunMessage closing, const QString& text);
     Rasteriser selectedRasteriser(int* callStep) const;
     void clearPageFolder();
+    void writeDocumentDcx(platform::ErrorTrap& trap);
 
     // PageSink
     void pageReady(const QString& name, const QString& pcxName) override;
@@ -112,5 +113,8 @@ private:
     int pagesHandedOver_ = 0;
     bool renameReported_ = false;
     bool cannotWrite_ = false; // the converter could not write a PCX file of this document
+    // With a DCX file: its pages, converted into the run's folder, in page order.
+    QStringList dcxPages_;
+    QString dcxPageFolder_;
     int rowCount_ = 0;
 };

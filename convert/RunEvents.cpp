@@ -22,6 +22,8 @@ QString describeOutcome(FileOutcome outcome) {
         return QStringLiteral("no progress");
     case FileOutcome::Refused:
         return QStringLiteral("not converted");
+    case FileOutcome::TooManyPages:
+        return QStringLiteral("too many pages for a DCX file");
     }
     return QString();
 }

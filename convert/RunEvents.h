@@ -14,6 +14,7 @@ enum class FileOutcome {
     Stopped,          // the program was asked to end, or the run to stop, in the middle of it
     NoProgress,       // the renderer gave no new page for too long and was ended
     Refused,          // a check before rendering found it cannot be converted as asked
+    TooManyPages,     // more pages than one DCX file holds
 };
 
 // A short, lower-case description of an outcome for one-line reports: "no such file".

@@ -31,6 +31,8 @@ public:
     virtual int lastPage() const { return 0; }
     // Extra options for the converter (e.g. "-mono"), placed before "-o".
     virtual QStringList converterOptions() const { return {}; }
+    // One DCX file of each document's pages in the output folder instead of PCX files.
+    virtual bool dcxSelected() const { return false; }
     // A document whose renderer yields no new page for this long is abandoned (0: never).
     virtual int noProgressTimeoutSeconds() const { return 600; }
 };

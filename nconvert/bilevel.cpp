@@ -11,19 +11,18 @@ inline int32_t sixteenths_to_level(int32_t value) {
     return biased >= 0 ? biased / 16 : -((15 - biased) / 16);
 }
 
-void threshold_row(const uint8_t* grey, int width, uint8_t* bits) {
-    // A value from 128 on has its top bit set.
+void threshold_row(const uint8_t* grey, int width, int cut, uint8_t* bits) {
     int x = 0;
     for (; x + 8 <= width; x += 8) {
         unsigned byte = 0;
         for (int i = 0; i < 8; ++i)
-            byte = (byte << 1) | (grey[x + i] >> 7);
+            byte = (byte << 1) | unsigned(grey[x + i] >= cut);
         *bits++ = uint8_t(byte);
     }
     if (x < width) {
         unsigned byte = 0;
         for (int i = 0; i < 8; ++i)
-            byte = (byte << 1) | (x + i < width ? grey[x + i] >> 7 : 1u);
+            byte = (byte << 1) | (x + i < width ? unsigned(grey[x + i] >= cut) : 1u);
         *bits = uint8_t(byte);
     }
 }
@@ -58,9 +57,11 @@ void dither_row(Bilevel& bilevel, const uint8_t* grey, uint8_t* bits) {
 
 } // namespace
 
-bool bilevel_init(Bilevel& bilevel, int width, bool dither) {
+bool bilevel_init(Bilevel& bilevel, int width, bool dither, int threshold) {
     bilevel.width = width;
     bilevel.dither = dither;
+    // White when grey * 100 > threshold * 255.
+    bilevel.cut = threshold * 255 / 100 + 1;
     if (!dither)
         return true;
     const size_t row = size_t(width) + 2;
@@ -74,7 +75,7 @@ void bilevel_row(Bilevel& bilevel, const uint8_t* grey, uint8_t* bits) {
     if (bilevel.dither)
         dither_row(bilevel, grey, bits);
     else
-        threshold_row(grey, bilevel.width, bits);
+        threshold_row(grey, bilevel.width, bilevel.cut, bits);
 }
 
 void bilevel_free(Bilevel& bilevel) {

@@ -8,16 +8,18 @@
 struct Bilevel {
     int width = 0;
     bool dither = false;
+    int cut = 128;             // without dithering: the first white grey level
     int32_t* errors = nullptr; // two rows of width + 2 for error diffusion
     int32_t* this_row = nullptr;
     int32_t* next_row = nullptr;
 };
 
-// Without dithering a pixel is white from 128 (half way) on. With it, each
+// Without dithering a pixel is white above `threshold` percent of white
+// (50: from 128 on, 0: all but black, 100: none). With dithering each
 // pixel's rounding error goes to its neighbours (Floyd-Steinberg: 7/16 to
 // the right, 3/16, 5/16 and 1/16 to the three below), rows left to right.
 // Returns false when out of memory.
-bool bilevel_init(Bilevel& bilevel, int width, bool dither);
+bool bilevel_init(Bilevel& bilevel, int width, bool dither, int threshold = 50);
 
 // Converts the next row of `width` grey pixels into (width + 7) / 8 bytes.
 void bilevel_row(Bilevel& bilevel, const uint8_t* grey, uint8_t* bits);

@@ -6,6 +6,7 @@
 
 #include "atomic_file.h"
 #include "page_input.h"
+#include "paletted_image.h"
 #include "pcx_writer.h"
 #include "row_queue.h"
 
@@ -25,6 +26,9 @@ struct Job {
     Failure writer_failure;
     PcxImage image{};
     bool dither = false;
+    int threshold = 50;
+    int colours = 0; // 256 or 16: a paletted image, written once every row is in
+    PalettedImage paletted;
     PcxWriter writer;
     bool written = false;
 };
@@ -39,16 +43,26 @@ void* write_rows(void* argument) {
         row_queue_abort(job.queue);
         return nullptr;
     }
-    pcx_writer_begin(job.writer, job.output.fd, job.output.path, job.image, job.dither,
-                     job.writer_failure);
+    if (!job.colours)
+        pcx_writer_begin(job.writer, job.output.fd, job.output.path, job.image, job.dither,
+                         job.threshold, job.writer_failure);
     int first, count;
     while ((count = row_queue_take(job.queue, &first)) > 0) {
-        for (int i = 0; i < count; ++i)
-            pcx_writer_row(job.writer, row_queue_row(job.queue, first + i));
+        for (int i = 0; i < count; ++i) {
+            const uint8_t* row = row_queue_row(job.queue, first + i);
+            if (job.colours)
+                paletted_image_add_row(job.paletted, row);
+            else
+                pcx_writer_row(job.writer, row);
+        }
         row_queue_release(job.queue, count);
     }
     if (count == 0) { // every row arrived
-        pcx_writer_end(job.writer);
+        if (job.colours)
+            paletted_image_write(job.paletted, job.colours, job.dither, job.image, job.writer,
+                                 job.output.fd, job.output.path, job.writer_failure);
+        else
+            pcx_writer_end(job.writer);
         job.written = true;
     }
     return nullptr;
@@ -66,6 +80,7 @@ void release(Job& job) {
     stop_writer(job);
     atomic_file_discard(job.output);
     pcx_writer_release(job.writer);
+    paletted_image_free(job.paletted);
     row_queue_free(job.queue);
     page_input_close(job.input);
 }
@@ -86,10 +101,11 @@ bool run(Job& job, const Options& options) {
     }
 
     PageRequest request;
-    request.grey = options.mode != PixelMode::AsInput;
+    request.grey = options.mode != PixelMode::AsInput && options.mode != PixelMode::Palette;
     request.memory_budget = options.memory_budget;
     request.max_pixels = options.max_pixels;
     request.dpi = options.dpi;
+    request.dpi_y = options.dpi_y;
     page_input_open(job.input, options.input, request, job.failure);
     const PageInput& input = job.input;
     constexpr int kMaxBatch = 16;
@@ -100,7 +116,13 @@ bool run(Job& job, const Options& options) {
     const bool bilevel = options.mode == PixelMode::Mono || options.mode == PixelMode::Dither;
     job.image = PcxImage{input.width, input.height, input.channels, bilevel ? 1 : 8,
                          options.rle, input.dpi_x,  input.dpi_y};
-    job.dither = options.mode == PixelMode::Dither;
+    job.dither = options.mode == PixelMode::Dither || options.dither;
+    job.threshold = options.threshold;
+    if (options.mode == PixelMode::Palette) {
+        job.colours = options.colors;
+        paletted_image_init(job.paletted, input.width, input.height, input.channels,
+                            options.memory_budget, job.failure);
+    }
     if (!row_queue_init(job.queue, input.row_bytes, queue_capacity(input)))
         fail(job.failure, "%s: out of memory", options.input);
     if (pthread_create(&job.writer_thread, nullptr, write_rows, &job) != 0)

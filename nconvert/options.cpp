@@ -10,16 +10,34 @@ bool set_error(Options& options, const char* format, const char* what) {
     return false;
 }
 
-// A whole number of dots per inch as the PCX header holds it.
-bool parse_dpi(const char* text, int& dpi) {
+// A whole number from `least` to `most` written with digits only, or -1.
+int whole_number(const char* text, int least, int most) {
     long value = 0;
-    int digits = 0;
-    for (; *text >= '0' && *text <= '9' && digits < 6; ++text, ++digits)
-        value = value * 10 + (*text - '0');
-    if (digits == 0 || *text != '\0' || value < 1 || value > 65535)
+    if (!*text)
+        return -1;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return -1;
+        value = value * 10 + (*c - '0');
+        if (value > most)
+            return -1;
+    }
+    return value < least ? -1 : int(value);
+}
+
+// "X" or "XxY", each from 1 to 65535.
+bool read_dpi(const char* text, Options& options) {
+    char x[8] = {}, y[8] = {};
+    const char* cross = std::strchr(text, 'x');
+    const size_t x_length = cross ? size_t(cross - text) : std::strlen(text);
+    const char* y_text = cross ? cross + 1 : text;
+    if (x_length >= sizeof x || std::strlen(y_text) >= sizeof y)
         return false;
-    dpi = int(value);
-    return true;
+    std::memcpy(x, text, x_length);
+    std::memcpy(y, y_text, std::strlen(y_text));
+    options.dpi = whole_number(x, 1, 65535);
+    options.dpi_y = whole_number(y, 1, 65535);
+    return options.dpi > 0 && options.dpi_y > 0;
 }
 
 } // namespace
@@ -45,7 +63,8 @@ bool parse_options(int argc, char** argv, Options& options) {
             continue;
         }
         const bool takes_value = !std::strcmp(arg, "-out") || !std::strcmp(arg, "-c") ||
-                                 !std::strcmp(arg, "-dpi") || !std::strcmp(arg, "-o");
+                                 !std::strcmp(arg, "-o") || !std::strcmp(arg, "-colors") ||
+                                 !std::strcmp(arg, "-threshold") || !std::strcmp(arg, "-dpi");
         if (takes_value) {
             if (i + 1 >= argc)
                 return set_error(options, "option %s needs a value", arg);
@@ -60,9 +79,20 @@ bool parse_options(int argc, char** argv, Options& options) {
                     options.rle = true;
                 else
                     return set_error(options, "unsupported compression '%s' (0 or 1)", value);
+            } else if (!std::strcmp(arg, "-colors")) {
+                options.colors = whole_number(value, 2, 256);
+                if (options.colors != 2 && options.colors != 16 && options.colors != 256)
+                    return set_error(options, "unsupported number of colours '%s' (256, 16 or 2)",
+                                     value);
+            } else if (!std::strcmp(arg, "-threshold")) {
+                options.threshold = whole_number(value, 0, 100);
+                if (options.threshold < 0)
+                    return set_error(options, "threshold '%s' is not a percentage from 0 to 100",
+                                     value);
             } else if (!std::strcmp(arg, "-dpi")) {
-                if (!parse_dpi(value, options.dpi))
-                    return set_error(options, "unsupported resolution '%s' (1 to 65535)", value);
+                if (!read_dpi(value, options))
+                    return set_error(options, "resolution '%s' is not X or XxY (1 to 65535)",
+                                     value);
             } else {
                 if (!*value)
                     return set_error(options, "%s", "option -o needs a file name");
@@ -79,10 +109,17 @@ bool parse_options(int argc, char** argv, Options& options) {
     // -mono -dither asks for dithering; grey and black and white contradict.
     if (gray && (mono || dither))
         return set_error(options, "%s", "options -gray and -mono/-dither exclude each other");
-    options.mode = dither ? PixelMode::Dither
-                   : mono ? PixelMode::Mono
-                   : gray ? PixelMode::Gray
-                          : PixelMode::AsInput;
+    // -colors 2 is -mono (or -dither); with more colours -dither dithers onto the palette.
+    if (options.colors == 2)
+        mono = true;
+    if (options.colors > 2 && (gray || mono))
+        return set_error(options, "%s", "option -colors excludes -gray and -mono");
+    options.dither = dither;
+    options.mode = options.colors > 2 ? PixelMode::Palette
+                   : dither           ? PixelMode::Dither
+                   : mono             ? PixelMode::Mono
+                   : gray             ? PixelMode::Gray
+                                      : PixelMode::AsInput;
     if (!options.input)
         return set_error(options, "%s", "no input file given");
     if (!options.output)
@@ -91,16 +128,22 @@ bool parse_options(int argc, char** argv, Options& options) {
 }
 
 void print_usage(bool to_stderr) {
-    std::fputs("Usage: nconvert [-out pcx] [-c 0|1] [-gray|-mono|-dither] [-dpi N] -o OUTPUT.pcx "
-               "INPUT\n"
+    std::fputs("Usage: nconvert [-out pcx] [-c 0|1] [-gray|-mono|-dither|-colors N]\n"
+               "                [-threshold PERCENT] [-dpi X[xY]] -o OUTPUT.pcx INPUT\n"
                "Converts a JPEG or binary PNM (P4, P5, P6) image to PCX; the input is\n"
                "recognised by its content, whatever its name.\n"
                "  -out pcx   output format (pcx is the only one and the default)\n"
                "  -c N       0: uncompressed (default), 1: run-length encoded\n"
                "  -gray      8-bit grey (colour images by their luma)\n"
                "  -mono      black and white, 1 bit a pixel, cut at 50% grey\n"
-               "  -dither    black and white, 1 bit a pixel, Floyd-Steinberg dithered\n"
-               "  -dpi N     resolution recorded for an input without one (PNM; default 72)\n"
+               "  -dither    black and white, 1 bit a pixel, Floyd-Steinberg dithered;\n"
+               "             with -colors: dithered onto the palette\n"
+               "  -colors N  256: 8 bits a pixel with a 256-colour palette at the end;\n"
+               "             16: 4 planes of 1 bit with the palette in the header;\n"
+               "             2: as -mono. An image with at most N colours keeps exactly them\n"
+               "  -threshold PERCENT  -mono's cut: white above PERCENT of white (default 50)\n"
+               "  -dpi X[xY] resolution recorded for an input without one (PNM; default 72),\n"
+               "             XxY: X across, Y down\n"
                "  -o FILE    output file, replaced if it exists\n"
                "  -h, --help show this help\n"
                "Without -gray, -mono or -dither a grey JPEG, a P5 or a P4 image gives 8-bit\n"

@@ -41,7 +41,8 @@ void page_input_open(PageInput& input, const char* path, const PageRequest& requ
         input.width = input.pnm.width;
         input.height = input.pnm.height;
         input.channels = input.pnm.channels;
-        input.dpi_x = input.dpi_y = request.dpi > 0 ? request.dpi : kDefaultDpi;
+        input.dpi_x = request.dpi > 0 ? request.dpi : kDefaultDpi;
+        input.dpi_y = request.dpi_y > 0 ? request.dpi_y : input.dpi_x;
         input.row_bytes = input.pnm.row_bytes;
         input.batch = kPnmBatch;
         return;

@@ -14,6 +14,7 @@ struct PageRequest {
     uint64_t memory_budget = 0; // decoding that needs more is refused; 0: no limit
     uint64_t max_pixels = 0;    // 0: no limit
     int dpi = 0;                // for an image that records no resolution; 0: 72
+    int dpi_y = 0;              // the same down the image; 0: as dpi
 };
 
 struct PageInput {

@@ -33,7 +33,10 @@ inline uint8_t* put_run(uint8_t* dst, uint8_t value, size_t count) {
 void pcx_header(const PcxImage& image, uint8_t out[kPcxHeaderSize]) {
     std::memset(out, 0, kPcxHeaderSize); // EGA palette, reserved, screen size, filler
     out[0] = 10;                         // ZSoft
-    out[1] = 5;                          // version 3.0 and later
+    // Version 5 (3.0 and later); 16 colours are written as version 2 (2.8 with a
+    // palette), as Ghostscript's pcx16 does, which every 16-colour reader takes.
+    const bool ega = image.planes == 4 && image.bits == 1;
+    out[1] = ega ? 2 : 5;
     out[2] = image.rle ? 1 : 0;
     out[3] = uint8_t(image.bits); // bits per pixel in each plane
     put16(out + 4, 0);
@@ -42,13 +45,16 @@ void pcx_header(const PcxImage& image, uint8_t out[kPcxHeaderSize]) {
     put16(out + 10, image.height - 1);
     put16(out + 12, image.dpi_x);
     put16(out + 14, image.dpi_y);
-    if (image.bits == 1) {
+    if (ega && image.palette) {
+        std::memcpy(out + 16, image.palette, 48);
+    } else if (image.bits == 1) {
         // The 16-colour palette's first two entries: black, then white.
         std::memset(out + 16 + 3, 0xFF, 3);
     }
     out[65] = uint8_t(image.planes);
     put16(out + 66, pcx_bytes_per_line(image));
-    put16(out + 68, image.planes == 1 && image.bits == 8 ? 2 : 1); // 2: greyscale, 1: colour
+    const bool grey = image.planes == 1 && image.bits == 8 && !image.palette;
+    put16(out + 68, grey ? 2 : 1); // 2: greyscale, 1: colour
 }
 
 size_t pcx_rle_line(const uint8_t* line, size_t size, uint8_t* out) {

@@ -11,12 +11,16 @@ struct PcxImage {
     int height;
     // 1 plane of 8 bits: grey with a 256-level palette at the end;
     // 3 planes of 8 bits: 24-bit colour;
-    // 1 plane of 1 bit: black (0) and white (1) from the header's palette.
+    // 1 plane of 1 bit: black (0) and white (1) from the header's palette;
+    // with `palette`: 1 plane of 8 bits indexes 256 colours (palette at the
+    // end), 4 planes of 1 bit index 16 (bit n of the index in plane n,
+    // palette in the header).
     int planes;
     int bits;
     bool rle;
     int dpi_x;
     int dpi_y;
+    const uint8_t* palette = nullptr; // RGB triples, 256 or 16 of them
 };
 
 // Each plane line holds this many bytes: the bits of a row rounded up to

@@ -48,10 +48,26 @@ void put_plane_line(PcxWriter& writer, const uint8_t* line) {
     }
 }
 
+// Bit n of each index into plane n, leftmost pixel in the highest bit.
+void split_index_bits(const uint8_t* indices, int width, uint8_t* planes, int bytes_per_line) {
+    for (int x = 0; x < width; x += 8) {
+        unsigned bytes[4] = {};
+        const int end = width - x < 8 ? width - x : 8;
+        for (int i = 0; i < end; ++i) {
+            const unsigned index = indices[x + i];
+            const unsigned bit = 7u - unsigned(i);
+            for (int plane = 0; plane < 4; ++plane)
+                bytes[plane] |= ((index >> plane) & 1u) << bit;
+        }
+        for (int plane = 0; plane < 4; ++plane)
+            planes[plane * bytes_per_line + x / 8] = uint8_t(bytes[plane]);
+    }
+}
+
 } // namespace
 
 void pcx_writer_begin(PcxWriter& writer, int fd, const char* path, const PcxImage& image,
-                      bool dither, Failure& failure) {
+                      bool dither, int threshold, Failure& failure) {
     writer.fd = fd;
     writer.path = path;
     writer.failure = &failure;
@@ -62,10 +78,13 @@ void pcx_writer_begin(PcxWriter& writer, int fd, const char* path, const PcxImag
     writer.capacity = kBufferSize > 4 * row_size ? kBufferSize : 4 * row_size;
     writer.buffer = static_cast<uint8_t*>(std::malloc(writer.capacity));
     writer.planes = static_cast<uint8_t*>(std::malloc(row_size));
-    // The byte that evens a line out stays as set here: white for 1 bit a pixel.
+    // The byte that evens a line out stays as set here: white for 1 bit a pixel (black
+    // and white), index 0 for palette indices.
+    const bool bilevel = image.bits == 1 && !image.palette;
     if (writer.planes)
-        std::memset(writer.planes, image.bits == 1 ? 0xFF : 0, row_size);
-    const bool bilevel_ready = image.bits != 1 || bilevel_init(writer.bilevel, image.width, dither);
+        std::memset(writer.planes, bilevel ? 0xFF : 0, row_size);
+    const bool bilevel_ready =
+        !bilevel || bilevel_init(writer.bilevel, image.width, dither, threshold);
     if (!writer.buffer || !writer.planes || !bilevel_ready)
         fail(failure, "%s: out of memory", path);
 
@@ -75,6 +94,12 @@ void pcx_writer_begin(PcxWriter& writer, int fd, const char* path, const PcxImag
 
 void pcx_writer_row(PcxWriter& writer, const uint8_t* pixels) {
     const int width = writer.image.width;
+    if (writer.image.planes == 4) {
+        split_index_bits(pixels, width, writer.planes, writer.bytes_per_line);
+        for (int plane = 0; plane < 4; ++plane)
+            put_plane_line(writer, writer.planes + plane * writer.bytes_per_line);
+        return;
+    }
     if (writer.image.bits == 1) {
         bilevel_row(writer.bilevel, pixels, writer.planes);
         put_plane_line(writer, writer.planes);
@@ -98,8 +123,11 @@ void pcx_writer_end(PcxWriter& writer) {
     if (writer.image.planes == 1 && writer.image.bits == 8) {
         uint8_t* out = reserve(writer, 1 + 3 * 256);
         *out++ = 0x0C;
-        for (int i = 0; i < 256; ++i, out += 3)
-            out[0] = out[1] = out[2] = uint8_t(i);
+        if (writer.image.palette)
+            std::memcpy(out, writer.image.palette, 3 * 256);
+        else
+            for (int i = 0; i < 256; ++i, out += 3)
+                out[0] = out[1] = out[2] = uint8_t(i);
         writer.used += 1 + 3 * 256;
     }
     flush(writer);

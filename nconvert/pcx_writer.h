@@ -21,16 +21,16 @@ struct PcxWriter {
     size_t capacity = 0;
 };
 
-// Writes the header; fails through `failure`. `dither` chooses how grey
-// becomes one bit a pixel when image.bits is 1.
+// Writes the header; fails through `failure`. `dither` and `threshold`
+// choose how grey becomes one bit a pixel when image.bits is 1 (and no palette).
 void pcx_writer_begin(PcxWriter& writer, int fd, const char* path, const PcxImage& image,
-                      bool dither, Failure& failure);
+                      bool dither, int threshold, Failure& failure);
 
 // Adds one scanline of image.width pixels: RGB bytes for 3 planes, grey
-// bytes for 1 plane (of 8 bits or of 1 bit).
+// bytes for 1 plane (of 8 bits or of 1 bit), palette indices with a palette.
 void pcx_writer_row(PcxWriter& writer, const uint8_t* pixels);
 
-// Appends the grey palette if needed and flushes everything to the descriptor.
+// Appends the 256-colour (or grey) palette if needed and flushes everything to the descriptor.
 void pcx_writer_end(PcxWriter& writer);
 
 void pcx_writer_release(PcxWriter& writer);

@@ -20,7 +20,7 @@
 
 # --- settings you may change ------------------------------------------------
 
-# Resolution in dots per inch (RASTRELLE_RESOLUTION overrides it).  144 dpi, twice the 72 points per inch of a
+# Resolution in dots per inch, or XxY (RASTRELLE_RESOLUTION overrides it).  144 dpi, twice the 72 points per inch of a
 # PDF page, gives a sharp page at screen size (an A4 page becomes 1190 x 1684
 # pixels) while the files stay modest and a page renders in a few hundredths
 # of a second.
@@ -80,9 +80,10 @@ for setting in "FirstPage:$RASTRELLE_FIRST_PAGE" "LastPage:$RASTRELLE_LAST_PAGE"
     *) range="$range -d${setting%%:*}=$value" ;;
     esac
 done
+# One number, or XxY for different horizontal and vertical resolutions (fax: 204x196).
 case $RESOLUTION in
-''|*[!0-9.]*)
-    echo "$me: the resolution '$RESOLUTION' is not a number" >&2
+''|x*|*x|*x*x*|*[!0-9.x]*)
+    echo "$me: the resolution '$RESOLUTION' is not a number (or XxY)" >&2
     exit 2 ;;
 esac
 

@@ -20,6 +20,6 @@ sources=()
 for source in "$SOURCES"/*.cpp; do
     [ "$(basename "$source")" = main.cpp ] || sources+=("$source")
 done
-"$CXX" "${flags[@]}" "${sources[@]}" "$HERE/fuzz_convert.cpp" -ljpeg -lpthread \
+"$CXX" "${flags[@]}" "${sources[@]}" "$HERE/fuzz_convert.cpp" -ljpeg -limagequant -lpthread \
     -o "$OUT/fuzz_convert"
 echo "$OUT/fuzz_convert"

@@ -21,6 +21,8 @@ private slots:
     void workerArgumentsAskForTheSame();
     void nearestOption_data();
     void nearestOption();
+    void paletteOptionsReachTheConverter_data();
+    void paletteOptionsReachTheConverter();
 };
 
 void CommandLineOptionsTest::parses_data() {
@@ -169,6 +171,10 @@ void CommandLineOptionsTest::workerArgumentsAskForTheSame_data() {
         "--convert", "-m", "acrobat",  "-o", "/o u t", "-r", "96", "-f", "2",
         "-l",        "3",  "--dither", "-v", "-q",     "-j", "4",  "-0", "x"};
     QTest::newRow("first page") << QStringList{"--convert", "--first-page", "--gray", "x"};
+    QTest::newRow("palette, fax, DCX")
+        << QStringList{"--convert", "--colors", "16", "--dither", "--dcx", "-r", "204x196", "x"};
+    QTest::newRow("two colours, threshold")
+        << QStringList{"--convert", "--colors", "2", "--threshold", "30", "x"};
 }
 
 void CommandLineOptionsTest::workerArgumentsAskForTheSame() {
@@ -185,7 +191,36 @@ void CommandLineOptionsTest::workerArgumentsAskForTheSame() {
     QCOMPARE(o.lastPage, given.lastPage);
     QCOMPARE(o.firstPageOnly, given.firstPageOnly);
     QCOMPARE(o.pixels, given.pixels);
+    QCOMPARE(o.colors, given.colors);
+    QCOMPARE(o.ditherPalette, given.ditherPalette);
+    QCOMPARE(o.threshold, given.threshold);
+    QCOMPARE(o.dcx, given.dcx);
     QCOMPARE(o.verbose, given.verbose);
+    QCOMPARE(converterOptionsFor(o), converterOptionsFor(given));
+}
+
+void CommandLineOptionsTest::paletteOptionsReachTheConverter_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("converter");
+    QTest::newRow("256 colours") << QStringList{"--colors", "256"} << QStringList{"-colors", "256"};
+    QTest::newRow("16, dithered") << QStringList{"--dither", "--colours=16"}
+                                  << QStringList{"-colors", "16", "-dither"};
+    QTest::newRow("2 is --mono") << QStringList{"--colors", "2"} << QStringList{"-mono"};
+    QTest::newRow("2 with --dither")
+        << QStringList{"--colors", "2", "--dither"} << QStringList{"-dither"};
+    QTest::newRow("threshold 0") << QStringList{"--mono", "--threshold", "0"}
+                                 << QStringList{"-mono", "-threshold", "0"};
+    QTest::newRow("fax resolution")
+        << QStringList{"-r", "204x196", "--mono"} << QStringList{"-mono", "-dpi", "204x196"};
+    QTest::newRow("square resolution") << QStringList{"-r", "300"} << QStringList{};
+}
+
+void CommandLineOptionsTest::paletteOptionsReachTheConverter() {
+    QFETCH(QStringList, args);
+    const ParsedCommandLine parsed =
+        parseCommandLine(QStringList{"--convert"} + args + QStringList{"x"});
+    QVERIFY2(parsed.ok(), qPrintable(parsed.error));
+    QTEST(OptionChoices(parsed.options).converterOptions(), "converter");
 }
 
 void CommandLineOptionsTest::nearestOption_data() {

@@ -4,15 +4,18 @@
 Usage: pcx_check.py FILE WIDTH HEIGHT KIND ENCODING DPI [--pixels OUT]
 
 KIND is rgb (three 8-bit planes), gray (one 8-bit plane and a 256-level
-palette at the end) or mono (one 1-bit plane, black and white in the
-header's palette). DPI is one number for both directions or XxY.
+palette at the end), mono (one 1-bit plane, black and white in the
+header's palette), p256 (one 8-bit plane of indices and a 256-colour
+palette at the end) or p16 (four 1-bit planes, bit n of the index in plane
+n, a version 2 header holding the 16-colour palette). DPI is one number for
+both directions or XxY.
 
 Checks every header field, decodes the image data itself (so a run that
 spills over a plane line, a zero-length run or trailing bytes are caught),
 that padding is zero (white, all bits 1, for mono) and that a grey file ends
-with its palette. With
---pixels, writes the decoded image to OUT: RGB bytes, grey bytes, or for
-mono one byte a pixel, 0 for black and 255 for white.
+with its palette. With --pixels, writes the decoded image to OUT: RGB bytes
+(also for p256 and p16, through the palette), grey bytes, or for mono one
+byte a pixel, 0 for black and 255 for white.
 """
 import struct
 import sys
@@ -21,6 +24,8 @@ KINDS = {  # planes, bits per pixel, palette info
     "rgb": (3, 8, 1),
     "gray": (1, 8, 2),
     "mono": (1, 1, 1),
+    "p256": (1, 8, 1),
+    "p16": (4, 1, 1),
 }
 
 
@@ -41,7 +46,7 @@ def check_header(data, width, height, kind, encoding, dpi_x, dpi_y):
     nplanes = data[65]
     bpl, palinfo, hscreen, vscreen = struct.unpack_from("<4H", data, 66)
     expected = {
-        "manufacturer": (maker, 10), "version": (version, 5), "encoding": (enc, encoding),
+        "manufacturer": (maker, 10), "version": (version, 2 if kind == "p16" else 5), "encoding": (enc, encoding),
         "bits": (got_bits, bits), "xmin": (xmin, 0), "ymin": (ymin, 0), "xmax": (xmax, width - 1),
         "ymax": (ymax, height - 1), "hdpi": (hdpi, dpi_x), "vdpi": (vdpi, dpi_y),
         "planes": (nplanes, planes), "bytes per line": (bpl, bytes_per_line(width, bits)),
@@ -52,7 +57,10 @@ def check_header(data, width, height, kind, encoding, dpi_x, dpi_y):
         if got != want:
             fail(f"header {name} is {got}, expected {want}")
     ega = data[16:64]
-    want_ega = bytes(3) + b"\xff" * 3 + bytes(42) if kind == "mono" else bytes(48)
+    if kind == "p16":
+        want_ega = ega  # the image's own palette
+    else:
+        want_ega = bytes(3) + b"\xff" * 3 + bytes(42) if kind == "mono" else bytes(48)
     if ega != want_ega:
         fail(f"16-colour palette is {ega.hex()}, expected {want_ega.hex()}")
     if any(data[74:128]):
@@ -85,16 +93,16 @@ def decode_line(data, pos, size, rle):
     return bytes(line), pos
 
 
-def check_padding(line, width, bits):
-    """8-bit lines are padded with 0; 1-bit lines with 1 bits (white), every bit after the
-    last pixel, so that readers that paint the padding paint no black column."""
+def check_padding(line, width, bits, white):
+    """Lines are padded with 0; black-and-white lines (white) with 1 bits, every bit after
+    the last pixel, so that readers that paint the padding paint no black column."""
     used_bits = width * bits
-    fill = 0xFF if bits == 1 else 0
+    fill = 0xFF if white else 0
     if any(b != fill for b in line[(used_bits + 7) // 8:]):
         fail(f"padding byte not {fill:#04x}")
     mask = 0xFF >> (used_bits % 8)
-    if used_bits % 8 and line[used_bits // 8] & mask != (mask if bits == 1 else 0):
-        fail(f"padding bits not {'1' if bits == 1 else '0'}")
+    if used_bits % 8 and line[used_bits // 8] & mask != (mask if white else 0):
+        fail(f"padding bits not {'1' if white else '0'}")
 
 
 def pixels_of(lines, width, kind):
@@ -103,6 +111,11 @@ def pixels_of(lines, width, kind):
         return lines[0][:width]
     if kind == "rgb":
         return bytes(lines[p][x] for x in range(width) for p in range(3))
+    if kind == "p256":
+        return lines[0][:width]
+    if kind == "p16":
+        return bytes(sum((lines[p][x // 8] >> (7 - x % 8) & 1) << p for p in range(4))
+                     for x in range(width))
     row = lines[0]
     return bytes(255 if row[x // 8] >> (7 - x % 8) & 1 else 0 for x in range(width))
 
@@ -131,14 +144,19 @@ def main():
             line, pos = decode_line(data, pos, bpl, encoding == 1)
             if len(line) != bpl:
                 fail("image data ends early")
-            check_padding(line, width, bits)
+            check_padding(line, width, bits, kind == "mono")
             lines.append(line)
         if out:
             pixels += pixels_of(lines, width, kind)
     tail = data[pos:]
     want_tail = b"\x0c" + bytes(v for i in range(256) for v in (i, i, i)) if kind == "gray" else b""
+    if kind == "p256" and len(tail) == 769 and tail[0] == 0x0C:
+        want_tail = tail
     if tail != want_tail:
         fail(f"{len(tail)} bytes after the image data do not match the expected palette")
+    if out and kind in ("p256", "p16"):
+        palette = tail[1:] if kind == "p256" else data[16:64]
+        pixels = bytes(v for i in pixels for v in palette[3 * i:3 * i + 3])
     if out:
         open(out, "wb").write(pixels)
 
