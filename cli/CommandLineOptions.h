@@ -52,6 +52,6 @@ QStringList workerArguments(const CommandLineOptions& options);
 QStringList converterOptionsFor(PixelMode mode);
 
 QString usageText();
-QString versionText(); // "rastrelle 1.0.0"
+QString versionText(); // "rastrelle 1.0.0", then the licence in three lines
 // The line after a usage error.
 QString tryHelpText();
