@@ -3,12 +3,14 @@
 #
 # - Precompiled Qt headers, read once per build and shared by every target through
 #   REUSE_FROM: one set for the libraries and programs, a larger one (all of QtCore, which
-#   <QtTest> pulls in) for the tests. RASTRELLE_PRECOMPILED_HEADERS=OFF turns them off.
+#   <QtTest> pulls in) for the tests. Off unless RASTRELLE_PRECOMPILED_HEADERS=ON: on a
+#   busy machine the compiler's own time fell by a fifth, but loading the large headers
+#   cost more system time than that.
 # - lld links, where it is installed (scripts/setup.sh installs it).
 # - ccache, where present, is told that precompiled headers are in use: it caches those
 #   compilations only then.
 
-option(RASTRELLE_PRECOMPILED_HEADERS "Precompile the Qt headers" ON)
+option(RASTRELLE_PRECOMPILED_HEADERS "Precompile the Qt headers" OFF)
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   include(CheckLinkerFlag)
