@@ -436,7 +436,11 @@ QStringList converterOptionsFor(const CommandLineOptions& options) {
 }
 
 QString versionText() {
-    return QStringLiteral("rastrelle ") + QStringLiteral(RASTRELLE_VERSION);
+    return QStringLiteral("rastrelle " RASTRELLE_VERSION "\n"
+                          "License GPLv3+: GNU GPL version 3 or later "
+                          "<https://gnu.org/licenses/gpl.html>.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.");
 }
 
 QString tryHelpText() {

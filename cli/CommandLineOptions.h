@@ -69,6 +69,6 @@ QStringList converterOptionsFor(PixelMode mode);
 QStringList converterOptionsFor(const CommandLineOptions& options);
 
 QString usageText();
-QString versionText(); // "rastrelle 1.0.0"
+QString versionText(); // "rastrelle 1.0.0", then the licence in three lines
 // The line after a usage error.
 QString tryHelpText();

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config ccache
+  lld # links the many test programs in a fraction of ld's time
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libpoppler-qt6-dev libjpeg62-turbo-dev
   ghostscript imagemagick python3

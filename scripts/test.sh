@@ -1,23 +1,36 @@
 #!/usr/bin/env bash
-# Builds Rastrelle and runs every test; then builds it once more with the address and
-# undefined-behaviour sanitizers (build-sanitize/) and runs every test there as well.
-# RASTRELLE_NO_SANITIZE=1 leaves the sanitizer half out for a quick local run; CI
-# (CI=true) always runs it. Arguments are passed to both ctest runs.
+# Builds Rastrelle and runs every test, in two halves:
+# - build/, the program as it ships (optimised, the converter linked statically): the
+#   suites that run the program itself, its converter and its renderer scripts (labels
+#   cli, scripts, converter);
+# - build-sanitize/, everything once more with the address and undefined-behaviour
+#   sanitizers: every suite, the unit suites included.
+# The unit suites are compiled once, in the sanitizer build only: compiling them twice
+# took the larger part of the time. RASTRELLE_NO_SANITIZE=1 leaves the sanitizer half out
+# for a quick local run and then builds and runs every suite in build/; CI (CI=true)
+# always runs both halves. Arguments are passed to both ctest runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
-bash scripts/build.sh
-(cd build && ctest --output-on-failure --timeout 600 "$@") || status=1
 
 if [[ ${RASTRELLE_NO_SANITIZE:-} == 1 && ${CI:-} != true ]]; then
+    bash scripts/build.sh
+    (cd build && ctest --output-on-failure --timeout 600 "$@") || status=1
     echo "RASTRELLE_NO_SANITIZE=1: the sanitizer build is left out"
     exit "$status"
 fi
+
+# The program (with its converter, files and manual page) and the converter's unit test.
+bash scripts/build.sh rastrelle manpage tst_converter_rle
+echo "== The suites that run the program as it ships"
+(cd build && ctest --output-on-failure --timeout 600 -L '^(cli|scripts|converter)$' "$@") ||
+    status=1
+
 bash scripts/build_sanitize.sh
 # shellcheck source=../tests/sanitizers/env.sh
 source tests/sanitizers/env.sh
 trap 'rm -rf "$RASTRELLE_SANITIZER_DIR"' EXIT
-echo "== The same tests, built with the address and undefined-behaviour sanitizers"
+echo "== Every suite, built with the address and undefined-behaviour sanitizers"
 (cd build-sanitize && ctest --output-on-failure --timeout 900 "$@") || status=1
 sanitizer_reports || status=1
 exit "$status"

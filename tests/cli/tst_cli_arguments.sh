@@ -82,7 +82,10 @@ done
 
 run --version
 expect_status 0 "--version"
-expect_lines "$STDOUT" "--version" "rastrelle 1.0.0"
+expect_lines "$STDOUT" "--version" "rastrelle 1.0.0" \
+    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>." \
+    "This is free software: you are free to change and redistribute it." \
+    "There is NO WARRANTY, to the extent permitted by law."
 
 # The line without a display tells how to convert instead.
 run "$D"
