@@ -88,8 +88,8 @@ CASES=(
     "PNM of no width|@W@/out/x.pcx|-o @OUT@ @W@/no_width.pgm|empty PNM image"
     "PNM without a separator|@W@/out/x.pcx|-o @OUT@ @W@/no_separator.ppm|damaged PNM header"
     "PNM size overflowing|@W@/out/x.pcx|-o @OUT@ @W@/overflow.ppm|damaged PNM header"
-    "bad resolution|@W@/out/x.pcx|-dpi 0 -o @OUT@ @W@/good.ppm|unsupported resolution"
-    "resolution not a number|@W@/out/x.pcx|-dpi 72x -o @OUT@ @W@/good.ppm|unsupported resolution"
+    "bad resolution|@W@/out/x.pcx|-dpi 0 -o @OUT@ @W@/good.ppm|is not X or XxY"
+    "resolution not a number|@W@/out/x.pcx|-dpi 72x -o @OUT@ @W@/good.ppm|is not X or XxY"
 )
 
 for row in "${CASES[@]}"; do
