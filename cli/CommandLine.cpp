@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "StopSignals.h"
 #include "StartupArguments.h"
+#include "UsableCores.h"
 
 #include "CommandLineOptions.h"
 #include "ConsoleFeedback.h"
@@ -133,6 +134,7 @@ int convertAsWorker(const CommandLineOptions& options) {
     ErrorBoxLines errors(observers, printErrorLine, rangeExplanation(options.firstPage));
     feedback.setErrorBoxSink([&errors](const QString& error) { errors.errorBox(error); });
     ConversionRun run(rows, choices, feedback, rasteriserFor, &errors);
+    run.shareOutputNames(qEnvironmentVariable(ParallelRun::workerNameFolderVariable().toLatin1()));
     run.start();
     return report.exitStatus();
 }
@@ -151,6 +153,8 @@ int convert(CommandLineOptions options) {
         }
         options.outputFolder = absoluteNativePath(options.outputFolder);
     }
+    if (options.jobs == 0)
+        options.jobs = platform::usableCores();
     if (!options.resolution.isEmpty())
         qputenv(resolutionVariable().toLocal8Bit(), options.resolution.toLocal8Bit());
 

@@ -197,6 +197,7 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
     report_ = FileReport();
     report_.index = row;
     handedOver_.clear();
+    reported_.clear();
     pagesHandedOver_ = 0;
     renameReported_ = false;
     cannotWrite_ = false;
@@ -322,8 +323,11 @@ void ConversionRun::pageDone(const PageResult& result) {
     // Reported before anything else happens: deleting lets window events run, and an exit
     // requested then must not leave a written PCX file unreported.
     if (result.exitCode == 0 && QFileInfo(job.pcxPath).isFile()) {
-        ++report_.pagesConverted;
-        observer_->pageConverted(job.page, job.pcxPath);
+        if (!reported_.contains(job.pcxPath)) {
+            reported_.insert(job.pcxPath);
+            ++report_.pagesConverted;
+            observer_->pageConverted(job.page, job.pcxPath);
+        }
     } else {
         ++report_.pagesFailed;
         if (result.exitCode == kConverterCannotWrite)
@@ -340,6 +344,11 @@ void ConversionRun::pageDone(const PageResult& result) {
         deletePageImage(CollapseBackslashes(job.imageFolder + platform::separator() + job.imageName),
                         job.imageName);
     });
+}
+
+void ConversionRun::restartDocument() {
+    conveyor_->waitUntilAtMost(0);
+    handedOver_.clear();
 }
 
 void ConversionRun::convertLeftoverPages(ErrorTrap& trap) {

@@ -39,6 +39,10 @@ public:
         converterSource_ = std::move(source);
     }
 
+    // For a run spread over several processes: every PCX name is reserved once for all of
+    // them through marker files in `folder` (see PcxNames).
+    void shareOutputNames(const QString& folder) { pcxNames_.shareThrough(folder); }
+
     void start();
     bool isConverting() const { return converting_; }
     RunState& state() { return state_; }
@@ -67,6 +71,7 @@ private:
 
     // PageSink
     void pageReady(const QString& name) override;
+    void restartDocument() override;
     void pageDone(const PageResult& result);
 
     FileRows& rows_;
@@ -88,6 +93,7 @@ private:
     PcxNames pcxNames_;
     FileReport report_;
     QSet<QString> handedOver_; // page images of the current file already given to the converter
+    QSet<QString> reported_;   // PCX files of the current file already reported
     int pagesHandedOver_ = 0;
     bool renameReported_ = false;
     bool cannotWrite_ = false; // the converter could not write a PCX file of this document

@@ -9,10 +9,16 @@
 class PageSink {
 public:
     virtual ~PageSink() = default;
-    // The page image `name` in the run's page folder is complete; pages come in page order.
+    // The page image `name` in the run's page folder is complete; pages come in page order
+    // from each renderer (renderers on page ranges of one document hand theirs over as they
+    // come).
     // May run window events (and so let the previous page's conversion finish) before it
     // returns.
     virtual void pageReady(const QString& name) = 0;
+    // The document is rendered once more from the start (its renderers in parts gave up):
+    // the same page images come again and are converted again; a PCX file already reported
+    // is not reported twice.
+    virtual void restartDocument() {}
 };
 
 // Everything a renderer reads and writes during one call.
