@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <functional>
@@ -392,9 +393,16 @@ namespace {
 // The document's pages cut into one contiguous range per renderer; none when one renderer
 // does it all: one renderer allowed, the first page only, a document of one page, or one
 // whose page count cannot be read before rendering (the renderer may still repair it).
-QList<PageRange> rangesFor(const QString& source, const RunChoices& choices) {
+QList<PageRange> rangesFor(const QString& source, const RunChoices& choices,
+                           const ScriptMethod& method) {
     const int renderers = choices.renderersPerDocument();
     if (renderers <= 1 || choices.firstPageOnlyState() == 1)
+        return {};
+    // Without its script the method fails as it always does, with one error box.
+    const QString script = platform::joinPath(
+        platform::joinPath(platform::applicationFolder(), method.folderName),
+        method.scriptName + scriptExtension());
+    if (!QFileInfo(script).isFile())
         return {};
     const int count = components::pdfPageCount(source);
     const int first = std::max(1, choices.firstPage());
@@ -454,7 +462,7 @@ bool renderInParts(const QString& source, RasteriserContext& ctx, const ScriptMe
 } // namespace
 
 void renderWithScript(const QString& source, RasteriserContext& ctx, const ScriptMethod& method) {
-    const QList<PageRange> ranges = rangesFor(source, ctx.choices);
+    const QList<PageRange> ranges = rangesFor(source, ctx.choices, method);
     if (!ranges.isEmpty()) {
         if (renderInParts(source, ctx, method, ranges))
             return;
