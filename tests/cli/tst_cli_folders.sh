@@ -27,7 +27,7 @@ done
 for round in 1 2; do
     run --convert --quiet "$SRC"
     expect_status 0 "beside, round $round"
-    expect_lines "$STDOUT" "beside, round $round: PCX files" \
+    expect_same_lines "$STDOUT" "beside, round $round: PCX files" \
         "$SRC/top-001.pcx" "$SRC/sub/deep-001.pcx" "$SRC/sub/LOUD-001.pcx"
 done
 rm -f "$SRC"/*.pcx "$SRC"/sub/*.pcx
