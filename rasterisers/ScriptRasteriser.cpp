@@ -399,9 +399,9 @@ QList<PageRange> rangesFor(const QString& source, const RunChoices& choices,
     if (renderers <= 1 || choices.firstPageOnlyState() == 1)
         return {};
     // Without its script the method fails as it always does, with one error box.
-    const QString script = platform::joinPath(
-        platform::joinPath(platform::applicationFolder(), method.folderName),
-        method.scriptName + scriptExtension());
+    const QString script =
+        platform::joinPath(platform::joinPath(platform::applicationFolder(), method.folderName),
+                           method.scriptName + scriptExtension());
     if (!QFileInfo(script).isFile())
         return {};
     const int count = components::pdfPageCount(source);

@@ -181,18 +181,18 @@ private slots:
         QTest::addColumn<bool>("pagesCreated");
         QTest::addColumn<QString>("message");
         // Writes one image per page of its range, named from 1 as Ghostscript does.
-        const QByteArray ranged = "first=${RASTRELLE_FIRST_PAGE:-1}\n"
-                                  "last=${RASTRELLE_LAST_PAGE:?}\n"
-                                  "i=1; p=$first\n"
-                                  "while [ $p -le $last ]; do\n"
-                                  "  printf \"page $p\" > current0000$i.jpg; i=$((i+1)); p=$((p+1))\n"
-                                  "done\n"
-                                  "rm -f current.pdf\n";
-        QTest::newRow("two ranges")
-            << ranged
-            << QStringList{"report-001.jpg=page 1", "report-002.jpg=page 2",
-                           "report-003.jpg=page 3", "report-004.jpg=page 4"}
-            << true << QString();
+        const QByteArray ranged =
+            "first=${RASTRELLE_FIRST_PAGE:-1}\n"
+            "last=${RASTRELLE_LAST_PAGE:?}\n"
+            "i=1; p=$first\n"
+            "while [ $p -le $last ]; do\n"
+            "  printf \"page $p\" > current0000$i.jpg; i=$((i+1)); p=$((p+1))\n"
+            "done\n"
+            "rm -f current.pdf\n";
+        QTest::newRow("two ranges") << ranged
+                                    << QStringList{"report-001.jpg=page 1", "report-002.jpg=page 2",
+                                                   "report-003.jpg=page 3", "report-004.jpg=page 4"}
+                                    << true << QString();
         // The second range fails at once; the first, still waiting, is ended.
         QTest::newRow("a failing range ends the others")
             << QByteArray("if [ -n \"$RASTRELLE_FIRST_PAGE\" ]; then\n"
