@@ -58,9 +58,12 @@ out=$WORK/same
 mkdir -p "$out"
 run --convert --quiet --out "$out" "$WORK/src/report.v1.pdf" "$WORK/src/report.v2.pdf"
 expect_status 0 "same names"
-expect_lines "$STDOUT" "same names: PCX files" "$out/report-001.pcx" "$out/report-002.pcx" \
+expect_same_lines "$STDOUT" "same names: PCX files" "$out/report-001.pcx" "$out/report-002.pcx" \
     "$out/report.v2-001.pcx" "$out/report.v2-002.pcx" "$out/report.v2-003.pcx"
-expect_grep "report-001.pcx was already written by this run" "$STDERR" "same names"
+# Named after the page that met a taken name first: pages done side by side come in any
+# order.
+grep -qE "report-00[12].pcx was already written by this run; writing report.v2-00[12].pcx" \
+    "$STDERR" || failed "same names: no line about the new names: $(cat "$STDERR")"
 
 # -- a page whose PCX file cannot be written --------------------------------------------------
 out=$WORK/blocked
