@@ -145,6 +145,7 @@ void ConversionRun::start() {
         }
         finish(trap);
     }
+    extraConveyors_.clear();
     conveyor_.reset();
     runFolder_.reset(); // removes the page images and working copies that are left
     totals.errorBoxes = feedback_->errorBoxes() - boxesBefore;
@@ -180,14 +181,21 @@ void ConversionRun::prepare(ErrorTrap& trap) {
     });
     if (!converterReady_)
         return;
-    conveyor_ = std::make_unique<PageConveyor>(
-        converterPath_,
-        [this](const PageJob& job) {
-            return converterArguments(GetFolderPath(job.pcxPath), GetFileName(job.pcxPath),
-                                      job.imageFolder, job.imageName,
-                                      choices_.converterOptions());
-        },
-        [this](const PageResult& result) { pageDone(result); });
+    const auto makeConveyor = [this] {
+        return std::make_unique<PageConveyor>(
+            converterPath_,
+            [this](const PageJob& job) {
+                return converterArguments(GetFolderPath(job.pcxPath), GetFileName(job.pcxPath),
+                                          job.imageFolder, job.imageName,
+                                          choices_.converterOptions());
+            },
+            [this](const PageResult& result) { pageDone(result); });
+    };
+    conveyor_ = makeConveyor();
+    // Renderers side by side get a converter each, so that converting keeps up with them.
+    extraConveyors_.clear();
+    for (int lane = 1; lane < choices_.renderersPerDocument(); ++lane)
+        extraConveyors_.push_back(makeConveyor());
     state_.pageFolder = runFolder_->subfolder(QStringLiteral("pages"));
 }
 
@@ -228,7 +236,7 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
         report_.detail = QStringLiteral("the converter could not be prepared");
     } else {
         renderPages(source, trap);
-        conveyor_->waitUntilAtMost(0);
+        waitForAllPages();
         if (trap.test(154, [&] { return !state_.pagesCreated; })) {
             trap.step(156, [&] { feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
                                        runtexts::couldNotCreatePcx(source)); });
@@ -311,10 +319,15 @@ void ConversionRun::pageReady(const QString& name) {
     });
     trap_->step(170, [&] {
         conveyor_->setProgress(feedback_.get(), rowCount_);
-        conveyor_->add(job);
+        // The converter with the least to do; one renderer has one converter.
+        PageConveyor* conveyor = conveyor_.get();
+        for (const auto& other : extraConveyors_)
+            if (other->pending() < conveyor->pending())
+                conveyor = other.get();
+        conveyor->add(job);
         // The previous page must be done before the renderer goes on: never more than one
-        // page image waits, and never more than one converter runs.
-        conveyor_->waitUntilAtMost(1);
+        // page image waits per converter, and never more than one converter per renderer.
+        conveyor->waitUntilAtMost(1);
     });
 }
 
@@ -346,8 +359,14 @@ void ConversionRun::pageDone(const PageResult& result) {
     });
 }
 
-void ConversionRun::restartDocument() {
+void ConversionRun::waitForAllPages() {
     conveyor_->waitUntilAtMost(0);
+    for (const auto& conveyor : extraConveyors_)
+        conveyor->waitUntilAtMost(0);
+}
+
+void ConversionRun::restartDocument() {
+    waitForAllPages();
     handedOver_.clear();
 }
 
@@ -361,7 +380,7 @@ void ConversionRun::convertLeftoverPages(ErrorTrap& trap) {
         if (trap.test(164, [&] { return !name.startsWith(QLatin1Char('~')); }))
             pageReady(name);
     }
-    conveyor_->waitUntilAtMost(0);
+    waitForAllPages();
 }
 
 void ConversionRun::clearPageFolder() {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class PageConveyor;
 class RunFolder;
@@ -68,6 +69,7 @@ private:
     void finish(platform::ErrorTrap& trap);
     Rasteriser selectedRasteriser(int* callStep) const;
     void clearPageFolder();
+    void waitForAllPages();
 
     // PageSink
     void pageReady(const QString& name) override;
@@ -89,6 +91,7 @@ private:
 
     std::unique_ptr<RunFolder> runFolder_;
     std::unique_ptr<PageConveyor> conveyor_;
+    std::vector<std::unique_ptr<PageConveyor>> extraConveyors_; // one more per extra renderer
     platform::ErrorTrap* trap_ = nullptr;
     PcxNames pcxNames_;
     FileReport report_;

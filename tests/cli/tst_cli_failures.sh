@@ -134,7 +134,7 @@ mkdir -p "$WORK/loop"
 started=$(date +%s)
 run --convert --quiet --timeout 2 --out "$WORK/loop" "$IN/loop.pdf" "$IN/good.pdf"
 expect_status 1 "endless document"
-expect_lines "$STDOUT" "endless document: PCX files" "$WORK/loop/good-001.pcx" "$WORK/loop/good-002.pcx"
+expect_same_lines "$STDOUT" "endless document: PCX files" "$WORK/loop/good-001.pcx" "$WORK/loop/good-002.pcx"
 expect_grep "rastrelle: $IN/loop.pdf: no progress for 2 s" "$STDERR" "endless document"
 [ $(($(date +%s) - started)) -lt 30 ] || failed "endless document: the batch took too long"
 ! pgrep -f "$TEMP/" >/dev/null || failed "endless document: something still runs: $(pgrep -af "$TEMP/")"

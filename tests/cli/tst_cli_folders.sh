@@ -14,7 +14,7 @@ echo "just notes" >"$SRC/sub/notes.txt"
 # By default: the PDF files only, whatever the letter case of their extension.
 run --convert --out "$WORK/out" "$SRC"
 expect_status 0 "PDF files only"
-expect_lines "$STDOUT" "PDF files only: PCX files" \
+expect_same_lines "$STDOUT" "PDF files only: PCX files" \
     "$WORK/out/top-001.pcx" "$WORK/out/deep-001.pcx" "$WORK/out/LOUD-001.pcx"
 expect_no_grep "notes.txt" "$STDERR" "PDF files only"
 expect_grep "[3/3] $SRC/sub/LOUD.PDF: 1 page" "$STDERR" "PDF files only"

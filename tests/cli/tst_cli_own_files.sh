@@ -80,7 +80,7 @@ mkdir -p "$WORK/longname"
 cp "$WORK/src/scan.pdf" "$WORK/longname/$long.pdf"
 run --convert --quiet --beside "$WORK/longname/$long.pdf"
 expect_status 0 "a 240-character name"
-expect_lines "$STDOUT" "a 240-character name: PCX files" "$WORK/longname/$long-001.pcx" \
+expect_same_lines "$STDOUT" "a 240-character name: PCX files" "$WORK/longname/$long-001.pcx" \
     "$WORK/longname/$long-002.pcx"
 
 finish
