@@ -5,7 +5,9 @@
 # round, so that a busy machine slows them alike; the median of RUNS rounds counts. Builds
 # nothing.
 #
-#   bench/cores.sh [BIN_FOLDER]     (default build/bin; RUNS=5 DOCS=200 to change)
+#   bench/cores.sh [BIN_FOLDER]     (default build/bin; RUNS=5 DOCS=200 to change;
+#                                    BEFORE=OTHER_BIN_FOLDER adds that build's run, one
+#                                    renderer, for "--jobs 1 no slower than before")
 #
 # Prints each command's median, its ratio against the case's reference and the load
 # average. A run that fails or writes the wrong number of files fails the benchmark.
@@ -112,7 +114,8 @@ case_of "40 A4 pages with graphics" 40 \
     "rastrelle (default: every core)|$R --convert -q -o \$OUT $GRAPHICS" \
     "rastrelle --jobs 1|$R --convert -q -j 1 -o \$OUT $GRAPHICS" \
     "rastrelle -m acrobat|$R --convert -q -m acrobat -o \$OUT $GRAPHICS" \
-    "rastrelle -m gflax|$R --convert -q -m gflax -o \$OUT $GRAPHICS"
+    "rastrelle -m gflax|$R --convert -q -m gflax -o \$OUT $GRAPHICS" \
+    ${BEFORE:+"the build in \$BEFORE, one document at a time|$BEFORE/rastrelle --convert -q -o \$OUT $GRAPHICS"}
 TEXT_PAGES=$(page_count "$TEXT")
 case_of "$(basename "$TEXT"), $TEXT_PAGES pages of text" "$TEXT_PAGES" \
     "one Ghostscript pcx24b|$GS_PCX $TEXT" \
