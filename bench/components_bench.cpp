@@ -1,17 +1,17 @@
-// How fast the stand-in components turn PDF pages into JPEG images, compared with
+// How fast the stand-in components turn PDF pages into page images, compared with
 // Ghostscript writing PCX pages directly, and how much memory a page at 1152 dpi takes.
 //
 //   components_bench            the full report (needs Ghostscript on the PATH)
-//   components_bench --peak-rss <pdf> <dpi> <band budget bytes> <output jpg>
+//   components_bench --peak-rss <pdf> <dpi> <band budget bytes> <output ppm>
 //                               renders page 1 alone and prints the process's peak RSS
 //
 // Times are wall clock and CPU time; under a loaded machine the CPU times compare better.
 
 #include "AcrobatStandIn.h"
 #include "GflAxStandIn.h"
-#include "JpegStreamWriter.h"
-#include "PageJpegExport.h"
+#include "PageImageExport.h"
 #include "PdfDocument.h"
+#include "PnmStreamWriter.h"
 #include "Separator.h"
 
 #include <QCoreApplication>
@@ -163,29 +163,35 @@ Cost ghostscriptPages(const QString& gs, const QString& pdf, const QString& out,
     return cost;
 }
 
-// The two JPEG writers on the same rendered page.
-void compareJpegWriters(const QString& pdf, const QString& out) {
+// The page image writer on a rendered page, against what the same page costs as JPEG or
+// as PNG at a low compression level (Qt's own writers), the formats page images could take.
+void comparePageWriters(const QString& pdf, const QString& out) {
     const auto document = components::loadPdf(pdf);
     const QImage image = document->page(0)->renderToImage(kDpi, kDpi);
     constexpr int reps = 20;
-    const Cost direct = best([&] {
+    const Cost ppm = best([&] {
         return measure([&] {
             for (int i = 0; i < reps; ++i) {
-                components::JpegStreamWriter writer;
-                writer.begin(platform::joinPath(out, QStringLiteral("direct.jpg")), image.width(),
-                             image.height(), kDpi);
+                components::PnmStreamWriter writer;
+                writer.begin(platform::joinPath(out, QStringLiteral("page.ppm")), image.width(),
+                             image.height());
                 writer.writeRows(image);
                 writer.finish();
             }
         });
     });
-    const Cost qt = best([&] {
-        return measure([&] {
-            for (int i = 0; i < reps; ++i)
-                image.save(platform::joinPath(out, QStringLiteral("qt.jpg")), "JPG",
-                           components::kJpegQuality);
+    const auto saveCost = [&](const char* format, int quality) {
+        return best([&] {
+            return measure([&] {
+                for (int i = 0; i < reps; ++i)
+                    image.save(platform::joinPath(out, QStringLiteral("page.") +
+                                                           QString::fromLatin1(format)),
+                               format, quality);
+            });
         });
-    });
+    };
+    const Cost jpeg = saveCost("jpg", 95);
+    const Cost png = saveCost("png", 89); // zlib level 1
     const Cost render = best([&] {
         return measure([&] {
             for (int i = 0; i < reps; ++i)
@@ -194,19 +200,20 @@ void compareJpegWriters(const QString& pdf, const QString& out) {
     });
     std::printf("\nOne page at %g dpi (%d x %d):\n", kDpi, image.width(), image.height());
     printCost("  render (poppler Splash, hard edges)", render, reps);
-    printCost("  JPEG save, libjpeg-turbo direct (BGRX)", direct, reps);
-    printCost("  JPEG save, QImage writer", qt, reps);
+    printCost("  page image: binary PPM (stream writer)", ppm, reps);
+    printCost("  JPEG, quality 95 (QImage writer), lossy", jpeg, reps);
+    printCost("  PNG, zlib level 1 (QImage writer)", png, reps);
 }
 
 // Renders page 1 alone in this process and prints the peak RSS.
-int peakRss(const QString& pdf, double dpi, qint64 budget, const QString& jpg) {
+int peakRss(const QString& pdf, double dpi, qint64 budget, const QString& imagePath) {
     const auto document = components::loadPdf(pdf);
     if (!document)
         return 1;
     const auto page = document->page(0);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
-    const Cost cost = measure([&] { components::writePageJpeg(*page, dpi, jpg, budget); });
+    const Cost cost = measure([&] { components::writePageImage(*page, dpi, imagePath, budget); });
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     const QSize size = components::pagePixelSize(*page, dpi);
@@ -217,10 +224,10 @@ int peakRss(const QString& pdf, double dpi, qint64 budget, const QString& jpg) {
 
 void reportPeakRss(const QString& pdf, const QString& out, const char* what, qint64 budget) {
     QByteArray answer;
-    const QString jpg = platform::joinPath(out, QStringLiteral("big.jpg"));
+    const QString imagePath = platform::joinPath(out, QStringLiteral("big.ppm"));
     if (!run(QCoreApplication::applicationFilePath(),
              {QStringLiteral("--peak-rss"), pdf, QStringLiteral("1152"), QString::number(budget),
-              jpg},
+              imagePath},
              &answer)) {
         std::printf("  %s: failed\n", what);
         return;
@@ -231,7 +238,7 @@ void reportPeakRss(const QString& pdf, const QString& out, const char* what, qin
     std::printf("  %-30s %s x %s pixels, peak RSS %.0f MB (%.0f MB before rendering), %s ms\n",
                 what, f[0].constData(), f[1].constData(), f[3].toDouble() / 1024,
                 f[2].toDouble() / 1024, f[4].constData());
-    QFile::remove(jpg);
+    QFile::remove(imagePath);
 }
 
 } // namespace
@@ -257,7 +264,7 @@ int main(int argc, char** argv) {
     const Cost acrobat = best([&] { return acrobatPages(pdf, out); });
     const Cost gflax = best([&] { return gflaxPages(pdf, out); });
     const Cost ghostscript = best([&] { return ghostscriptPages(gs, pdf, out); });
-    printCost("Acrobat stand-in, SaveAs (render + JPEG)", acrobat, kPages);
+    printCost("Acrobat stand-in, SaveAs (render + PPM)", acrobat, kPages);
     printCost("GflAx stand-in, LoadBitmap + saveBitmap", gflax, kPages);
     const Cost ghostscriptSmooth = best([&] { return ghostscriptPages(gs, pdf, out, true); });
     printCost("gs -sDEVICE=pcx24b -r144 (direct PCX)", ghostscript, kPages);
@@ -266,9 +273,10 @@ int main(int argc, char** argv) {
                 acrobat.wallMs / ghostscript.wallMs, acrobat.cpuMs / ghostscript.cpuMs);
     std::printf("Ratio to gs, GflAx stand-in:   %.2f wall, %.2f CPU\n",
                 gflax.wallMs / ghostscript.wallMs, gflax.cpuMs / ghostscript.cpuMs);
-    std::printf("(the full method adds the PCX conversion of each JPEG; target within 1.8x)\n");
+    std::printf(
+        "(the full method adds the PCX conversion of each page image; target within 1.8x)\n");
 
-    compareJpegWriters(pdf, out);
+    comparePageWriters(pdf, out);
 
     std::printf("\nOne A4 page at 1152 dpi:\n");
     reportPeakRss(pdf, out, "in bands (as shipped)", components::kBandBudgetBytes);

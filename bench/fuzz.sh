@@ -21,7 +21,7 @@ status=0
 # Memory: the converter refuses images that need more than 1 GiB to decode;
 # the limit leaves room for that and for the sanitizers' own bookkeeping.
 nice -n 10 "$FUZZ/fuzz_convert" -max_total_time="$DURATION" -timeout=10 -rss_limit_mb=2560 \
-    -max_len=65536 -dict=nconvert/fuzz/jpeg.dict -artifact_prefix="$FUZZ/findings/" \
+    -max_len=65536 -dict=nconvert/fuzz/inputs.dict -artifact_prefix="$FUZZ/findings/" \
     -print_final_stats=1 "$FUZZ/corpus" "$FUZZ/seeds" || status=$?
 
 found=$(($(find "$FUZZ/findings" -type f | wc -l) - before))

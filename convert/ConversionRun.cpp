@@ -3,13 +3,14 @@
 #include "ConverterFile.h"
 #include "DocumentCheck.h"
 #include "Environment.h"
-#include "WorkArea.h"
 #include "PageConveyor.h"
+#include "PageImageNames.h"
 #include "PathUtils.h"
 #include "Rounding.h"
 #include "RunFolder.h"
 #include "RunTexts.h"
 #include "Separator.h"
+#include "WorkArea.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,6 @@ using platform::PointerKind;
 
 namespace {
 
-const QString kPageImagePattern = QStringLiteral("*.jpg");
 // The converter's exit status when it could not write the PCX file, and how its messages
 // begin.
 constexpr int kConverterCannotWrite = 3;
@@ -82,8 +82,7 @@ ConversionRun::ConversionRun(FileRows& rows, const RunChoices& choices, RunFeedb
 ConversionRun::~ConversionRun() = default;
 
 QStringList ConversionRun::converterArguments(const QString& outputFolder, const QString& pcxName,
-                                              const QString& imageFolder,
-                                              const QString& imageName,
+                                              const QString& imageFolder, const QString& imageName,
                                               const QStringList& options) {
     return QStringList{QStringLiteral("-out"), QStringLiteral("pcx"), QStringLiteral("-c"),
                        QStringLiteral("1")} +
@@ -103,9 +102,8 @@ QString ConversionRun::converterCommandLine(const QString& converterPath,
 
 QString ConversionRun::pcxNameFor(const QString& imageName) {
     // Any letter case: "page.JPG" must not become the converter's output and input at once.
-    if (imageName.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive))
-        return imageName.left(imageName.size() - 4) + QStringLiteral(".pcx");
-    return imageName + QStringLiteral(".pcx");
+    const QString ending = pageImageEnding(imageName);
+    return imageName.left(imageName.size() - ending.size()) + QStringLiteral(".pcx");
 }
 
 void ConversionRun::start() {
@@ -122,13 +120,17 @@ void ConversionRun::start() {
     const int boxesBefore = feedback_->errorBoxes();
 
     if (trap.test(104, [&] { return rows_.rowCount() == 0; })) {
-        trap.step(188, [&] { feedback_->showRunMessage(RunMessage::NoFilesAdded, runtexts::noFilesAdded()); });
+        trap.step(188, [&] {
+            feedback_->showRunMessage(RunMessage::NoFilesAdded, runtexts::noFilesAdded());
+        });
     } else if (!trap.test(106, [&] {
                    return FolderExists(choices_.outputFolderText()) ||
                           choices_.saveBesideSourceSelected();
                })) {
-        trap.step(186, [&] { feedback_->showRunMessage(RunMessage::FolderDoesNotExist,
-                                       runtexts::folderDoesNotExist()); });
+        trap.step(186, [&] {
+            feedback_->showRunMessage(RunMessage::FolderDoesNotExist,
+                                      runtexts::folderDoesNotExist());
+        });
     } else {
         prepare(trap);
         rowCount_ = 0;
@@ -185,9 +187,11 @@ void ConversionRun::prepare(ErrorTrap& trap) {
         return std::make_unique<PageConveyor>(
             converterPath_,
             [this](const PageJob& job) {
+                QStringList options = choices_.converterOptions();
+                if (job.dpi > 0)
+                    options << QStringLiteral("-dpi") << QString::number(job.dpi);
                 return converterArguments(GetFolderPath(job.pcxPath), GetFileName(job.pcxPath),
-                                          job.imageFolder, job.imageName,
-                                          choices_.converterOptions());
+                                          job.imageFolder, job.imageName, options);
             },
             [this](const PageResult& result) { pageDone(result); });
     };
@@ -230,19 +234,24 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
 
     if (!converterReady_) {
         // Without a converter (or a private folder for the pages) nothing is rendered.
-        trap.step(156, [&] { feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
-                                       runtexts::couldNotCreatePcx(source)); });
+        trap.step(156, [&] {
+            feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
+                                      runtexts::couldNotCreatePcx(source));
+        });
         report_.outcome = FileOutcome::ConverterFailed;
         report_.detail = QStringLiteral("the converter could not be prepared");
     } else {
         renderPages(source, trap);
         waitForAllPages();
         if (trap.test(154, [&] { return !state_.pagesCreated; })) {
-            trap.step(156, [&] { feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
-                                       runtexts::couldNotCreatePcx(source)); });
+            trap.step(156, [&] {
+                feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
+                                          runtexts::couldNotCreatePcx(source));
+            });
             if (state_.stalled) {
                 report_.outcome = FileOutcome::NoProgress;
-                report_.detail = QStringLiteral("for %1 s").arg(choices_.noProgressTimeoutSeconds());
+                report_.detail =
+                    QStringLiteral("for %1 s").arg(choices_.noProgressTimeoutSeconds());
             } else {
                 report_.outcome = diagnoseUnrenderedDocument(source);
                 if (report_.outcome == FileOutcome::RendererFailed)
@@ -254,7 +263,7 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
                 // A page the converter could not turn into PCX is reported, not passed over.
                 trap.step(176, [&] {
                     feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
-                                       runtexts::couldNotCreatePcx(source));
+                                              runtexts::couldNotCreatePcx(source));
                 });
                 report_.outcome = cannotWrite_ || !isWritableFolder(outputFolder_)
                                       ? FileOutcome::CouldNotWrite
@@ -285,6 +294,7 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
         // Reset, so that a file no renderer handles does not reuse the previous file's result.
         state_.pagesCreated = false;
         state_.stalled = false;
+        state_.pageResolution = 0;
         state_.rendererMessage.clear();
         rasteriser = selectedRasteriser(&callStep);
     });
@@ -308,6 +318,9 @@ void ConversionRun::pageReady(const QString& name) {
     job.page = ++pagesHandedOver_;
     job.imageName = name;
     job.imageFolder = state_.pageFolder;
+    // The PCX header holds whole dots per inch.
+    if (state_.pageResolution > 0)
+        job.dpi = int(qBound(1.0, state_.pageResolution + 0.5, 65535.0));
     trap_->step(166, [&] {
         bool renamed = false;
         const QString usual = outputFolder_ + pcxNameFor(name);
@@ -354,8 +367,9 @@ void ConversionRun::pageDone(const PageResult& result) {
     if (result.exiting)
         return; // the run's folder goes with the program, page images and all
     trap_->step(172, [&] {
-        deletePageImage(CollapseBackslashes(job.imageFolder + platform::separator() + job.imageName),
-                        job.imageName);
+        deletePageImage(
+            CollapseBackslashes(job.imageFolder + platform::separator() + job.imageName),
+            job.imageName);
     });
 }
 
@@ -373,7 +387,7 @@ void ConversionRun::restartDocument() {
 void ConversionRun::convertLeftoverPages(ErrorTrap& trap) {
     // Pages a renderer wrote without handing them over are converted now, in listing order.
     FileNameArray names;
-    trap.step(158, [&] { names = ListFiles(state_.pageFolder, kPageImagePattern); });
+    trap.step(158, [&] { names = ListPageImages(state_.pageFolder); });
     if (trap.test(160, [&] { return names.isEmpty(); }))
         return;
     for (const QString& name : names) {

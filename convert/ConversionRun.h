@@ -22,7 +22,7 @@ struct PageResult;
 // whose renderer is null renders nothing.
 using RasteriserLookup = std::function<Rasteriser(RenderMethod)>;
 
-// One "Start Converting" click: every listed PDF is rendered to JPEG pages in a folder
+// One "Start Converting" click: every listed PDF is rendered to page images in a folder
 // private to the run, each page is turned into a PCX file in the output folder by the
 // converter as soon as the renderer hands it over, and the page image is deleted.
 //
@@ -56,7 +56,8 @@ public:
                                           const QStringList& options = {});
     // The same as one command line, for logs: "CONVERTER" -out pcx -c 1 -o "OUT" "IN".
     static QString converterCommandLine(const QString& converterPath, const QStringList& arguments);
-    // The PCX name of a page image: its ".jpg" ending, in any letter case, becomes ".pcx".
+    // The PCX name of a page image: its ending (".jpg", ".ppm", ".pgm", ".pbm", in any letter
+    // case) becomes ".pcx".
     static QString pcxNameFor(const QString& imageName);
 
 private:

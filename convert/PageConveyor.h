@@ -22,6 +22,7 @@ struct PageJob {
     QString imageName; // the page image's name in imageFolder
     QString imageFolder;
     QString pcxPath; // where the PCX file goes
+    int dpi = 0;     // the page's resolution, when its image records none; 0: unknown
 };
 
 struct PageResult {

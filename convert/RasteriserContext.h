@@ -31,6 +31,7 @@ struct RasteriserContext {
     QString workFolder;
 };
 
-// Renders one PDF into JPEG page images in ctx.state.pageFolder, hands each one to
-// ctx.pages as it is complete, and sets ctx.state.pagesCreated.
+// Renders one PDF into page images (see PageImageNames.h) in ctx.state.pageFolder, hands
+// each one to ctx.pages as it is complete, and sets ctx.state.pagesCreated and
+// ctx.state.pageResolution.
 using Rasteriser = void (*)(const QString& source, RasteriserContext& ctx);

@@ -85,4 +85,7 @@ struct RunState {
     QString rendererMessage;
     // Set by the renderer when it ended a document that yielded no new page for too long.
     bool stalled = false;
+    // Set by the renderer: the resolution in dots per inch of the pages it hands over, for
+    // the PCX files of page images that record none (PNM); 0 when unknown.
+    double pageResolution = 0;
 };

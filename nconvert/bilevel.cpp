@@ -23,7 +23,7 @@ void threshold_row(const uint8_t* grey, int width, uint8_t* bits) {
     if (x < width) {
         unsigned byte = 0;
         for (int i = 0; i < 8; ++i)
-            byte = (byte << 1) | (x + i < width ? grey[x + i] >> 7 : 0u);
+            byte = (byte << 1) | (x + i < width ? grey[x + i] >> 7 : 1u);
         *bits = uint8_t(byte);
     }
 }
@@ -49,8 +49,8 @@ void dither_row(Bilevel& bilevel, const uint8_t* grey, uint8_t* bits) {
             byte = 0;
         }
     }
-    if (width & 7)
-        *bits = uint8_t(byte << (8 - (width & 7)));
+    if (const int unused = 8 - (width & 7); unused < 8)
+        *bits = uint8_t((byte << unused) | ((1u << unused) - 1)); // padding white
     int32_t* done = bilevel.this_row;
     bilevel.this_row = bilevel.next_row;
     bilevel.next_row = done;

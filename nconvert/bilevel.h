@@ -1,5 +1,6 @@
 // Grey scanlines to one bit a pixel (1: white), packed as PCX stores them:
-// the leftmost pixel in the highest bit, unused bits of the last byte 0.
+// the leftmost pixel in the highest bit, unused bits of the last byte 1
+// (white): some readers paint them, as a black right-hand column otherwise.
 #pragma once
 
 #include <cstdint>

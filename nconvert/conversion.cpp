@@ -5,17 +5,17 @@
 #include <pthread.h>
 
 #include "atomic_file.h"
-#include "jpeg_input.h"
+#include "page_input.h"
 #include "pcx_writer.h"
 #include "row_queue.h"
 
 namespace {
 
-// Decoding (this thread) and run-length coding plus writing (a second
+// Reading (this thread) and run-length coding plus writing (a second
 // thread) overlap; the queue between them holds a few dozen scanlines.
 struct Job {
     Failure failure; // of the decoding thread
-    JpegInput input;
+    PageInput input;
     AtomicFile output;
     RowQueue queue;
     pthread_t writer_thread{};
@@ -67,12 +67,12 @@ void release(Job& job) {
     atomic_file_discard(job.output);
     pcx_writer_release(job.writer);
     row_queue_free(job.queue);
-    jpeg_input_close(job.input);
+    page_input_close(job.input);
 }
 
 // Enough scanlines to even out stretches where coding is slower than
 // decoding (dense text), within a couple of megabytes.
-int queue_capacity(const JpegInput& input) {
+int queue_capacity(const PageInput& input) {
     constexpr size_t kQueueBytes = size_t(2) << 20;
     constexpr int kRows = 64;
     int rows = input.row_bytes * kRows <= kQueueBytes ? kRows : int(kQueueBytes / input.row_bytes);
@@ -85,12 +85,13 @@ bool run(Job& job, const Options& options) {
         return false;
     }
 
-    JpegRequest request;
+    PageRequest request;
     request.grey = options.mode != PixelMode::AsInput;
     request.memory_budget = options.memory_budget;
     request.max_pixels = options.max_pixels;
-    jpeg_input_open(job.input, options.input, request, job.failure);
-    const JpegInput& input = job.input;
+    request.dpi = options.dpi;
+    page_input_open(job.input, options.input, request, job.failure);
+    const PageInput& input = job.input;
     constexpr int kMaxBatch = 16;
     if (input.batch > kMaxBatch)
         fail(job.failure, "%s: unsupported sampling", options.input);
@@ -106,15 +107,13 @@ bool run(Job& job, const Options& options) {
         fail(job.failure, "cannot start a thread");
     job.writer_running = true;
 
-    JSAMPROW rows[kMaxBatch];
+    uint8_t* rows[kMaxBatch];
     for (int first; (first = row_queue_reserve(job.queue, input.batch)) >= 0;) {
         for (int i = 0; i < input.batch; ++i)
             rows[i] = row_queue_row(job.queue, first + i);
-        const int count = jpeg_input_read(job.input, rows);
-        if (count == 0) {
-            jpeg_input_finish(job.input);
+        const int count = page_input_read(job.input, rows);
+        if (count == 0)
             break;
-        }
         row_queue_publish(job.queue, count);
     }
     row_queue_close(job.queue);
@@ -136,7 +135,7 @@ bool conversion_failed_writing() {
     return g_job.failure.writing;
 }
 
-bool convert_jpeg_to_pcx(const Options& options, char* message, unsigned message_size) {
+bool convert_image_to_pcx(const Options& options, char* message, unsigned message_size) {
     g_job = Job(); // nothing of an earlier conversion carries over
     if (run(g_job, options))
         return true;

@@ -1,10 +1,10 @@
-// One JPEG -> PCX conversion, from opening the input to renaming the output.
+// One image (JPEG or PNM) -> PCX conversion, from opening the input to renaming the output.
 #pragma once
 
 #include "options.h"
 
 // Returns true on success; otherwise `message` holds a one-line reason.
-bool convert_jpeg_to_pcx(const Options& options, char* message, unsigned message_size);
+bool convert_image_to_pcx(const Options& options, char* message, unsigned message_size);
 
 // After a failed conversion: true when the output file could not be written (the input
 // was fine as far as it was read).

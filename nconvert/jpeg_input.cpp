@@ -7,6 +7,7 @@
 
 #include "decode_memory.h"
 #include "jpeg_source.h"
+#include "luma.h"
 
 namespace {
 
@@ -69,14 +70,6 @@ void cmyk_to_rgb(JSAMPROW row, int width, bool inverted) {
         dst[1] = JSAMPLE((m * k + 127) / 255);
         dst[2] = JSAMPLE((y * k + 127) / 255);
     }
-}
-
-// RGB scanline to its luma in place, weighted as libjpeg weighs it when it
-// converts colour to grey itself (0.299 R + 0.587 G + 0.114 B).
-void rgb_to_luma(JSAMPROW row, int width) {
-    const JSAMPLE* src = row;
-    for (int x = 0; x < width; ++x, src += 3)
-        row[x] = JSAMPLE((19595u * src[0] + 38470u * src[1] + 7471u * src[2] + 32768u) >> 16);
 }
 
 uint64_t megabytes(uint64_t bytes) {

@@ -1,5 +1,5 @@
-// nconvert: converts one JPEG image to a PCX file.
-//   nconvert -out pcx -c 1 -o OUT.pcx IN.jpg
+// nconvert: converts one JPEG or binary PNM image to a PCX file.
+//   nconvert -out pcx -c 1 [-dpi N] -o OUT.pcx IN
 // Exit status: 0 done, 1 the input could not be converted, 2 wrong arguments, 3 the output
 // file could not be written.
 #include <cstdio>
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     char message[600];
-    if (!convert_jpeg_to_pcx(options, message, sizeof message)) {
+    if (!convert_image_to_pcx(options, message, sizeof message)) {
         std::fprintf(stderr, "nconvert: %s\n", message);
         return conversion_failed_writing() ? kExitCannotWrite : 1;
     }

@@ -10,6 +10,18 @@ bool set_error(Options& options, const char* format, const char* what) {
     return false;
 }
 
+// A whole number of dots per inch as the PCX header holds it.
+bool parse_dpi(const char* text, int& dpi) {
+    long value = 0;
+    int digits = 0;
+    for (; *text >= '0' && *text <= '9' && digits < 6; ++text, ++digits)
+        value = value * 10 + (*text - '0');
+    if (digits == 0 || *text != '\0' || value < 1 || value > 65535)
+        return false;
+    dpi = int(value);
+    return true;
+}
+
 } // namespace
 
 bool parse_options(int argc, char** argv, Options& options) {
@@ -32,8 +44,8 @@ bool parse_options(int argc, char** argv, Options& options) {
             dither |= arg[1] == 'd';
             continue;
         }
-        const bool takes_value =
-            !std::strcmp(arg, "-out") || !std::strcmp(arg, "-c") || !std::strcmp(arg, "-o");
+        const bool takes_value = !std::strcmp(arg, "-out") || !std::strcmp(arg, "-c") ||
+                                 !std::strcmp(arg, "-dpi") || !std::strcmp(arg, "-o");
         if (takes_value) {
             if (i + 1 >= argc)
                 return set_error(options, "option %s needs a value", arg);
@@ -48,6 +60,9 @@ bool parse_options(int argc, char** argv, Options& options) {
                     options.rle = true;
                 else
                     return set_error(options, "unsupported compression '%s' (0 or 1)", value);
+            } else if (!std::strcmp(arg, "-dpi")) {
+                if (!parse_dpi(value, options.dpi))
+                    return set_error(options, "unsupported resolution '%s' (1 to 65535)", value);
             } else {
                 if (!*value)
                     return set_error(options, "%s", "option -o needs a file name");
@@ -76,16 +91,20 @@ bool parse_options(int argc, char** argv, Options& options) {
 }
 
 void print_usage(bool to_stderr) {
-    std::fputs("Usage: nconvert [-out pcx] [-c 0|1] [-gray|-mono|-dither] -o OUTPUT.pcx INPUT.jpg\n"
-               "Converts a JPEG image to PCX.\n"
+    std::fputs("Usage: nconvert [-out pcx] [-c 0|1] [-gray|-mono|-dither] [-dpi N] -o OUTPUT.pcx "
+               "INPUT\n"
+               "Converts a JPEG or binary PNM (P4, P5, P6) image to PCX; the input is\n"
+               "recognised by its content, whatever its name.\n"
                "  -out pcx   output format (pcx is the only one and the default)\n"
                "  -c N       0: uncompressed (default), 1: run-length encoded\n"
                "  -gray      8-bit grey (colour images by their luma)\n"
                "  -mono      black and white, 1 bit a pixel, cut at 50% grey\n"
                "  -dither    black and white, 1 bit a pixel, Floyd-Steinberg dithered\n"
+               "  -dpi N     resolution recorded for an input without one (PNM; default 72)\n"
                "  -o FILE    output file, replaced if it exists\n"
                "  -h, --help show this help\n"
-               "Without -gray, -mono or -dither a grey JPEG gives 8-bit grey, any other\n"
-               "24-bit colour. The resolution is the JPEG's (72 dpi when it has none).\n",
+               "Without -gray, -mono or -dither a grey JPEG, a P5 or a P4 image gives 8-bit\n"
+               "grey, any other 24-bit colour. The resolution is the JPEG's (72 dpi when it\n"
+               "has none).\n",
                to_stderr ? stderr : stdout);
 }

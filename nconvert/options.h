@@ -1,11 +1,11 @@
 // Command line of the converter:
-//   nconvert [-out pcx] [-c 0|1] [-gray | -mono | -dither] -o OUTPUT INPUT
+//   nconvert [-out pcx] [-c 0|1] [-gray | -mono | -dither] [-dpi N] -o OUTPUT INPUT
 #pragma once
 
 #include <cstdint>
 
 enum class PixelMode {
-    AsInput, // 8-bit grey for a grey JPEG, 24-bit colour otherwise
+    AsInput, // 8-bit grey for a grey or black-and-white input, 24-bit colour otherwise
     Gray,    // -gray: 8-bit grey with a 256-level palette
     Mono,    // -mono: 1 bit a pixel, cut at 50% grey
     Dither,  // -dither: 1 bit a pixel, Floyd-Steinberg error diffusion
@@ -15,6 +15,7 @@ struct Options {
     const char* input = nullptr;
     const char* output = nullptr;
     bool rle = false; // -c 1
+    int dpi = 0;      // -dpi N: the resolution of an input that records none (PNM); 0: 72
     PixelMode mode = PixelMode::AsInput;
     bool help = false;    // -h / --help
     char error[256] = {}; // set when the command line is unusable

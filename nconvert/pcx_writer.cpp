@@ -23,7 +23,7 @@ void flush(PcxWriter& writer) {
             continue;
         if (written <= 0)
             fail_writing(*writer.failure, "%s: cannot write: %s", writer.path,
-                 written < 0 ? std::strerror(errno) : "no space left");
+                         written < 0 ? std::strerror(errno) : "no space left");
         at += written;
         left -= size_t(written);
     }
@@ -61,7 +61,10 @@ void pcx_writer_begin(PcxWriter& writer, int fd, const char* path, const PcxImag
     const size_t row_size = size_t(writer.bytes_per_line) * size_t(image.planes);
     writer.capacity = kBufferSize > 4 * row_size ? kBufferSize : 4 * row_size;
     writer.buffer = static_cast<uint8_t*>(std::malloc(writer.capacity));
-    writer.planes = static_cast<uint8_t*>(std::calloc(row_size, 1)); // padding stays 0
+    writer.planes = static_cast<uint8_t*>(std::malloc(row_size));
+    // The byte that evens a line out stays as set here: white for 1 bit a pixel.
+    if (writer.planes)
+        std::memset(writer.planes, image.bits == 1 ? 0xFF : 0, row_size);
     const bool bilevel_ready = image.bits != 1 || bilevel_init(writer.bilevel, image.width, dither);
     if (!writer.buffer || !writer.planes || !bilevel_ready)
         fail(failure, "%s: out of memory", path);

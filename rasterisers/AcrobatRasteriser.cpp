@@ -35,6 +35,7 @@ void PDF_To_JPG_Acro(const QString& source, RasteriserContext& ctx) {
             required(js).setPageSavedHandler(
                 [&](const QString& path) { ctx.pages.pageReady(GetFileName(path)); });
             required(js).setResolution(resolutionFromEnvironment(AcroJSObject::kPageDpi));
+            ctx.state.pageResolution = required(js).resolution();
             required(js).setPageRange(ctx.choices.firstPage(), ctx.choices.lastPage());
             // The pages on every renderer the run allows, each with its own document.
             required(js).setRenderers(ctx.choices.renderersPerDocument());

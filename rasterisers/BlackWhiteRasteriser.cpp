@@ -8,7 +8,7 @@ void PDF_To_JPG_BW(const QString& source, RasteriserContext& ctx) {
                                      QStringLiteral("bw"),
                                      QStringLiteral("convert"),
                                      QStringLiteral("current"),
-                                     QStringLiteral("*.jpg"),
+                                     QString(),
                                      /*resetStep*/ 140,
                                      /*resetBeforeTest*/ false,
                                      /*firstPageTestStep*/ 134,

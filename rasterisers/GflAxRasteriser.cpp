@@ -73,6 +73,7 @@ int lastPageToRender(RasteriserContext& ctx) {
 bool renderOnThreads(const QString& source, RasteriserContext& ctx, const QString& base, int first,
                      int last) {
     const double dpi = leadingNumber(ctx.choices.resolutionText());
+    ctx.state.pageResolution = dpi;
     const QString folder = ctx.state.pageFolder;
     bool savedAny = false;
     try {
@@ -128,8 +129,10 @@ void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
         return;
     }
     for (int page = std::max(1, ctx.choices.firstPage()); page <= lastPage; ++page) {
-        trap.step(108,
-                  [&] { required(gfl).setEpsDpi(leadingNumber(ctx.choices.resolutionText())); });
+        trap.step(108, [&] {
+            required(gfl).setEpsDpi(leadingNumber(ctx.choices.resolutionText()));
+            ctx.state.pageResolution = required(gfl).EpsDpi();
+        });
         trap.step(110, [&] { required(gfl).setPage(page); });
         trap.step(112, [&] { required(gfl).LoadBitmap(source); });
         trap.step(114, [&] { required(gfl).setSaveformat(GflAx::kSaveJpeg); });

@@ -3,12 +3,12 @@
 #include "ScriptRasteriser.h"
 
 void PDF_To_JPG_GS(const QString& source, RasteriserContext& ctx) {
-    // The script leaves current00001.jpg ... beside current.pdf.
+    // The script leaves current00001.ppm ... beside current.pdf.
     static const ScriptMethod method{QStringLiteral("PDF_To_JPG_GS"),
                                      QStringLiteral("ps"),
                                      QStringLiteral("pdf2tiff"),
                                      QString(),
-                                     QStringLiteral("current*.jpg"),
+                                     QStringLiteral("current"),
                                      /*resetStep*/ 134,
                                      /*resetBeforeTest*/ true,
                                      /*firstPageTestStep*/ 136,

@@ -4,10 +4,12 @@
 #include "Environment.h"
 #include "ErrorTrap.h"
 #include "EventPump.h"
+#include "PageImageNames.h"
 #include "PathUtils.h"
 #include "PdfDocument.h"
 #include "PrivateFolder.h"
 #include "ProcessRunner.h"
+#include "RenderResolution.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 
@@ -36,6 +38,8 @@ constexpr int kCopyAppearBoundMs = 2000;
 constexpr int kScriptCleanupBoundMs = 3000;
 
 const QString kWorkingPdf = QStringLiteral("current.pdf");
+// The scripts' own resolution when the environment sets none.
+constexpr double kScriptResolution = 144.0;
 // Read by the scripts: the first and last page to render.
 const QString kFirstPageVariable = QStringLiteral("RASTRELLE_FIRST_PAGE");
 const QString kLastPageVariable = QStringLiteral("RASTRELLE_LAST_PAGE");
@@ -138,8 +142,9 @@ private:
     QString work() const { return platform::joinPath(ctx_.workFolder, folderName_); }
     QString workingPdf() const { return platform::joinPath(work(), kWorkingPdf); }
     QString imageFolder() const {
-        return method_.imageSubfolder.isEmpty() ? work()
-                                                : platform::joinPath(work(), method_.imageSubfolder);
+        return method_.imageSubfolder.isEmpty()
+                   ? work()
+                   : platform::joinPath(work(), method_.imageSubfolder);
     }
     void hourglass() { ctx_.feedback.setPointer(PointerKind::Hourglass); }
     bool firstPageOnly() { return ctx_.choices.firstPageOnlyState() == 1; }
@@ -198,7 +203,7 @@ void ScriptRender::takePage(const QString& name) {
     const int page = range_.first + pagesTaken_++;
     const bool first = onlyFirst_;
     trap_.step(first ? method_.firstPageFlagStep : 144, [&] { ctx_.state.pagesCreated = true; });
-    const QString target = base_ + pageSuffix(page) + QStringLiteral(".jpg");
+    const QString target = base_ + pageSuffix(page) + pageImageEnding(name);
     bool moved = false;
     trap_.step(first ? method_.firstPageCopyStep : 146, [&] {
         movePage(platform::joinPath(imageFolder(), name), ctx_.state.pageFolder + target);
@@ -211,7 +216,7 @@ void ScriptRender::takePage(const QString& name) {
 bool ScriptRender::takePages(bool scriptEnded) {
     if (onlyFirst_ && pagesTaken_ >= 1)
         return false;
-    const FileNameArray names = ListFiles(imageFolder(), method_.imagePattern);
+    const FileNameArray names = ListPageImages(imageFolder(), method_.imagePrefix);
     // While the script runs, the last page listed may still be written.
     const int complete = int(names.size()) - (scriptEnded ? 0 : 1);
     if (inParts_ && pagesTaken_ + int(names.size()) > range_.size()) {
@@ -244,6 +249,7 @@ bool ScriptRender::prepare() {
         return false;
     }
     trap_.step(104, [&] { base_ = documentBaseName(source_); });
+    ctx_.state.pageResolution = resolutionFromEnvironment(kScriptResolution);
     trap_.step(106, [&] { hourglass(); });
     trap_.step(108, [&] { DeleteFiles(workingPdf()); });
     trap_.step(110, [&] { hourglass(); });
@@ -252,7 +258,9 @@ bool ScriptRender::prepare() {
                [&] { waitUntil([&] { return FileExists(workingPdf()); }, kCopyAppearBoundMs); });
 
     // The first-page choice is read once, before any page is taken.
-    const auto resetPages = [&] { trap_.step(method_.resetStep, [&] { ctx_.state.pagesCreated = false; }); };
+    const auto resetPages = [&] {
+        trap_.step(method_.resetStep, [&] { ctx_.state.pagesCreated = false; });
+    };
     if (method_.resetBeforeTest)
         resetPages();
     onlyFirst_ = trap_.test(method_.firstPageTestStep, [&] { return firstPageOnly(); });
@@ -363,7 +371,7 @@ void ScriptRender::conclude() {
     }
     trap_.step(150, [&] { hourglass(); });
     FileNameArray leftovers;
-    trap_.step(152, [&] { leftovers = ListFiles(imageFolder(), method_.imagePattern); });
+    trap_.step(152, [&] { leftovers = ListPageImages(imageFolder(), method_.imagePrefix); });
     for (const QString& name : leftovers)
         trap_.step(156, [&] { DeleteFiles(platform::joinPath(imageFolder(), name)); });
     int lastStep = 160;

@@ -14,7 +14,7 @@ struct ScriptMethod {
     QString folderName;     // "ps": <installation>/ps is copied to <run folder>/ps
     QString scriptName;     // without extension; scriptExtension() is added
     QString imageSubfolder; // inside the working folder; empty: the working folder itself
-    QString imagePattern;   // the page images there, e.g. "current*.jpg"
+    QString imagePrefix;    // the page images there begin so ("current"; empty: any name)
     int resetStep;          // "no pages yet"
     bool resetBeforeTest;   // reset before the first-page test (else in the all-pages branch)
     int firstPageTestStep;  // the test of "Convert First Page Only"
@@ -31,7 +31,8 @@ QString pageSuffix(int page);
 // Renders source through the method's script: copies the installation folder into the
 // run's folder, places the document there as current.pdf and runs the script. While it
 // runs, every page image that is complete (the next one exists, or the script has ended)
-// is moved to ctx.state.pageFolder as <base>-001.jpg ... and handed to ctx.pages. With
+// is moved to ctx.state.pageFolder as <base>-001.ppm ... (keeping the ending the script gave
+// it: .ppm, .pgm, .pbm or .jpg, see PageImageNames.h) and handed to ctx.pages. With
 // "Convert First Page Only" the script is ended once the first page is complete.
 // Every step is trapped: an error shows its box and the next step runs.
 void renderWithScript(const QString& source, RasteriserContext& ctx, const ScriptMethod& method);

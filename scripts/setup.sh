@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libpoppler-qt6-dev libjpeg62-turbo-dev
   ghostscript imagemagick python3
+  poppler-utils # pdftoppm: the tests compare the built-in renderers with poppler's own tool
   desktop-file-utils help2man
   util-linux # setpriv: the permission tests run once more unprivileged under root
 )

@@ -3,9 +3,11 @@
 #
 # Rastrelle starts this script without arguments in a working folder that
 # holds the document to convert as current.pdf.  Every page is rendered to
-# pure black and white (no grey, no dithering) and saved as a greyscale JPEG
-# in the subfolder current: current/page00001.jpg, current/page00002.jpg, ...
-# (five digits, so that listing the folder by name gives the page order).
+# pure black and white (no grey, no dithering) and saved as a binary PBM file
+# (one bit a pixel) in the subfolder current: current/page00001.pbm,
+# current/page00002.pbm, ...  (five digits, so that listing the folder by name
+# gives the page order).  (Rastrelle also takes JPEG pages, page00001.jpg ...,
+# from a script of your own.)
 # Nothing else is written into current/.
 #
 # current.pdf is deleted when the script ends, whatever the outcome, and
@@ -24,14 +26,6 @@
 # pixels) while the files stay modest and a page renders in a few hundredths
 # of a second.
 RESOLUTION=${RASTRELLE_RESOLUTION:-144}
-
-# JPEG quality, 1 to 100.  JPEG smears the hard black/white edges a little
-# (ringing); the higher the quality, the closer the decoded page stays to
-# pure black and white.  Measured on an 87-page document: at 100 only about
-# 0.3% of the pixels are not exactly 0 or 255 (and all of them lie within a
-# few levels of it), against 1.7% at 95 and 2.2% at 90, while Ghostscript
-# takes the same time at all three.
-QUALITY=100
 
 # Grey levels below this fraction of white become black, the rest white.
 # Ghostscript samples the cut into a table of 256 steps and blends between
@@ -56,7 +50,7 @@ me=convert.sh
 finish() {
     status=$?
     if [ "$status" -ne 0 ]; then
-        rm -f current/page[0-9]*.jpg
+        rm -f current/page[0-9]*.pbm current/page[0-9]*.jpg
     fi
     rm -f gs-pages.log
     # Last of all: the signal that this run is over.
@@ -106,17 +100,18 @@ case $RESOLUTION in
 esac
 
 # Pages left over from an earlier run would be taken for pages of this one.
-rm -f current/page[0-9]*.jpg
+rm -f current/page[0-9]*.pbm current/page[0-9]*.jpg
 
 # The transfer function maps every grey level to 0 or 1 before it reaches
-# the page, so the JPEG encoder sees black and white only.  Image
-# interpolation is switched off because it would blend the two again.
+# the page: the cut is THRESHOLD above, and the one-bit page holds exactly
+# black and white.  Image interpolation is switched off because it would
+# blend the two again.
 # UseFastColor turns colours into grey with the classic weights (30% red,
 # 59% green, 11% blue): through colour management pure red comes out just
 # lighter than middle grey, and red text would vanish into the white.
-"$GS" -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpeggray -dNOINTERPOLATE -dUseFastColor \
-    $range "-r$RESOLUTION" "-dJPEGQ=$QUALITY" \
-    -sOutputFile=current/page%05d.jpg \
+"$GS" -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pbmraw -dNOINTERPOLATE -dUseFastColor \
+    $range "-r$RESOLUTION" \
+    -sOutputFile=current/page%05d.pbm \
     -c "{ $THRESHOLD lt { 0 } { 1 } ifelse } settransfer" -f current.pdf >gs-pages.log &
 gs_pid=$!
 wait "$gs_pid"

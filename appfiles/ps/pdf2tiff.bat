@@ -3,7 +3,7 @@ rem Rastrelle page renderer, colour (Windows).
 rem
 rem Rastrelle starts this script without arguments in a working folder that
 rem holds the document to convert as current.pdf.  Every page is rendered to
-rem current00001.jpg, current00002.jpg, ... beside it.  current.pdf is
+rem current00001.ppm, current00002.ppm, ... (lossless) beside it.  current.pdf is
 rem deleted at the end, whatever the outcome, and only after the last page
 rem is complete: Rastrelle waits for it to disappear.  On failure the exit
 rem code is not 0, the reason goes to stderr and no page file is left.
@@ -12,8 +12,6 @@ setlocal
 
 rem Resolution in dots per inch: a sharp page at screen size, modest files.
 set RESOLUTION=144
-rem JPEG quality 1..100: the JPEG is only a step towards lossless PCX.
-set QUALITY=100
 rem The Ghostscript console program.
 set GS=gswin64c
 
@@ -27,9 +25,10 @@ if errorlevel 1 (
 if not exist current.pdf goto nopdf
 
 rem Pages left over from an earlier run would be taken for pages of this one.
+if exist current*.ppm del /q current*.ppm
 if exist current*.jpg del /q current*.jpg
 
-"%GS%" -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpeg -r%RESOLUTION% -dJPEGQ=%QUALITY% -sOutputFile=current%%05d.jpg current.pdf
+"%GS%" -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r%RESOLUTION% -sOutputFile=current%%05d.ppm current.pdf
 if errorlevel 1 (
     echo pdf2tiff.bat: Ghostscript failed 1>&2
     set STATUS=1
@@ -37,7 +36,7 @@ if errorlevel 1 (
 )
 rem Ghostscript reports success for many files it cannot read: it just
 rem writes no page.
-if not exist current00001.jpg (
+if not exist current00001.ppm (
     echo pdf2tiff.bat: no page could be rendered; the file may be damaged, password protected or not a PDF 1>&2
     set STATUS=1
     goto finish
@@ -51,7 +50,7 @@ set STATUS=2
 goto finish
 
 :finish
-if not "%STATUS%"=="0" if exist current*.jpg del /q current*.jpg
+if not "%STATUS%"=="0" if exist current*.ppm del /q current*.ppm
 rem Last of all: the signal that this run is over.
 if exist current.pdf del /q current.pdf
 exit /b %STATUS%

@@ -3,8 +3,11 @@
 #
 # Rastrelle starts this script without arguments in a working folder that
 # holds the document to convert as current.pdf.  Every page is rendered to
-# a JPEG file beside it: current00001.jpg, current00002.jpg, ...  (five
-# digits, so that listing the folder by name gives the page order).
+# a binary PPM file beside it: current00001.ppm, current00002.ppm, ...  (five
+# digits, so that listing the folder by name gives the page order).  The
+# pages are lossless: every pixel reaches the PCX file as Ghostscript drew it.
+# (Rastrelle also takes JPEG pages, current00001.jpg ..., from a script of
+# your own.)
 #
 # current.pdf is deleted when the script ends, whatever the outcome, and
 # only after the last page file is complete: Rastrelle waits for it to
@@ -23,15 +26,6 @@
 # of a second.
 RESOLUTION=${RASTRELLE_RESOLUTION:-144}
 
-# JPEG quality, 1 to 100.  The JPEG files are only a step on the way to
-# lossless PCX, so every artefact added here ends up in the PCX for good.
-# Measured on 30- and 87-page documents: Ghostscript takes the same time at
-# 90, 95 and 100 (the difference is lost in the noise); 100 makes the JPEG
-# files about 1.6 times the size of 95 but keeps the ringing around text
-# almost invisible, which makes the PCX files of text pages up to three
-# times smaller than from quality 95, and closer to the original.
-QUALITY=100
-
 # The Ghostscript program.
 GS=gs
 
@@ -47,7 +41,7 @@ me=pdf2tiff.sh
 finish() {
     status=$?
     if [ "$status" -ne 0 ]; then
-        rm -f current[0-9]*.jpg
+        rm -f current[0-9]*.ppm current[0-9]*.jpg
     fi
     rm -f gs-pages.log
     # Last of all: the signal that this run is over.
@@ -93,11 +87,13 @@ case $RESOLUTION in
 esac
 
 # Pages left over from an earlier run would be taken for pages of this one.
-rm -f current[0-9]*.jpg
+rm -f current[0-9]*.ppm current[0-9]*.jpg
 
-"$GS" -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpeg \
-    $range "-r$RESOLUTION" "-dJPEGQ=$QUALITY" \
-    -sOutputFile=current%05d.jpg current.pdf >gs-pages.log &
+# Raw PPM costs Ghostscript less than any compressed format (measured: JPEG
+# about as much, PNG four times the CPU time) and the converter only copies it.
+"$GS" -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw \
+    $range "-r$RESOLUTION" \
+    -sOutputFile=current%05d.ppm current.pdf >gs-pages.log &
 gs_pid=$!
 wait "$gs_pid"
 gs_status=$?

@@ -1,6 +1,6 @@
-// libFuzzer entry point: one whole conversion of the input as a JPEG file,
-// in one of the output modes (chosen from the input's size, so that every
-// input always meets the same one). Built by build.sh only.
+// libFuzzer entry point: one whole conversion of the input as a page image
+// (a JPEG or binary PNM file, told apart by its content), in one of the output modes (chosen from
+// the input's size, so that every input always meets the same one). Built by build.sh only.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // claim a huge image (a few bits code a flat block).
     options.max_pixels = uint64_t(1) << 22;
     char message[600];
-    convert_jpeg_to_pcx(options, message, sizeof message);
+    convert_image_to_pcx(options, message, sizeof message);
     return 0;
 }

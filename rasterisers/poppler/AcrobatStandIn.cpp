@@ -1,6 +1,6 @@
 #include "AcrobatStandIn.h"
 
-#include "PageJpegExport.h"
+#include "PageImageExport.h"
 #include "PagesOnThreads.h"
 #include "PdfDocument.h"
 #include "RuntimeError.h"
@@ -71,7 +71,7 @@ void AcroJSObject::SaveAs(const QString& path, const QString& conversionId) {
                                                  QStringLiteral("The document cannot be read."));
                 return PageRenderer([own, path, pageCount, dpi](int page) {
                     const QString pageFile = pagePath(path, page, pageCount);
-                    writePageJpeg(*readablePage(*own, page), dpi, pageFile);
+                    writePageImage(*readablePage(*own, page), dpi, pageFile);
                     return pageFile;
                 });
             },
@@ -80,7 +80,7 @@ void AcroJSObject::SaveAs(const QString& path, const QString& conversionId) {
     }
     for (int page = first; page <= last; ++page) {
         const QString pageFile = pagePath(path, page, pageCount);
-        writePageJpeg(*readablePage(*document, page), dpi_, pageFile);
+        writePageImage(*readablePage(*document, page), dpi_, pageFile);
         saved(pageFile);
     }
 }

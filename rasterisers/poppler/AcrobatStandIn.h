@@ -35,10 +35,11 @@ public:
     explicit AcroJSObject(std::weak_ptr<Poppler::Document> document,
                           QString sourcePath = QString());
 
-    // Writes the document's pages as JPEG images (conversion "com.adobe.acrobat.jpeg" only;
-    // others raise RuntimeError 5). A one-page document goes to path itself; for more pages
-    // see pagePath. Renders one page at a time. Raises RuntimeError 91 once the document
-    // was closed, and the writer's error when a page cannot be written.
+    // Writes the document's pages as page images (conversion "com.adobe.acrobat.jpeg" only;
+    // others raise RuntimeError 5), each a lossless binary PPM file whatever its name says:
+    // the converter tells the kind of a page image by its content. A one-page document goes to path
+    // itself; for more pages see pagePath. Renders one page at a time. Raises RuntimeError 91 once
+    // the document was closed, and the writer's error when a page cannot be written.
     void SaveAs(const QString& path, const QString& conversionId);
 
     // The stand-in's own settings for SaveAs: the resolution in dots per inch (above 0),

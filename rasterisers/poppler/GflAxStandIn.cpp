@@ -1,6 +1,6 @@
 #include "GflAxStandIn.h"
 
-#include "PageJpegExport.h"
+#include "PageImageExport.h"
 #include "PdfDocument.h"
 #include "RuntimeError.h"
 
@@ -66,10 +66,10 @@ void GflAx::saveBitmap(const QString& path) {
         raise(platform::ErrInvalidArgument,
               QStringLiteral("There is no picture to save: no page was loaded."));
     if (saveformat_ != kSaveJpeg)
-        raise(platform::ErrInvalidArgument,
-              QStringLiteral("Save format ") + QString::number(saveformat_) +
-                  QStringLiteral(" is not available: only 1 (JPEG) is."));
-    writePageJpeg(*page, loadedDpi_, path);
+        raise(platform::ErrInvalidArgument, QStringLiteral("Save format ") +
+                                                QString::number(saveformat_) +
+                                                QStringLiteral(" is not available: only 1 is."));
+    writePageImage(*page, loadedDpi_, path);
 }
 
 } // namespace components

@@ -15,7 +15,7 @@ class Page;
 namespace components {
 
 // The program's own stand-in for the GflAx imaging component ("GflAx.GflAx"), with the
-// members the program calls: it loads one page of a PDF as a picture and saves it as JPEG.
+// members the program calls: it loads one page of a PDF as a picture and saves it.
 // Pages are rendered with poppler (see PdfDocument.h).
 class GflAx : public AutomationObject {
 public:
@@ -35,14 +35,15 @@ public:
     // was loaded before is released first, so after a failure nothing is loaded. Raises
     // RuntimeError with a clear text for a missing, unreadable or locked file, a page
     // beyond the document's end and a resolution that is not above 0 (or too large for a
-    // JPEG image). The parsed document is kept for the next call with the same, unchanged
+    // page image). The parsed document is kept for the next call with the same, unchanged
     // file: one parse per file, not per page.
     // All checks happen here; the pixels themselves are rendered band by band while
     // saving, so a page at a high resolution never sits in memory whole.
     void LoadBitmap(const QString& path);
 
-    // Saves the loaded picture (Saveformat 1 = JPEG, other formats raise) with the
-    // resolution it was loaded at in its header. The picture is released afterwards,
+    // Saves the loaded picture (Saveformat 1, other formats raise) as a lossless binary PPM
+    // file under the path given, whatever its ending: the converter tells the kind of a
+    // page image by its content. The picture is released afterwards,
     // whether the save succeeded or not; saving with nothing loaded raises.
     void saveBitmap(const QString& path);
 

@@ -11,7 +11,7 @@ class Document;
 namespace components {
 
 // The stand-ins render with poppler through its Qt 6 binding: it renders straight into a
-// QImage (the program's own image type, 32-bit pixels the JPEG encoder takes as they are),
+// QImage (the program's own image type),
 // it comes from the same Qt library family the program is built on, and no other rendering
 // library or conversion step is needed in between.
 

@@ -13,10 +13,10 @@ appfiles=${2:?folder with ps/ and bw/}
 need gs identify convert od
 
 case $mode in
-    ps) script=pdf2tiff.sh; page() { printf 'current%05d.jpg' "$1"; }
-        colourspace=sRGB ;;
-    bw) script=convert.sh; page() { printf 'current/page%05d.jpg' "$1"; }
-        colourspace=Gray ;;
+    ps) script=pdf2tiff.sh; page() { printf 'current%05d.ppm' "$1"; }
+        format=PPM colourspace=sRGB ;;
+    bw) script=convert.sh; page() { printf 'current/page%05d.pbm' "$1"; }
+        format=PBM colourspace=Gray ;;
     *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
 src=$appfiles/$mode
@@ -86,8 +86,8 @@ sizes=("$(px 200) $(px 100)" "$(px 100) $(px 150)" "$(px 300) $(px 100)")
 for n in 1 2 3; do
     f=$work/$(page "$n")
     desc=$(identify_page "$f")
-    [ "$desc" = "JPEG ${sizes[n-1]} $colourspace" ] \
-        || fail "$mode: page $n is '$desc', expected 'JPEG ${sizes[n-1]} $colourspace'"
+    [ "$desc" = "$format ${sizes[n-1]} $colourspace" ] \
+        || fail "$mode: page $n is '$desc', expected '$format ${sizes[n-1]} $colourspace'"
 done
 
 p1=$work/$(page 1); p2=$work/$(page 2); p3=$work/$(page 3)
@@ -112,14 +112,9 @@ else
     [ "$edges" -eq 1 ] || fail "bw: the grey ramp changes between black and white $edges times, expected once"
     (( edge_at > w3 * 45 / 100 && edge_at < w3 * 55 / 100 )) \
         || fail "bw: the ramp turns white at x=$edge_at of $w3, expected about half way"
-    # all pages two-valued: JPEG ringing at the edges stays within a few
-    # levels of black and white; grey from smoothed images would not. A grey
-    # within 1/255 of the cut may stay grey (Ghostscript blends its sampled
-    # transfer table), which the continuous ramp of page 3 hits in one column.
+    # all pages one bit a pixel (P4): black and white and nothing between
     for f in "$p1" "$p2" "$p3"; do
-        share=$(convert "$f" -depth 8 gray:- | od -An -v -tu1 | tr -s ' ' '\n' | awk '
-            NF { n++; if ($1 <= 16 || $1 >= 239) ok++ } END { printf "%d", 10000 * ok / n }')
-        (( share >= 9950 )) || fail "bw: only $share/10000 pixels of $f are black or white"
+        [ "$(head -c 2 "$f")" = P4 ] || fail "bw: $f is not a one-bit PBM file"
     done
 fi
 

@@ -77,49 +77,66 @@ make_pdf() { # path, pages
 PS
 }
 
-# The PCX file must show page PAGE of PDF as Ghostscript itself renders it at DPI dots
-# per inch. The converter tests' strict reader decodes it (header, size, resolution and
-# every run checked); the pixels may differ from Ghostscript's only as little as the way
-# through JPEG and another renderer's edges explain: a root mean square difference of at
-# most 3% and under 0.75% of the pixels more than 10% off. KIND is colour (three planes)
-# or bw: a grey PCX of black and white only, compared with the page cut into black and
-# white at the black-and-white renderer's threshold.
+# The PCX file must hold page PAGE of PDF exactly, pixel for pixel, as the method's renderer
+# draws it at DPI dots per inch, which is checked here through an independent path. KIND:
+#   colour  Ghostscript's own PCX output of the page (-sDEVICE=pcx24b);
+#   bw      a grey PCX holding Ghostscript's grey rendering of the page (the black-and-white
+#           renderer's colour to grey) cut at the renderer's threshold: black below it,
+#           white from it on, nothing else;
+#   poppler poppler's own rendering of the page (pdftoppm, without antialiasing, as the
+#           built-in components render).
+# The converter tests' strict reader decodes the PCX file (header, size, resolution and
+# every run checked).
 PCX_CHECK=$(cd "$(dirname "${BASH_SOURCE[0]}")/../nconvert" && pwd)/pcx_check.py
+BW_THRESHOLD=0.49216 # THRESHOLD in appfiles/bw/convert.sh
 expect_page() { # what, pcx, pdf, page, dpi, kind
     local what=$1 pcx=$2 pdf=$3 page=$4 dpi=$5 kind=$6
-    local ref=$WORK/page-ref.png got=$WORK/page-got.png raw=$WORK/page.raw
-    local size pixels planes=rgb rmse off
-    # Ghostscript renders each document once for each resolution.
-    local pages=$WORK/gs-pages/$(basename "$pdf")-$dpi
-    if [ ! -d "$pages" ]; then
-        mkdir -p "$pages"
-        gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m "-r$dpi" -sOutputFile="$pages/%d.png" \
-            "$pdf" || failed "$what: gs cannot render $pdf"
+    local ref=$WORK/page-ref.raw raw=$WORK/page.raw size planes=rgb
+    # Each reference page is made once.
+    local refs=$WORK/ref-pages/$(basename "$pdf")-$dpi-$kind
+    mkdir -p "$refs"
+    if [ ! -f "$refs/$page.raw" ]; then
+        local gs_page=(gs -q -dSAFER -dBATCH -dNOPAUSE "-r$dpi" "-dFirstPage=$page" "-dLastPage=$page")
+        case $kind in
+        colour)
+            "${gs_page[@]}" -sDEVICE=pcx24b -sOutputFile="$refs/$page.pcx" "$pdf" &&
+                convert "$refs/$page.pcx" -depth 8 "rgb:$refs/$page.raw" &&
+                identify -format '%wx%h' "$refs/$page.pcx" >"$refs/$page.size" ;;
+        bw)
+            "${gs_page[@]}" -sDEVICE=pgmraw -dNOINTERPOLATE -dUseFastColor \
+                -sOutputFile="$refs/$page.pgm" "$pdf" &&
+                python3 - "$refs/$page.pgm" "$refs/$page.raw" "$refs/$page.size" "$BW_THRESHOLD" <<'PY' ;;
+import re, sys
+data = open(sys.argv[1], "rb").read()
+header = re.match(rb"P5(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+255\s", data)
+if not header:
+    sys.exit("not a PGM file of 8-bit grey")
+width, height = int(header.group(1)), int(header.group(2))
+pixels = data[header.end():header.end() + width * height]
+cut = float(sys.argv[4]) * 255  # below the threshold is black, from it on white
+open(sys.argv[2], "wb").write(bytes(0 if v < cut else 255 for v in pixels))
+open(sys.argv[3], "w").write(f"{width}x{height}")
+PY
+        poppler)
+            pdftoppm -aa no -aaVector no -r "$dpi" -f "$page" -l "$page" -singlefile \
+                "$pdf" "$refs/$page" &&
+                convert "$refs/$page.ppm" -depth 8 "rgb:$refs/$page.raw" &&
+                identify -format '%wx%h' "$refs/$page.ppm" >"$refs/$page.size" ;;
+        esac || { failed "$what: no reference for page $page of $pdf"; return; }
     fi
-    cp "$pages/$page.png" "$ref" 2>/dev/null || { failed "$what: gs made no page $page"; return; }
-    size=$(identify -format '%wx%h' "$ref")
-    pixels=$((${size%x*} * ${size#*x}))
-    if [ "$kind" = bw ]; then
-        planes=gray
-        convert "$ref" +profile '*' -grayscale Rec601Luma -threshold 49.216% "$ref"
-    fi
+    cp "$refs/$page.raw" "$ref"
+    size=$(cat "$refs/$page.size")
+    [ "$kind" = bw ] && planes=gray
     if ! python3 "$PCX_CHECK" "$pcx" "${size%x*}" "${size#*x}" "$planes" 1 "$dpi" \
         --pixels "$raw" 2>"$WORK/page-check.txt"; then
         failed "$what: $(cat "$WORK/page-check.txt")"
         return
     fi
-    convert -size "$size" -depth 8 "$planes:$raw" "$got"
-    if [ "$kind" = bw ]; then
-        convert "$got" -threshold 50% "$WORK/page-cut.png"
-        off=$(compare -metric AE -fuzz 12.5% "$got" "$WORK/page-cut.png" null: 2>&1)
-        [ "$off" = 0 ] || failed "$what: $pcx is not black and white: $off grey pixels"
+    if ! cmp -s "$ref" "$raw"; then
+        local differing
+        differing=$(cmp -l "$ref" "$raw" | wc -l)
+        failed "$what: $pcx is not page $page of $pdf at $dpi dpi: $differing bytes of the pixels differ"
     fi
-    rmse=$(compare -metric RMSE "$ref" "$got" null: 2>&1 | sed -n 's/.*(\(.*\))$/\1/p')
-    off=$(compare -metric AE -fuzz 10% "$ref" "$got" null: 2>&1)
-    awk -v r="$rmse" -v o="$off" -v n="$pixels" 'BEGIN {
-        number = "^[0-9.]+(e[-+]?[0-9]+)?$"
-        exit !(r ~ number && o ~ number && r <= 0.03 && o <= 0.0075 * n) }' ||
-        failed "$what: $pcx is not page $page of $pdf at $dpi dpi: RMSE ${rmse:-?}, ${off:-?} of $pixels pixels off"
 }
 
 finish() {

@@ -5,18 +5,18 @@ source "$(dirname "$0")/cli_common.sh"
 make_pdf "$WORK/doc.pdf" 2
 
 # what | options | the PCX files expected, page by page (each method names its pages its
-# own way) | how they look: colour or bw, and the resolution
+# own way) | what they must equal (see expect_page), and the resolution
 CASES=(
     "gs|--method gs|doc-001 doc-002|colour 144"
     "gs, default method|--quiet|doc-001 doc-002|colour 144"
     "bw|--method bw|doc-001 doc-002|bw 144"
-    "acrobat|--method acrobat|doc_Page_0001 doc_Page_0002|colour 144"
-    "gflax|--method gflax --pages 2 --resolution 72|doc1 doc2|colour 72"
-    "gflax, every page by default|--method gflax|doc1 doc2|colour 144"
+    "acrobat|--method acrobat|doc_Page_0001 doc_Page_0002|poppler 144"
+    "gflax|--method gflax --pages 2 --resolution 72|doc1 doc2|poppler 72"
+    "gflax, every page by default|--method gflax|doc1 doc2|poppler 144"
     "gs, first page only|--method gs --first-page|doc-001|colour 144"
     "bw, first page only|-m bw --first-page|doc-001|bw 144"
-    "acrobat, first page only|-m acrobat --first-page|doc_Page_0001|colour 144"
-    "gflax, first page only|-m gflax --first-page|doc1|colour 144"
+    "acrobat, first page only|-m acrobat --first-page|doc_Page_0001|poppler 144"
+    "gflax, first page only|-m gflax --first-page|doc1|poppler 144"
 )
 n=0
 for row in "${CASES[@]}"; do
@@ -37,6 +37,30 @@ for row in "${CASES[@]}"; do
         expect_page "$what, page $page" "$f" "$WORK/doc.pdf" "$page" "$dpi" "$kind"
     done
     [ "$(find "$out" -mindepth 1 | wc -l)" -eq "${#expected[@]}" ] || failed "$what: other files left: $(ls "$out")"
+done
+
+# --gray, --mono and --dither: every pixel from the exact page by the converter's rule,
+# against a reference computed from Ghostscript's own PCX rendering of the page: its luma
+# (0.299 R + 0.587 G + 0.114 B, rounded), cut at 128 or dithered.
+GREY_REFERENCE=$(cd "$(dirname "$0")/../nconvert" && pwd)/grey_reference.py
+for mode in gray mono dither; do
+    out=$WORK/mode-$mode
+    mkdir "$out"
+    run --convert --method gs "--$mode" --out "$out" "$WORK/doc.pdf"
+    expect_status 0 "--$mode"
+    for page in 1 2; do
+        ref=$WORK/ref-pages/doc.pdf-144-colour # made by expect_page above
+        size=$(cat "$ref/$page.size")
+        w=${size%x*} h=${size#*x} kind=gray expected=$WORK/expected.grey
+        python3 "$GREY_REFERENCE" grey "$w" "$h" "$ref/$page.raw" "$expected"
+        if [ "$mode" != gray ]; then
+            python3 "$GREY_REFERENCE" "$mode" "$w" "$h" "$WORK/expected.grey" "$WORK/expected.bits"
+            kind=mono expected=$WORK/expected.bits
+        fi
+        pcx=$out/doc-00$page.pcx
+        python3 "$PCX_CHECK" "$pcx" "$w" "$h" "$kind" 1 144 --pixels "$WORK/got.raw" &&
+            cmp -s "$expected" "$WORK/got.raw" || failed "--$mode, page $page: not the reference"
+    done
 done
 
 finish

@@ -36,6 +36,7 @@ struct RendererPlan {
     bool handOver = true; // hand each page over as it is written, as the real renderers do
     bool raise = false;   // the renderer fails with a runtime error
     std::optional<RenderMethod> withoutRenderer; // a method the run finds no renderer for
+    double resolution = 0; // what the renderer says its pages were rendered at
 };
 
 RendererPlan& plan() {
@@ -52,6 +53,7 @@ void fakeRender(const QString& renderer, const QString& source, RasteriserContex
     const QString base = QFileInfo(source).completeBaseName();
     if (base.contains(QStringLiteral("empty")))
         return;
+    context.state.pageResolution = plan().resolution;
     for (QString page : plan().pages) {
         page.replace(QStringLiteral("{base}"), base);
         writeJpeg(context.state.pageFolder + page);
@@ -101,14 +103,17 @@ const QString kFakeConverter =
 class RecordingObserver : public RunObserver {
 public:
     void fileStarted(int index, int count, const QString& source) override {
-        events << QStringLiteral("start %1/%2 %3").arg(index).arg(count).arg(QFileInfo(source).fileName());
+        events << QStringLiteral("start %1/%2 %3")
+                      .arg(index)
+                      .arg(count)
+                      .arg(QFileInfo(source).fileName());
     }
     void pageConverted(int page, const QString& pcxPath) override {
         events << QStringLiteral("page %1 %2").arg(page).arg(QFileInfo(pcxPath).fileName());
     }
     void pcxRenamed(const QString&, const QString& usual, const QString& chosen) override {
-        events << QStringLiteral("renamed %1 %2").arg(QFileInfo(usual).fileName(),
-                                                      QFileInfo(chosen).fileName());
+        events << QStringLiteral("renamed %1 %2")
+                      .arg(QFileInfo(usual).fileName(), QFileInfo(chosen).fileName());
     }
     void fileFinished(const FileReport& report) override {
         events << QStringLiteral("end %1 %2 %3/%4")
@@ -153,6 +158,7 @@ private slots:
     void whichImagesAreConverted_data();
     void whichImagesAreConverted();
     void existingConverterIsUsedWithExactArguments();
+    void pageResolutionGoesToTheConverter();
     void unsafeConverterIsReplaced();
     void missingConverterRendersNothing();
     void failingConverterIsReportedPerFile();
@@ -404,12 +410,11 @@ void ConversionRunTest::whichImagesAreConverted_data() {
     QTest::newRow("user's JPEG named like a page")
         << QStringList{"a-001.jpg", "a.jpg", "a1.jpg"} << QStringList{"a-001.jpg"} << true
         << QStringList{"a-001.jpg>a-001.pcx"};
-    QTest::newRow("~ names skipped")
-        << QStringList{} << QStringList{"~page.jpg", "a-001.jpg"} << true
-        << QStringList{"a-001.jpg>a-001.pcx"};
+    QTest::newRow("~ names skipped") << QStringList{} << QStringList{"~page.jpg", "a-001.jpg"}
+                                     << true << QStringList{"a-001.jpg>a-001.pcx"};
     QTest::newRow("pages not handed over are found")
-        << QStringList{"a-001.jpg"} << QStringList{"~page.jpg", "a-002.jpg", "a-001.jpg"}
-        << false << QStringList{"a-001.jpg>a-001.pcx", "a-002.jpg>a-002.pcx"};
+        << QStringList{"a-001.jpg"} << QStringList{"~page.jpg", "a-002.jpg", "a-001.jpg"} << false
+        << QStringList{"a-001.jpg>a-001.pcx", "a-002.jpg>a-002.pcx"};
     QTest::newRow("upper-case extension")
         << QStringList{} << QStringList{"page.JPG", "Scan.Jpg"} << true
         << QStringList{"page.JPG>page.pcx", "Scan.Jpg>Scan.pcx"};
@@ -477,6 +482,24 @@ void ConversionRunTest::existingConverterIsUsedWithExactArguments() {
                                                 pages + QStringLiteral("a-002.jpg")}));
     QCOMPARE(run_->outputFolder(), folder);
     QVERIFY(feedback_.errorBoxes.isEmpty());
+}
+
+// Page images without a resolution of their own (PNM) get the one the renderer rendered
+// them at, in whole dots per inch.
+void ConversionRunTest::pageResolutionGoesToTheConverter() {
+    rows_.rows << source(QStringLiteral("a.pdf"));
+    plan().pages = QStringList{QStringLiteral("{base}-001.ppm")};
+    plan().resolution = 150.6;
+    placeFakeConverter();
+
+    run();
+
+    const QList<QStringList> calls = converterCalls();
+    QCOMPARE(calls.size(), 1);
+    const QString pages = run_->state().pageFolder;
+    QCOMPARE(calls.at(0), (QStringList{"-out", "pcx", "-c", "1", "-dpi", "151", "-o",
+                                       pathIn(out_, QStringLiteral("a-001.pcx")),
+                                       pages + QStringLiteral("a-001.ppm")}));
 }
 
 void ConversionRunTest::unsafeConverterIsReplaced() {
@@ -548,7 +571,7 @@ void ConversionRunTest::aFailedPageDoesNotStopItsFile() {
         QStringLiteral("{ printf '%s:' \"${7##*/}\"; ls \"${7%/*}\" | tr '\\n' ' '; echo; } "
                        ">> \"$RASTRELLE_TEST_FOLDERS\"\n"
                        "case \"$7\" in *a-001*) exit 1;; esac\n") +
-            kFakeConverter);
+        kFakeConverter);
 
     run();
 
@@ -658,6 +681,14 @@ void ConversionRunTest::pcxNames_data() {
                            << "scan.pcx";
     QTest::newRow("only the ending") << "x.jpg.jpg"
                                      << "x.jpg.pcx";
+    QTest::newRow("colour page") << "a-001.ppm"
+                                 << "a-001.pcx";
+    QTest::newRow("grey page") << "a-001.PGM"
+                               << "a-001.pcx";
+    QTest::newRow("black and white page") << "a.ppm.pbm"
+                                          << "a.ppm.pcx";
+    QTest::newRow("no page image ending") << "a.png"
+                                          << "a.png.pcx";
 }
 
 void ConversionRunTest::pcxNames() {
@@ -669,8 +700,8 @@ void ConversionRunTest::pcxNames() {
 void ConversionRunTest::commandLineText() {
     const QString folder = platform::withTrailingSeparator(out_);
     const QString pages = platform::withTrailingSeparator(temp_);
-    const QStringList arguments = ConversionRun::converterArguments(
-        folder, QStringLiteral("p.pcx"), pages, QStringLiteral("p.jpg"));
+    const QStringList arguments = ConversionRun::converterArguments(folder, QStringLiteral("p.pcx"),
+                                                                    pages, QStringLiteral("p.jpg"));
     QCOMPARE(ConversionRun::converterCommandLine(QStringLiteral("conv"), arguments),
              QStringLiteral("\"conv\" -out pcx -c 1 -o \"") + folder +
                  QStringLiteral("p.pcx\" \"") + pages + QStringLiteral("p.jpg\""));
@@ -713,16 +744,18 @@ void ConversionRunTest::failureReasons_data() {
     QTest::addColumn<QByteArray>("content"); // empty: the file does not exist
     QTest::addColumn<QString>("converter");  // extra converter script line
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "empty-gone.pdf" << QByteArray() << "" << "no such file";
+    QTest::newRow("missing") << "empty-gone.pdf" << QByteArray() << ""
+                             << "no such file";
     QTest::newRow("not a PDF") << "empty-text.pdf" << QByteArray("hello") << ""
                                << "not a PDF or damaged";
-    QTest::newRow("encrypted")
-        << "empty-locked.pdf" << QByteArray("%PDF-1.6\ntrailer << /Encrypt 5 0 R >>\n%%EOF\n")
-        << "" << "password required";
+    QTest::newRow("encrypted") << "empty-locked.pdf"
+                               << QByteArray("%PDF-1.6\ntrailer << /Encrypt 5 0 R >>\n%%EOF\n")
+                               << ""
+                               << "password required";
     QTest::newRow("renderer") << "empty-odd.pdf" << QByteArray("%PDF-1.4\n%%EOF\n") << ""
                               << "the renderer failed";
-    QTest::newRow("converter") << "a.pdf" << QByteArray("%PDF-1.4")
-                               << "echo 'bad page' >&2; exit 1" << "the converter failed";
+    QTest::newRow("converter") << "a.pdf" << QByteArray("%PDF-1.4") << "echo 'bad page' >&2; exit 1"
+                               << "the converter failed";
 }
 
 void ConversionRunTest::failureReasons() {
@@ -772,9 +805,10 @@ void ConversionRunTest::pageFolderIsPrivateAndRemoved() {
     QFileDevice::Permissions permissions;
     plan().during = [&] {
         pageFolder = run_->state().pageFolder;
-        permissions = QFileInfo(platform::withoutTrailingSeparator(pageFolder)).permissions() |
-                      QFileInfo(QFileInfo(platform::withoutTrailingSeparator(pageFolder)).absolutePath())
-                          .permissions();
+        permissions =
+            QFileInfo(platform::withoutTrailingSeparator(pageFolder)).permissions() |
+            QFileInfo(QFileInfo(platform::withoutTrailingSeparator(pageFolder)).absolutePath())
+                .permissions();
     };
 
     run();
@@ -793,22 +827,38 @@ void ConversionRunTest::stepNumbersOfTheBoxes_data() {
     QTest::addColumn<QString>("failing");
     QTest::addColumn<QString>("method");
     QTest::addColumn<int>("step");
-    QTest::newRow("output folder test") << "outputFolderText" << "" << 106;
-    QTest::newRow("hourglass") << "setPointer" << "" << 108;
-    QTest::newRow("row text") << "rowText" << "" << 120;
-    QTest::newRow("bar value") << "setProgressValue" << "" << 122;
-    QTest::newRow("bar text") << "setProgressText" << "" << 124;
-    QTest::newRow("hourglass per file") << "setPointer#2" << "" << 128;
-    QTest::newRow("save to folder test") << "saveToFolderSelected" << "" << 130;
-    QTest::newRow("output folder") << "outputFolderText#2" << "" << 132;
-    QTest::newRow("method selection") << "method" << "" << 138;
-    QTest::newRow("acrobat") << "" << "acrobat" << 140;
-    QTest::newRow("ghostscript") << "" << "gs" << 144;
-    QTest::newRow("black and white") << "" << "bw" << 148;
-    QTest::newRow("gflax") << "" << "gflax" << 152;
-    QTest::newRow("pointer back") << "setPointer#3" << "" << 178;
-    QTest::newRow("bar reset") << "setProgressValue#2" << "" << 180;
-    QTest::newRow("done") << "showMessage" << "" << 184;
+    QTest::newRow("output folder test") << "outputFolderText"
+                                        << "" << 106;
+    QTest::newRow("hourglass") << "setPointer"
+                               << "" << 108;
+    QTest::newRow("row text") << "rowText"
+                              << "" << 120;
+    QTest::newRow("bar value") << "setProgressValue"
+                               << "" << 122;
+    QTest::newRow("bar text") << "setProgressText"
+                              << "" << 124;
+    QTest::newRow("hourglass per file") << "setPointer#2"
+                                        << "" << 128;
+    QTest::newRow("save to folder test") << "saveToFolderSelected"
+                                         << "" << 130;
+    QTest::newRow("output folder") << "outputFolderText#2"
+                                   << "" << 132;
+    QTest::newRow("method selection") << "method"
+                                      << "" << 138;
+    QTest::newRow("acrobat") << ""
+                             << "acrobat" << 140;
+    QTest::newRow("ghostscript") << ""
+                                 << "gs" << 144;
+    QTest::newRow("black and white") << ""
+                                     << "bw" << 148;
+    QTest::newRow("gflax") << ""
+                           << "gflax" << 152;
+    QTest::newRow("pointer back") << "setPointer#3"
+                                  << "" << 178;
+    QTest::newRow("bar reset") << "setProgressValue#2"
+                               << "" << 180;
+    QTest::newRow("done") << "showMessage"
+                          << "" << 184;
 }
 
 void ConversionRunTest::stepNumbersOfTheBoxes() {
@@ -828,9 +878,10 @@ void ConversionRunTest::stepNumbersOfTheBoxes() {
 
     QCOMPARE(feedback_.errorBoxes.size(), 1);
     const QString box = feedback_.errorBoxes.first();
-    QVERIFY2(box.contains(QStringLiteral("in Rastrelle2021/08/31.Form1.PushButton2_Click at line ") +
-                          QString::number(step) + QStringLiteral("\r\r")),
-             qPrintable(box));
+    QVERIFY2(
+        box.contains(QStringLiteral("in Rastrelle2021/08/31.Form1.PushButton2_Click at line ") +
+                     QString::number(step) + QStringLiteral("\r\r")),
+        qPrintable(box));
     // The run goes on after the box and ends as usual.
     QVERIFY(!run_->isConverting());
     QCOMPARE(observer_.events.last().left(6), QStringLiteral("run 1 "));

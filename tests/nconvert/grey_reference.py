@@ -8,6 +8,10 @@ Usage:
       than MAX_DIFF, or all are by more than half a level on average. (The
       converter keeps the JPEG's own luma; the decoded RGB differs from it by
       rounding, clamping and, with subsampled colour, its interpolation.)
+  grey_reference.py grey WIDTH HEIGHT RGB.raw OUT.raw
+      Writes the luma of an exact (lossless) RGB.raw, 0.299 R + 0.587 G +
+      0.114 B rounded to the nearest level, halves up: what -gray must give
+      for a lossless colour page.
   grey_reference.py mono   WIDTH HEIGHT GREY.raw OUT.raw
   grey_reference.py dither WIDTH HEIGHT GREY.raw OUT.raw
       Writes the expected 1-bit image, one byte a pixel (0 black, 255 white):
@@ -41,6 +45,14 @@ def luma(width, height, rgb_path, grey_path, max_diff):
                      f"luma {want:.1f}")
     if total / (width * height) > 0.5:
         sys.exit(f"grey_reference: off by {total / (width * height):.2f} on average")
+
+
+def grey_of(width, height, rgb):
+    out = bytearray()
+    for i in range(width * height):
+        r, g, b = rgb[3 * i:3 * i + 3]
+        out.append((299 * r + 587 * g + 114 * b + 500) // 1000)  # exact, halves up
+    return bytes(out)
 
 
 def mono(width, height, grey):
@@ -82,6 +94,9 @@ def main():
     job, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     if job == "luma":
         luma(width, height, sys.argv[4], sys.argv[5], float(sys.argv[6]))
+    elif job == "grey":
+        rgb = read(sys.argv[4], width * height * 3)
+        open(sys.argv[5], "wb").write(grey_of(width, height, rgb))
     elif job in ("mono", "dither"):
         grey = read(sys.argv[4], width * height)
         make = mono if job == "mono" else dither

@@ -9,7 +9,8 @@ header's palette). DPI is one number for both directions or XxY.
 
 Checks every header field, decodes the image data itself (so a run that
 spills over a plane line, a zero-length run or trailing bytes are caught),
-that padding is zero and that a grey file ends with its palette. With
+that padding is zero (white, all bits 1, for mono) and that a grey file ends
+with its palette. With
 --pixels, writes the decoded image to OUT: RGB bytes, grey bytes, or for
 mono one byte a pixel, 0 for black and 255 for white.
 """
@@ -85,11 +86,15 @@ def decode_line(data, pos, size, rle):
 
 
 def check_padding(line, width, bits):
+    """8-bit lines are padded with 0; 1-bit lines with 1 bits (white), every bit after the
+    last pixel, so that readers that paint the padding paint no black column."""
     used_bits = width * bits
-    if any(line[(used_bits + 7) // 8:]):
-        fail("padding byte not zero")
-    if used_bits % 8 and line[used_bits // 8] & (0xFF >> (used_bits % 8)):
-        fail("padding bits not zero")
+    fill = 0xFF if bits == 1 else 0
+    if any(b != fill for b in line[(used_bits + 7) // 8:]):
+        fail(f"padding byte not {fill:#04x}")
+    mask = 0xFF >> (used_bits % 8)
+    if used_bits % 8 and line[used_bits // 8] & mask != (mask if bits == 1 else 0):
+        fail(f"padding bits not {'1' if bits == 1 else '0'}")
 
 
 def pixels_of(lines, width, kind):

@@ -25,6 +25,22 @@ python3 "$HERE/jpeg_edit.py" size "$WORK/good.jpg" "$WORK/huge_baseline.jpg" 600
 echo "not an image" >"$WORK/text.jpg"
 : >"$WORK/empty.jpg"
 convert -size 8x8 xc:red "$WORK/picture.png"
+# PNM pages: cut short, a header claiming more pixels than the file holds, maxvals other
+# than 255, kinds other than P4, P5 and P6, damaged headers.
+convert -seed 5 -size 300x200 plasma: -depth 8 "$WORK/good.ppm"
+size=$(stat -c %s "$WORK/good.ppm")
+head -c $((size - 1)) "$WORK/good.ppm" >"$WORK/cut.ppm"
+{ printf 'P6\n60000 60000\n255\n'; head -c 1000 /dev/zero; } >"$WORK/huge.ppm"
+{ printf 'P5\n4 4\n65535\n'; head -c 32 /dev/zero; } >"$WORK/deep.pgm"
+{ printf 'P5\n4 4\n1\n'; head -c 16 /dev/zero; } >"$WORK/maxval1.pgm"
+{ printf 'P6\n4 4\n15\n'; head -c 48 /dev/zero; } >"$WORK/maxval15.ppm"
+printf 'P3\n1 1\n255\n0 0 0\n' >"$WORK/plain.ppm"
+printf 'P7\nWIDTH 1\nHEIGHT 1\nDEPTH 3\nMAXVAL 255\nENDHDR\n\0\0\0' >"$WORK/pam.pam"
+printf 'P6\n4\n' >"$WORK/no_height.ppm"
+printf 'P5\n0 4\n255\n' >"$WORK/no_width.pgm"
+printf 'P4\n9 2\n\0' >"$WORK/cut.pbm"
+printf 'P6\n1 1\n255' >"$WORK/no_separator.ppm"
+printf 'P6\n99999999999 1\n255\n' >"$WORK/overflow.ppm"
 mkdir "$WORK/out" "$WORK/locked" "$WORK/a_folder"
 chmod 555 "$WORK/locked"
 
@@ -58,6 +74,22 @@ CASES=(
     "no such folder|@W@/nowhere/x.pcx|-o @OUT@ @W@/good.jpg"
     "output under a file|@W@/good.jpg/x.pcx|-o @OUT@ @W@/good.jpg"
     "read-only folder|@W@/locked/x.pcx|-o @OUT@ @W@/good.jpg"
+    "neither JPEG nor PNM|@W@/out/x.pcx|-o @OUT@ @W@/picture.png|not a JPEG or PNM image"
+    "PNM cut short|@W@/out/x.pcx|-c 1 -o @OUT@ @W@/cut.ppm|truncated PNM image"
+    "PNM cut short, -mono|@W@/out/x.pcx|-mono -o @OUT@ @W@/cut.ppm|truncated PNM image"
+    "PNM header claims more pixels|@W@/out/x.pcx|-o @OUT@ @W@/huge.ppm|truncated PNM image (60000x60000 pixels"
+    "PBM cut short|@W@/out/x.pcx|-o @OUT@ @W@/cut.pbm|truncated PNM image"
+    "PNM maxval 65535|@W@/out/x.pcx|-o @OUT@ @W@/deep.pgm|maxval 65535 is not supported"
+    "PGM maxval 1|@W@/out/x.pcx|-o @OUT@ @W@/maxval1.pgm|maxval 1 is not supported"
+    "PPM maxval 15|@W@/out/x.pcx|-o @OUT@ @W@/maxval15.ppm|maxval 15 is not supported"
+    "plain PNM|@W@/out/x.pcx|-o @OUT@ @W@/plain.ppm|plain (text) PNM is not supported"
+    "PAM|@W@/out/x.pcx|-o @OUT@ @W@/pam.pam|unsupported PNM kind P7"
+    "PNM without a height|@W@/out/x.pcx|-o @OUT@ @W@/no_height.ppm|damaged PNM header"
+    "PNM of no width|@W@/out/x.pcx|-o @OUT@ @W@/no_width.pgm|empty PNM image"
+    "PNM without a separator|@W@/out/x.pcx|-o @OUT@ @W@/no_separator.ppm|damaged PNM header"
+    "PNM size overflowing|@W@/out/x.pcx|-o @OUT@ @W@/overflow.ppm|damaged PNM header"
+    "bad resolution|@W@/out/x.pcx|-dpi 0 -o @OUT@ @W@/good.ppm|unsupported resolution"
+    "resolution not a number|@W@/out/x.pcx|-dpi 72x -o @OUT@ @W@/good.ppm|unsupported resolution"
 )
 
 for row in "${CASES[@]}"; do

@@ -95,13 +95,15 @@ private slots:
         box.choices.pages = QStringLiteral("3");
         box.choices.resolutions = {QStringLiteral("72"), QStringLiteral("144 dpi"),
                                    QStringLiteral(" 36")};
+        // The resolution each page was rendered at goes with it, for its PCX file.
+        QList<double> resolutions;
+        box.pages.onPage = [&](const QString&) { resolutions << box.state.pageResolution; };
         PDF_To_JPG_GFAX(pdf_, box.ctx);
         QCOMPARE(box.choices.resolutionReads, 3);
         QCOMPARE(box.imageSize(QStringLiteral("report1.jpg")), kPages.at(0));
         QCOMPARE(box.imageSize(QStringLiteral("report2.jpg")), kPages.at(1) * 2);
         QCOMPARE(box.imageSize(QStringLiteral("report3.jpg")), kPages.at(2) / 2);
-        QCOMPARE(fixtures::jfifDpi(box.output + QStringLiteral("report2.jpg")), 144);
-        QCOMPARE(fixtures::jfifDpi(box.output + QStringLiteral("report3.jpg")), 36);
+        QCOMPARE(resolutions, QList<double>({72, 144, 36}));
     }
 
     // Pages past the end fail one by one; the save after a failed load must not write the

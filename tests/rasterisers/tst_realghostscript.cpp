@@ -37,15 +37,14 @@ bool makePdf(const QString& postScript, const QString& pdf) {
            gs.exitCode() == 0 && QFileInfo(pdf).size() > 0;
 }
 
-// Share of pixels that are neither near black nor near white; JPEG ringing at the edges
-// of a two-valued image stays far below the bound.
+// Share of pixels that are neither black nor white.
 double shareOfGreys(const QImage& page) {
     const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
     qint64 greys = 0;
     for (int y = 0; y < grey.height(); ++y) {
         const uchar* line = grey.constScanLine(y);
         for (int x = 0; x < grey.width(); ++x)
-            greys += (line[x] > 64 && line[x] < 192) ? 1 : 0;
+            greys += (line[x] != 0 && line[x] != 255) ? 1 : 0;
     }
     return double(greys) / (double(grey.width()) * grey.height());
 }
@@ -93,16 +92,19 @@ private slots:
 
         QCOMPARE(box.feedback.boxSteps, QList<int>());
         QVERIFY(box.state.pagesCreated);
+        // Lossless pages: colour as PPM, black and white as one-bit PBM.
+        const bool bw = method == QLatin1String("bw");
+        const QString ending = bw ? QStringLiteral(".pbm") : QStringLiteral(".ppm");
         QCOMPARE(box.outputNames(),
-                 (QStringList{"three-001.jpg", "three-002.jpg", "three-003.jpg"}));
+                 (QStringList{"three-001" + ending, "three-002" + ending, "three-003" + ending}));
         for (const QString& name : box.outputNames()) {
             QImageReader reader(box.output + name);
-            QCOMPARE(reader.format(), QByteArray("jpeg"));
+            QCOMPARE(reader.format(), bw ? QByteArray("pbm") : QByteArray("ppm"));
             const QImage page = reader.read();
             QVERIFY2(!page.isNull(), qPrintable(reader.errorString()));
             QVERIFY(page.width() > 100 && page.height() > 100);
-            if (method == QLatin1String("bw"))
-                QVERIFY2(shareOfGreys(page) < 0.02,
+            if (bw)
+                QVERIFY2(shareOfGreys(page) == 0.0,
                          qPrintable(name + " grey share " + QString::number(shareOfGreys(page))));
             else // the grey block stays grey
                 QVERIFY(shareOfGreys(page) > 0.02);

@@ -2,6 +2,7 @@
 #include "PdfDocument.h"
 #include "PdfFixtures.h"
 #include "RuntimeError.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -90,7 +91,7 @@ private slots:
         gfl.setSaveformat(1);
         gfl.saveBitmap(first);
         QCOMPARE(QImageReader(first).size(), kPages.at(1) * 2);
-        QCOMPARE(fixtures::jfifDpi(first), 144);
+        QCOMPARE(testsupport::readAll(first).left(3), QByteArray("P6\n")); // lossless
         QVERIFY(!gfl.hasBitmap());
         const QString second = platform::joinPath(out.path(), QStringLiteral("b.jpg"));
         QVERIFY(!errorOf([&] { gfl.saveBitmap(second); }).isEmpty());

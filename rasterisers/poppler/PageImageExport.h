@@ -10,20 +10,20 @@ class Page;
 namespace components {
 
 // Rows of a page are rendered in bands of at most this many bytes (32-bit pixels), each
-// band streamed into the JPEG encoder before the next is rendered. A page at 144 dpi fits
+// band written out before the next is rendered. A page at 144 dpi fits
 // one band; a page at 1152 dpi (about 500 MB whole) takes a few dozen MB at any time.
 constexpr qint64 kBandBudgetBytes = 32LL * 1024 * 1024;
 
 // The page's size in pixels at dpi, as poppler renders it. Raises RuntimeError 5 with a
-// clear text when dpi is not a positive number or the page would not fit a JPEG image
-// (65500 pixels a side at most).
+// clear text when dpi is not a positive number or the page would be larger than a page
+// image may be (65500 pixels a side at most).
 QSize pagePixelSize(const Poppler::Page& page, double dpi);
 
 // Renders the page at dpi (antialiasing as the document is set up) and writes it to path
-// as a JPEG file whose JFIF header records dpi. Holds one band of rows at a time.
-// Raises RuntimeError with the reason when the page cannot be rendered or written.
-void writePageJpeg(const Poppler::Page& page, double dpi, const QString& path,
-                   qint64 bandBudgetBytes = kBandBudgetBytes);
+// as a binary PPM file, every pixel as poppler rendered it. Holds one band of rows at a
+// time. Raises RuntimeError with the reason when the page cannot be rendered or written.
+void writePageImage(const Poppler::Page& page, double dpi, const QString& path,
+                    qint64 bandBudgetBytes = kBandBudgetBytes);
 
 // How many rows of a page width pixels wide fit the budget (at least 1).
 int bandRows(int width, qint64 bandBudgetBytes = kBandBudgetBytes);

@@ -1,4 +1,4 @@
-#include "PageJpegExport.h"
+#include "PageImageExport.h"
 #include "PdfDocument.h"
 #include "PdfFixtures.h"
 #include "RuntimeError.h"
@@ -11,7 +11,7 @@
 
 using namespace components;
 
-class PageJpegExportTest : public QObject {
+class PageImageExportTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir fixtures_;
@@ -57,37 +57,47 @@ private slots:
         QTemporaryDir out;
         const auto p = page(0);
         const double dpi = 150.0;
-        const QString whole = platform::joinPath(out.path(), QStringLiteral("whole.jpg"));
-        const QString banded = platform::joinPath(out.path(), QStringLiteral("banded.jpg"));
-        writePageJpeg(*p, dpi, whole);
+        const QString whole = platform::joinPath(out.path(), QStringLiteral("whole.ppm"));
+        const QString banded = platform::joinPath(out.path(), QStringLiteral("banded.ppm"));
+        writePageImage(*p, dpi, whole);
         const QSize size = pagePixelSize(*p, dpi);
         QVERIFY(bandRows(size.width()) >= size.height()); // the whole page is one band
-        writePageJpeg(*p, dpi, banded, qint64(size.width()) * 4 * rowsPerBand);
+        writePageImage(*p, dpi, banded, qint64(size.width()) * 4 * rowsPerBand);
         QCOMPARE(QImageReader(whole).size(), size);
         QCOMPARE(testsupport::readAll(banded), testsupport::readAll(whole));
     }
 
-    void headerRecordsTheResolution_data() {
+    // The page image is lossless: a binary PPM file holding every pixel as poppler renders
+    // the page.
+    void pixelsAreThePopplerRendering_data() {
+        QTest::addColumn<int>("index");
         QTest::addColumn<double>("dpi");
-        QTest::addColumn<int>("recorded");
-        QTest::newRow("72") << 72.0 << 72;
-        QTest::newRow("144") << 144.0 << 144;
-        QTest::newRow("rounded") << 150.6 << 151;
+        QTest::newRow("portrait, 72 dpi") << 0 << 72.0;
+        QTest::newRow("landscape, 150.6 dpi") << 1 << 150.6;
     }
-    void headerRecordsTheResolution() {
+    void pixelsAreThePopplerRendering() {
+        QFETCH(int, index);
         QFETCH(double, dpi);
-        QFETCH(int, recorded);
         QTemporaryDir out;
-        const QString file = platform::joinPath(out.path(), QStringLiteral("p.jpg"));
-        writePageJpeg(*page(1), dpi, file);
-        QCOMPARE(fixtures::jfifDpi(file), recorded);
+        const QString file = platform::joinPath(out.path(), QStringLiteral("p.ppm"));
+        writePageImage(*page(index), dpi, file);
+        const QImage rendered =
+            page(index)->renderToImage(dpi, dpi).convertToFormat(QImage::Format_RGB888);
+        const QByteArray header = "P6\n" + QByteArray::number(rendered.width()) + ' ' +
+                                  QByteArray::number(rendered.height()) + "\n255\n";
+        QByteArray expected = header;
+        for (int y = 0; y < rendered.height(); ++y)
+            expected.append(reinterpret_cast<const char*>(rendered.constScanLine(y)),
+                            qsizetype(rendered.width()) * 3);
+        QCOMPARE(testsupport::readAll(file), expected);
     }
 
     void failedWriteLeavesNothing() {
         QTemporaryDir out;
         const QString missingFolder = platform::joinPath(out.path(), QStringLiteral("gone"));
         try {
-            writePageJpeg(*page(0), 72, platform::joinPath(missingFolder, QStringLiteral("p.jpg")));
+            writePageImage(*page(0), 72,
+                           platform::joinPath(missingFolder, QStringLiteral("p.ppm")));
             QFAIL("writing into a missing folder succeeded");
         } catch (const platform::RuntimeError& error) {
             QCOMPARE(error.number(), int(platform::ErrPathFileAccess));
@@ -101,7 +111,7 @@ private slots:
         QTest::newRow("zero") << 0.0;
         QTest::newRow("negative") << -1.0;
         QTest::newRow("not a number") << qQNaN();
-        QTest::newRow("too large for JPEG") << 20000.0;
+        QTest::newRow("too large for a page image") << 20000.0;
     }
     void unrenderableResolutions() {
         QFETCH(double, dpi);
@@ -109,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PageJpegExportTest)
-#include "tst_pagejpegexport.moc"
+QTEST_GUILESS_MAIN(PageImageExportTest)
+#include "tst_pageimageexport.moc"

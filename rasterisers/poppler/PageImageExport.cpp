@@ -1,6 +1,6 @@
-#include "PageJpegExport.h"
+#include "PageImageExport.h"
 
-#include "JpegStreamWriter.h"
+#include "PnmStreamWriter.h"
 #include "RuntimeError.h"
 
 #include <QImage>
@@ -14,7 +14,7 @@ namespace components {
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
-constexpr double kLargestJpegSide = 65500.0;
+constexpr double kLargestSide = 65500.0;
 
 // Rounds a pixel extent the way poppler sizes its page bitmap.
 double pixels(double points, double dpi) {
@@ -49,25 +49,25 @@ QSize pagePixelSize(const Poppler::Page& page, double dpi) {
     if (width < 1.0 || height < 1.0)
         invalid(QStringLiteral("The page is too small to render at ") + QString::number(dpi) +
                 QStringLiteral(" dpi."));
-    if (width > kLargestJpegSide || height > kLargestJpegSide)
+    if (width > kLargestSide || height > kLargestSide)
         invalid(QStringLiteral("The page is too large at ") + QString::number(dpi) +
                 QStringLiteral(" dpi: ") + QString::number(width, 'f', 0) + QStringLiteral(" x ") +
                 QString::number(height, 'f', 0) +
-                QStringLiteral(" pixels, a JPEG image holds at most 65500 a side."));
+                QStringLiteral(" pixels, a page image holds at most 65500 a side."));
     return QSize(int(width), int(height));
 }
 
 int bandRows(int width, qint64 bandBudgetBytes) {
     const qint64 rowBytes = qint64(qMax(width, 1)) * 4;
-    return int(qBound<qint64>(1, bandBudgetBytes / rowBytes, qint64(kLargestJpegSide)));
+    return int(qBound<qint64>(1, bandBudgetBytes / rowBytes, qint64(kLargestSide)));
 }
 
-void writePageJpeg(const Poppler::Page& page, double dpi, const QString& path,
-                   qint64 bandBudgetBytes) {
+void writePageImage(const Poppler::Page& page, double dpi, const QString& path,
+                    qint64 bandBudgetBytes) {
     const QSize size = pagePixelSize(page, dpi);
     const int rowsPerBand = bandRows(size.width(), bandBudgetBytes);
-    JpegStreamWriter writer;
-    writer.begin(path, size.width(), size.height(), dpi);
+    PnmStreamWriter writer;
+    writer.begin(path, size.width(), size.height());
     for (int top = 0; top < size.height(); top += rowsPerBand) {
         const int rows = qMin(rowsPerBand, size.height() - top);
         QImage band = page.renderToImage(dpi, dpi, 0, top, size.width(), rows);

@@ -1,0 +1,27 @@
+#include "PageImageNames.h"
+
+#include <algorithm>
+
+const QStringList& pageImageEndings() {
+    static const QStringList endings{QStringLiteral(".jpg"), QStringLiteral(".ppm"),
+                                     QStringLiteral(".pgm"), QStringLiteral(".pbm")};
+    return endings;
+}
+
+QString pageImageEnding(const QString& name) {
+    for (const QString& ending : pageImageEndings()) {
+        if (name.endsWith(ending, Qt::CaseInsensitive))
+            return name.right(ending.size());
+    }
+    return QString();
+}
+
+FileNameArray ListPageImages(const QString& folder, const QString& prefix) {
+    FileNameArray names;
+    for (const QString& ending : pageImageEndings())
+        names += ListFiles(folder, prefix + QLatin1Char('*') + ending);
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "PathUtils.h"
+
+#include <QString>
+#include <QStringList>
+
+// The names a page image may have. The installed renderers write lossless binary PNM
+// pages ("page.ppm" for colour, "page.pbm" for black and white, "page.pgm" for grey); a
+// renderer script of the user's own may still write JPEG pages ("page.jpg"). The ending
+// only picks the files up: the converter tells the kind of a page image by its content.
+// Endings match in any letter case.
+
+// ".jpg", ".ppm", ".pgm", ".pbm".
+const QStringList& pageImageEndings();
+
+// The page image ending name ends in, as written; empty when it ends in none.
+QString pageImageEnding(const QString& name);
+
+// The page images of folder whose names begin with prefix (empty: any), sorted by name
+// case-insensitively as ListFiles sorts them, so that pages numbered in their names list
+// in page order whatever their endings.
+FileNameArray ListPageImages(const QString& folder, const QString& prefix = QString());
