@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "Form1.h"
 #include "QtDesktopShell.h"
+#include "StartMode.h"
 #include "StartupArguments.h"
 #include "StopSignals.h"
 
@@ -11,8 +12,14 @@ int main(int argc, char* argv[]) {
     static platform::QtDesktopShell desktop;
     platform::setDesktopShell(&desktop);
     // Batch conversion from the command line needs no display.
-    if (isCommandLineConversion(argc, argv))
+    switch (startModeFor(argc, argv)) {
+    case StartMode::CommandLine:
         return runCommandLine(argc, argv);
+    case StartMode::NoDisplay:
+        return explainNoDisplay();
+    case StartMode::Window:
+        break;
+    }
 
     QApplication application(argc, argv);
     endStartedProcessesOnSignals();

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
-#include "StopSignals.h"
 #include "StartupArguments.h"
+#include "StopSignals.h"
 #include "UsableCores.h"
 
 #include "CommandLineOptions.h"
@@ -12,6 +12,7 @@
 #include "DocumentPages.h"
 #include "DroppedPaths.h"
 #include "ErrorBoxLines.h"
+#include "InputCheck.h"
 #include "MemorySettingsStore.h"
 #include "ObserverList.h"
 #include "OptionChoices.h"
@@ -19,18 +20,29 @@
 #include "ProcessRunner.h"
 #include "RasteriserFor.h"
 #include "RenderResolution.h"
+#include "RuntimeError.h"
+#include "WorkArea.h"
 #include "WorkerEvents.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
-#include <cstring>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr double kUsualDpi = 144; // the renderers' own resolution
 
 // Settings that live as long as the conversion: nothing of the user's store is read or
 // written from the command line.
@@ -88,24 +100,49 @@ void routeRendererOutput(bool verbose) {
     });
 }
 
-// Why a document gave no pages when its range starts after its end.
-ErrorBoxLines::Explanation rangeExplanation(int firstPage) {
-    return [firstPage](const FileReport& report) {
-        const int pages = firstPage > 1 ? documentPageCount(report.source) : 0;
-        if (pages == 0 || firstPage <= pages)
-            return QString();
-        return QStringLiteral("it has no page %1, only %2 %3")
-            .arg(firstPage)
-            .arg(pages)
-            .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"));
-    };
+// The line after a stop, while a conversion runs: what was written and what was not.
+std::function<QString()>& stoppedLine() {
+    static std::function<QString()> line;
+    return line;
+}
+
+// A worker ends as on a termination request when the program that started it is gone
+// (killed outright): it removes its folders instead of converting for no one.
+void endWhenParentEnds() {
+#ifdef Q_OS_LINUX
+    const pid_t parent = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        std::_Exit(128 + SIGTERM);
+#endif
 }
 
 // The expanded list: files as given, folders by the --ext rule.
+// A file named twice (by two paths to it, or in a folder named too) is converted once.
 QStringList expand(const CommandLineOptions& options, platform::ErrorBoxSink& errors) {
-    if (options.extension == QLatin1String("*"))
-        return ExpandDroppedPaths(options.paths, errors);
-    return ExpandPathsWithExtension(options.paths, options.extension, errors);
+    const QStringList expanded =
+        options.extension == QLatin1String("*")
+            ? ExpandDroppedPaths(options.paths, errors)
+            : ExpandPathsWithExtension(options.paths, options.extension, errors);
+    QStringList files;
+    QSet<QString> seen;
+    for (const QString& file : expanded) {
+        const QString real = QFileInfo(file).canonicalFilePath();
+        if (seen.contains(real.isEmpty() ? file : real))
+            continue;
+        seen.insert(real.isEmpty() ? file : real);
+        files << file;
+    }
+    return files;
+}
+
+// The checks before each document's renderer starts.
+InputCheck inputCheckFor(const CommandLineOptions& options) {
+    InputCheck check;
+    check.firstPage = options.firstPage;
+    check.lastPage = options.lastPage;
+    check.dpi = options.resolution.isEmpty() ? kUsualDpi : options.resolution.toDouble();
+    return check;
 }
 
 QStringList filesFromStandardInput() {
@@ -131,10 +168,11 @@ int convertAsWorker(const CommandLineOptions& options) {
     observers.add(pageCount);
     observers.add(events);
     observers.add(report);
-    ErrorBoxLines errors(observers, printErrorLine, rangeExplanation(options.firstPage));
+    ErrorBoxLines errors(observers, printErrorLine);
     feedback.setErrorBoxSink([&errors](const QString& error) { errors.errorBox(error); });
     ConversionRun run(rows, choices, feedback, rasteriserFor, &errors);
     run.shareOutputNames(qEnvironmentVariable(ParallelRun::workerNameFolderVariable().toLatin1()));
+    run.setSourceCheck(inputCheckFor(options));
     run.start();
     return report.exitStatus();
 }
@@ -152,6 +190,13 @@ int convert(CommandLineOptions options) {
             return kUsageError;
         }
         options.outputFolder = absoluteNativePath(options.outputFolder);
+    }
+    // Without a folder for the working files nothing can be converted: said once, up front.
+    try {
+        platform::userWorkFolder();
+    } catch (const platform::RuntimeError& error) {
+        printErrorLine(QStringLiteral("rastrelle: ") + error.description());
+        return 1;
     }
     if (options.jobs == 0)
         options.jobs = platform::usableCores();
@@ -181,6 +226,8 @@ int convert(CommandLineOptions options) {
                                                      options.lastPage, output, documentPageCount);
     }
 
+    const int fileCount = int(files.size());
+    stoppedLine() = [&report, fileCount] { return report.stoppedLine(fileCount); };
     if (options.jobs > 1 && files.size() > 1) {
         ParallelRun run(
             options, files, report,
@@ -198,46 +245,18 @@ int convert(CommandLineOptions options) {
         OptionChoices choices(options);
         PageCountForPagesBox pageCount(choices);
         observers.add(pageCount);
-        ErrorBoxLines errors(observers, printErrorLine, rangeExplanation(options.firstPage));
+        ErrorBoxLines errors(observers, printErrorLine);
         feedback.setErrorBoxSink([&errors](const QString& error) { errors.errorBox(error); });
         ConversionRun run(rows, choices, feedback, rasteriserFor, &errors);
+        run.setSourceCheck(inputCheckFor(options));
         run.start();
     }
+    stoppedLine() = nullptr;
     // A list that came out empty converted nothing: that is not a success either.
     return report.exitStatus();
 }
 
-bool isOneOf(const char* argument, std::initializer_list<const char*> names) {
-    for (const char* name : names)
-        if (!std::strcmp(argument, name))
-            return true;
-    return false;
-}
-
 } // namespace
-
-bool isCommandLineConversion(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--"))
-            return false;
-        // Help, the version, and any option of the conversion: a command line without
-        // --convert is then told so, rather than a window opened. Qt's own options for the
-        // window (-platform, --style, -reverse, ...) are none of these.
-        if (isOneOf(argv[i], {"-h", "-?", "-m", "-o", "-r", "-f", "-l", "-q", "-v", "-0", "-j"}))
-            return true;
-        const char* name = argv[i];
-        if (std::strncmp(name, "--", 2) != 0)
-            continue;
-        const size_t length = std::strcspn(name + 2, "=");
-        for (const char* option :
-             {"convert", "method",     "out",   "beside",  "resolution", "from",    "to",
-              "pages",   "first-page", "mono",  "dither",  "gray",       "grey",    "ext",
-              "jobs",    "null",       "quiet", "verbose", "help",       "version", "worker"})
-            if (std::strlen(option) == length && !std::strncmp(name + 2, option, length))
-                return true;
-    }
-    return false;
-}
 
 int runCommandLine(int argc, char* argv[]) {
     // No display is needed: a core application, never a GUI one.
@@ -253,13 +272,32 @@ int runCommandLine(int argc, char* argv[]) {
     }
     if (!parsed.ok()) {
         printErrorLine(QStringLiteral("rastrelle: ") + parsed.error);
-        printErrorLine(tryHelpText());
+        if (!parsed.complete)
+            printErrorLine(tryHelpText());
         return kUsageError;
     }
     SettingsInMemory settings;
-    endStartedProcessesOnSignals([] {
-        ParallelRun::stopWorkersForExit();
-        ConsoleLines::standardError().line(QStringLiteral("rastrelle: stopped"));
-    });
+    // A worker's stop is told by the program that started it, once for the whole run.
+    const bool worker = parsed.options.worker;
+    if (worker)
+        endWhenParentEnds();
+    endStartedProcessesOnSignals(
+        [] {
+            ConsoleLines::standardError().endStatus();
+            ParallelRun::stopWorkersForExit();
+        },
+        [worker] {
+            if (!worker)
+                printErrorLine(QStringLiteral("rastrelle: ") +
+                               (stoppedLine() ? stoppedLine()() : QStringLiteral("stopped")));
+        },
+        true);
     return convert(parsed.options);
+}
+
+int explainNoDisplay() {
+    printErrorLine(QStringLiteral(
+        "rastrelle: there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY "
+        "are unset); to convert without a window: rastrelle --convert FILE_OR_FOLDER..."));
+    return kUsageError;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-// True when the arguments ask for a conversion without a window (or for --help/--version).
-bool isCommandLineConversion(int argc, char* argv[]);
-// Runs it and returns the exit status.
+// Runs the command line and returns the exit status.
 int runCommandLine(int argc, char* argv[]);
+
+// Says on standard error that there is no display for the window, and how to convert
+// without one; returns the exit status for it.
+int explainNoDisplay();

@@ -2,7 +2,9 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,27 @@ std::optional<int> wholeNumber(const QString& text, int most) {
     if (!ok || value < 1 || value > most)
         return std::nullopt;
     return value;
+}
+
+// How many letters must be inserted, removed, replaced or swapped with their neighbour to
+// turn one word into the other.
+qsizetype editDistance(const QString& a, const QString& b) {
+    std::vector<std::vector<qsizetype>> d(size_t(a.size()) + 1,
+                                          std::vector<qsizetype>(size_t(b.size()) + 1));
+    for (qsizetype i = 0; i <= a.size(); ++i)
+        d[size_t(i)][0] = i;
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        d[0][size_t(j)] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const size_t x = size_t(i), y = size_t(j);
+            const qsizetype cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[x][y] = std::min({d[x - 1][y] + 1, d[x][y - 1] + 1, d[x - 1][y - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[x][y] = std::min(d[x][y], d[x - 2][y - 2] + 1);
+        }
+    }
+    return d[size_t(a.size())][size_t(b.size())];
 }
 
 // Every option the command line knows, in the order --help lists them.
@@ -103,6 +126,12 @@ struct Definitions {
         worker.setFlags(QCommandLineOption::HiddenFromHelp);
     }
 
+    QList<QCommandLineOption> all() const {
+        return {convert, method,    out,     beside,  resolution, from,    to,
+                pages,   firstPage, mono,    dither,  gray,       ext,     jobs,
+                null,    quiet,     verbose, timeout, help,       version, worker};
+    }
+
     void addTo(QCommandLineParser& parser) const {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
@@ -111,9 +140,7 @@ struct Definitions {
             "file named after the document and its page number (report.pdf gives\n"
             "report-001.pcx, report-002.pcx, ... with gs and bw). Folders are searched with\n"
             "their subfolders."));
-        parser.addOptions({convert, method,    out,     beside, resolution, from,  to,
-                           pages,   firstPage, mono,    dither, gray,       ext,   jobs,
-                           null,    quiet,     verbose, timeout, help,  version,    worker});
+        parser.addOptions(all());
         parser.addPositionalArgument(QStringLiteral("FILE_OR_FOLDER"),
                                      QStringLiteral("PDF files, and folders to search for them."),
                                      QStringLiteral("FILE_OR_FOLDER..."));
@@ -238,6 +265,15 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         result.options.version = true;
         return result;
     }
+    if (!parsed && !parser.unknownOptionNames().isEmpty()) {
+        const QString unknown = parser.unknownOptionNames().constFirst();
+        const QString nearest = nearestOption(unknown);
+        result.error = QStringLiteral("unknown option '%1'; ").arg(unknown) +
+                       (nearest.isEmpty() ? QStringLiteral("'rastrelle --help' lists the options")
+                                          : QStringLiteral("did you mean %1?").arg(nearest));
+        result.complete = true;
+        return result;
+    }
     if (!parsed) {
         result.error = parser.errorText();
         if (result.error.endsWith(QLatin1Char('.')))
@@ -247,6 +283,28 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     }
     result.error = readOptions(parser, result.options);
     return result;
+}
+
+QString nearestOption(const QString& unknown) {
+    if (unknown.size() < 2)
+        return QString(); // a single letter is too little to guess from
+    QString best;
+    qsizetype bestDistance = 3; // more than two edits apart is no slip
+    for (const QCommandLineOption& option : definitions().all()) {
+        if (option.flags() & QCommandLineOption::HiddenFromHelp)
+            continue;
+        for (const QString& name : option.names()) {
+            if (name.size() < 2)
+                continue;
+            const qsizetype distance =
+                name.startsWith(unknown) ? 1 : editDistance(unknown.toLower(), name);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = QStringLiteral("--") + name;
+            }
+        }
+    }
+    return best;
 }
 
 QStringList workerArguments(const CommandLineOptions& o, int renderers) {
@@ -313,6 +371,8 @@ QString usageText() {
                "  0  every page of every file became a PCX file\n"
                "  1  a file or page failed, or there was nothing to convert\n"
                "  2  wrong arguments, or the --out folder is missing\n"
+               "  130, 141, 143  stopped by Ctrl-C, a reader that went away (| head), or a\n"
+               "     request to terminate; the last line on standard error says what was written\n"
                "\n"
                "Examples:\n"
                "  rastrelle --convert -r 300 --mono -o ~/labels ~/Documents/labels\n"

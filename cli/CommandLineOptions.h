@@ -37,6 +37,9 @@ struct CommandLineOptions {
 struct ParsedCommandLine {
     CommandLineOptions options;
     QString error; // empty when the arguments are valid
+    // For an unknown option: the error says everything on one line, with a hint ("did you
+    // mean --convert?"), and needs no pointer to --help after it.
+    bool complete = false;
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -44,6 +47,10 @@ struct ParsedCommandLine {
 // "--opt=VALUE", "-oVALUE", bundled flags ("-q0"); "--" ends the options. --help and
 // --version win over everything else.
 ParsedCommandLine parseCommandLine(const QStringList& arguments);
+
+// The option nearest to an unknown one, as "--convert" (a slip of one or two letters, or a
+// shortened name); empty when none is near.
+QString nearestOption(const QString& unknown);
 
 // The arguments that ask a worker for the same conversion (files not included).
 QStringList workerArguments(const CommandLineOptions& options, int renderers = 1);

@@ -33,9 +33,16 @@ void printOutputLine(const QString& line) {
 void printOutputPath(const QString& path, bool nulTerminated) {
     std::FILE* stream = listing ? listing : stdout;
     const QByteArray bytes = path.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fputc(nulTerminated ? '\0' : '\n', stream);
-    std::fflush(stream);
+    const auto write = [&] {
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+        std::fputc(nulTerminated ? '\0' : '\n', stream);
+        std::fflush(stream);
+    };
+    // On the terminal that shows the progress line, a path must not land on that line.
+    if (isatty(fileno(stream)) == 1)
+        ConsoleLines::standardError().aboveStatus(write);
+    else
+        write();
 }
 
 void reserveStandardOutput() {

@@ -68,7 +68,7 @@ void ConsoleLines::line(const QString& text) {
 }
 
 void ConsoleLines::status(const QString& text) {
-    if (!terminal_)
+    if (!terminal_ || ended_)
         return;
     status_ = text;
     if (midLine_) {
@@ -91,6 +91,19 @@ void ConsoleLines::raw(const QByteArray& bytes) {
     hideStatus();
     write(stream_, bytes);
     midLine_ = !bytes.endsWith('\n');
+    showStatus();
+    std::fflush(stream_);
+}
+
+void ConsoleLines::endStatus() {
+    clearStatus();
+    ended_ = true;
+}
+
+void ConsoleLines::aboveStatus(const std::function<void()>& write) {
+    hideStatus();
+    std::fflush(stream_);
+    write();
     showStatus();
     std::fflush(stream_);
 }

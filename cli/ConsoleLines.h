@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 
 // Standard error as the command line writes it: whole lines, and on a terminal one status
 // line under them that is rewritten in place (progress). A line written while the status
@@ -19,6 +20,12 @@ public:
     // Replaces the status line; nothing happens unless the stream is a terminal.
     void status(const QString& text);
     void clearStatus();
+    // Clears the status line for good: later status lines are not shown (the run is
+    // stopping, and whatever comes last must end the output with a newline).
+    void endStatus();
+    // Runs `write`, which writes to another stream of the same terminal (the paths on
+    // standard output), with the status line out of the way, and shows it again after.
+    void aboveStatus(const std::function<void()>& write);
     // Output of another program, with its own line ends.
     void raw(const QByteArray& bytes);
 
@@ -31,5 +38,6 @@ private:
     int columns_;
     QString status_;
     bool shown_ = false;
+    bool ended_ = false;   // endStatus was called
     bool midLine_ = false; // raw output ended without a line end
 };

@@ -7,6 +7,7 @@ ConsoleReport::ConsoleReport(LineSink outputPaths, LineSink errorLines)
 
 void ConsoleReport::pageConverted(int page, const QString& pcxPath) {
     Q_UNUSED(page);
+    ++pcxWritten_;
     out_(pcxPath);
 }
 
@@ -34,6 +35,11 @@ QString ConsoleReport::failureLine(const FileReport& report) {
         if (hasDetail)
             reason += QLatin1Char(' ') + report.detail;
         break;
+    case FileOutcome::NotFound: // what exactly is wrong with it, when known
+    case FileOutcome::Refused:
+        if (hasDetail)
+            reason = report.detail;
+        break;
     case FileOutcome::Converted:
         reason = QStringLiteral("an error happened while it was converted");
         if (hasDetail)
@@ -50,7 +56,9 @@ QString ConsoleReport::failureLine(const FileReport& report) {
 }
 
 void ConsoleReport::fileFinished(const FileReport& report) {
-    if (!report.succeeded())
+    if (report.succeeded())
+        ++filesConverted_;
+    else
         err_(QStringLiteral("rastrelle: ") + failureLine(report));
 }
 
@@ -63,4 +71,16 @@ int ConsoleReport::exitStatus() const {
     const bool allConverted =
         finished_ && totals_.files > 0 && totals_.filesFailed == 0 && totals_.errorBoxes == 0;
     return allConverted ? 0 : 1;
+}
+
+QString ConsoleReport::stoppedLine(int fileCount) const {
+    const int notConverted = fileCount - filesConverted_;
+    return QStringLiteral(
+               "stopped: %1 PCX %2 written, %3 of %4 %5 converted, %6 not or only in part")
+        .arg(pcxWritten_)
+        .arg(pcxWritten_ == 1 ? QStringLiteral("file") : QStringLiteral("files"))
+        .arg(filesConverted_)
+        .arg(fileCount)
+        .arg(fileCount == 1 ? QStringLiteral("file") : QStringLiteral("files"))
+        .arg(notConverted);
 }

@@ -25,6 +25,10 @@ public:
     int exitStatus() const;
     const RunTotals& totals() const { return totals_; }
 
+    // For a run stopped part way, of `fileCount` files: "stopped: 64 PCX files written,
+    // 1 of 3 files converted, 2 not or only in part".
+    QString stoppedLine(int fileCount) const;
+
     // "report.pdf: password required", "report.pdf: the renderer failed (detail)".
     static QString failureLine(const FileReport& report);
 
@@ -33,4 +37,6 @@ private:
     LineSink err_;
     RunTotals totals_;
     bool finished_ = false;
+    int pcxWritten_ = 0; // so far, for a run that stops part way
+    int filesConverted_ = 0;
 };

@@ -116,7 +116,9 @@ void ConversionRun::start() {
                    *feedback_);
     trap_ = &trap;
     converting_ = true;
+    state_.stopRequested = false;
     RunTotals totals;
+    bool stopped = false; // asked to stop before everything was converted
     const int boxesBefore = feedback_->errorBoxes();
 
     if (trap.test(104, [&] { return rows_.rowCount() == 0; })) {
@@ -136,7 +138,8 @@ void ConversionRun::start() {
         rowCount_ = 0;
         trap.step(118, [&] { rowCount_ = rows_.rowCount(); });
         pcxNames_.clear();
-        for (int row = 1; row <= rowCount_; ++row) {
+        report_ = FileReport();
+        for (int row = 1; row <= rowCount_ && !state_.stopRequested; ++row) {
             convertFile(row, rowCount_, trap);
             ++totals.files;
             totals.pagesConverted += report_.pagesConverted;
@@ -145,7 +148,13 @@ void ConversionRun::start() {
             else
                 ++totals.filesFailed;
         }
-        finish(trap);
+        // A stop that came once every document was done changes nothing.
+        stopped = totals.files < rowCount_ || report_.outcome == FileOutcome::Stopped;
+        if (stopped)
+            finish(trap, RunMessage::Stopped,
+                   runtexts::stopped(totals.filesConverted, rowCount_, totals.pagesConverted));
+        else
+            finish(trap, RunMessage::Done, runtexts::done());
     }
     extraConveyors_.clear();
     conveyor_.reset();
@@ -153,7 +162,15 @@ void ConversionRun::start() {
     totals.errorBoxes = feedback_->errorBoxes() - boxesBefore;
     trap_ = nullptr;
     converting_ = false;
+    if (stopped)
+        observer_->runStopped(totals, rowCount_);
+    state_.stopRequested = false;
     observer_->runFinished(totals);
+}
+
+void ConversionRun::requestStop() {
+    if (converting_)
+        state_.stopRequested = true;
 }
 
 void ConversionRun::prepare(ErrorTrap& trap) {
@@ -240,10 +257,19 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
         });
         report_.outcome = FileOutcome::ConverterFailed;
         report_.detail = QStringLiteral("the converter could not be prepared");
+    } else if (const auto refusal = sourceCheck_ ? sourceCheck_(source) : std::nullopt) {
+        report_.outcome = refusal->outcome;
+        report_.detail = refusal->reason;
     } else {
         renderPages(source, trap);
+        // A stop that comes after the renderer finished lets this document end whole.
+        const bool renderStopped = state_.stopRequested;
         waitForAllPages();
-        if (trap.test(154, [&] { return !state_.pagesCreated; })) {
+        if (renderStopped) {
+            // Stopped in the middle: the pages converted so far stay, nothing more is
+            // converted and nothing is reported as a failure.
+            report_.outcome = FileOutcome::Stopped;
+        } else if (trap.test(154, [&] { return !state_.pagesCreated; })) {
             trap.step(156, [&] {
                 feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
                                           runtexts::couldNotCreatePcx(source));
@@ -268,7 +294,7 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
                 report_.outcome = cannotWrite_ || !isWritableFolder(outputFolder_)
                                       ? FileOutcome::CouldNotWrite
                                       : FileOutcome::ConverterFailed;
-            } else if (pagesHandedOver_ == 0) {
+            } else if (pagesHandedOver_ == 0 && report_.outcome != FileOutcome::Stopped) {
                 report_.outcome = FileOutcome::RendererFailed;
                 report_.detail = QStringLiteral("no page images were found");
             }
@@ -298,7 +324,7 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
         state_.rendererMessage.clear();
         rasteriser = selectedRasteriser(&callStep);
     });
-    if (!rasteriser)
+    if (!rasteriser || state_.stopRequested)
         return;
     const QString workFolder = runFolder_->path();
     trap.step(callStep, [&] {
@@ -307,11 +333,12 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
     });
 }
 
-void ConversionRun::pageReady(const QString& name) {
+void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
     // The window stays live between pages, whatever the renderer.
     feedback_->processEvents();
-    // "~" names are unfinished files by convention; each page is converted once.
-    if (name.startsWith(QLatin1Char('~')) || handedOver_.contains(name))
+    // "~" names are unfinished files by convention; each page is converted once; after a
+    // stop request no further page is started.
+    if (name.startsWith(QLatin1Char('~')) || handedOver_.contains(name) || state_.stopRequested)
         return;
     handedOver_.insert(name);
     PageJob job;
@@ -323,7 +350,7 @@ void ConversionRun::pageReady(const QString& name) {
         job.dpi = int(qBound(1.0, state_.pageResolution + 0.5, 65535.0));
     trap_->step(166, [&] {
         bool renamed = false;
-        const QString usual = outputFolder_ + pcxNameFor(name);
+        const QString usual = outputFolder_ + (pcxName.isEmpty() ? pcxNameFor(name) : pcxName);
         job.pcxPath = pcxNames_.choose(usual, &renamed);
         if (renamed && !renameReported_) {
             renameReported_ = true;
@@ -390,9 +417,13 @@ void ConversionRun::convertLeftoverPages(ErrorTrap& trap) {
     trap.step(158, [&] { names = ListPageImages(state_.pageFolder); });
     if (trap.test(160, [&] { return names.isEmpty(); }))
         return;
+    if (state_.stopRequested) {
+        report_.outcome = FileOutcome::Stopped;
+        return;
+    }
     for (const QString& name : names) {
         if (trap.test(164, [&] { return !name.startsWith(QLatin1Char('~')); }))
-            pageReady(name);
+            pageReady(name, QString());
     }
     waitForAllPages();
 }
@@ -403,9 +434,10 @@ void ConversionRun::clearPageFolder() {
         folder.remove(name);
 }
 
-void ConversionRun::finish(ErrorTrap& trap) {
+void ConversionRun::finish(ErrorTrap& trap, RunMessage closing, const QString& text) {
+    // The bar goes back to idle; the closing box is "Done.", or what a stopped run did.
     trap.step(178, [&] { feedback_->setPointer(PointerKind::Default); });
     trap.step(180, [&] { feedback_->setProgressValue(0); });
     trap.step(182, [&] { feedback_->setProgressText(runtexts::idleBar()); });
-    trap.step(184, [&] { feedback_->showRunMessage(RunMessage::Done, runtexts::done()); });
+    trap.step(184, [&] { feedback_->showRunMessage(closing, text); });
 }

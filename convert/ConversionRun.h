@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PageConveyor;
@@ -21,6 +22,14 @@ struct PageResult;
 // The renderer of each method (rasteriserFor() in the program, fakes in tests); a method
 // whose renderer is null renders nothing.
 using RasteriserLookup = std::function<Rasteriser(RenderMethod)>;
+
+// Why a document is not even handed to a renderer, found by a front end's own check.
+struct SourceRefusal {
+    FileOutcome outcome = FileOutcome::Refused;
+    QString reason; // "pages 5 to 7 are past the last page, 3"
+};
+// Looks at a document before it is rendered; nothing when it may go ahead.
+using SourceCheck = std::function<std::optional<SourceRefusal>(const QString& source)>;
 
 // One "Start Converting" click: every listed PDF is rendered to page images in a folder
 // private to the run, each page is turned into a PCX file in the output folder by the
@@ -44,8 +53,18 @@ public:
     // them through marker files in `folder` (see PcxNames).
     void shareOutputNames(const QString& folder) { pcxNames_.shareThrough(folder); }
 
+    // A check each document must pass before its renderer starts; one that fails it is
+    // reported at once with the check's reason.
+    void setSourceCheck(SourceCheck check) { sourceCheck_ = std::move(check); }
+
     void start();
     bool isConverting() const { return converting_; }
+    // Asks the run under way to stop after the page being converted: the renderer is
+    // ended, the PCX files written so far stay, the run's folder goes, and the run ends
+    // with the bar idle and one box saying what was done. Does nothing when no run is
+    // under way.
+    void requestStop();
+    bool stopRequested() const { return state_.stopRequested; }
     RunState& state() { return state_; }
     // The folder of the last file's PCX files, ending in the separator.
     const QString& outputFolder() const { return outputFolder_; }
@@ -67,13 +86,13 @@ private:
     void convertFile(int row, int rowCount, platform::ErrorTrap& trap);
     void renderPages(const QString& source, platform::ErrorTrap& trap);
     void convertLeftoverPages(platform::ErrorTrap& trap);
-    void finish(platform::ErrorTrap& trap);
+    void finish(platform::ErrorTrap& trap, RunMessage closing, const QString& text);
     Rasteriser selectedRasteriser(int* callStep) const;
     void clearPageFolder();
     void waitForAllPages();
 
     // PageSink
-    void pageReady(const QString& name) override;
+    void pageReady(const QString& name, const QString& pcxName) override;
     void restartDocument() override;
     void pageDone(const PageResult& result);
 
@@ -87,6 +106,7 @@ private:
     QString outputFolder_;
     bool converting_ = false;
     std::function<QByteArray()> converterSource_;
+    SourceCheck sourceCheck_;
     QString converterPath_;
     bool converterReady_ = false; // the converter passed its safety check in this run
 

@@ -1,5 +1,6 @@
 #include "PcxNames.h"
 
+#include "FileSystem.h"
 #include "PathUtils.h"
 #include "Separator.h"
 
@@ -58,11 +59,42 @@ bool PcxNames::take(const QString& path) {
 }
 
 QString PcxNames::choose(const QString& usualPath, bool* renamed) {
-    QString path = candidate(usualPath, level_);
+    QString path = fitted(candidate(usualPath, level_));
     // Level 1 gives the usual name back when the name has no second dot: then on to 2.
     while (!take(path))
-        path = candidate(usualPath, ++level_);
+        path = fitted(candidate(usualPath, ++level_));
     if (renamed)
-        *renamed = path != usualPath;
+        *renamed = path != fitted(usualPath);
     return path;
+}
+
+QString PcxNames::shortenedToFit(const QString& name, qsizetype documentPart, int limit) {
+    if (QFile::encodeName(name).size() <= limit)
+        return name;
+    // The document's part, or else everything before the extension, is what may be cut.
+    qsizetype part = documentPart;
+    if (part <= 0 || part > name.size()) {
+        part = name.lastIndexOf(QLatin1Char('.'));
+        if (part <= 0)
+            part = name.size();
+    }
+    const QString tail = name.mid(part);
+    QString head = name.left(part);
+    const qsizetype tailBytes = QFile::encodeName(tail).size();
+    while (!head.isEmpty() && QFile::encodeName(head).size() + tailBytes > limit) {
+        head.chop(1);
+        if (!head.isEmpty() && head.back().isHighSurrogate())
+            head.chop(1); // never half a character
+    }
+    return head + tail;
+}
+
+QString PcxNames::fitted(const QString& path) const {
+    const QString folder = GetFolderPath(path);
+    const QString name = GetFileName(path);
+    const int limit = platform::longestFileName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const qsizetype part = !base_.isEmpty() && name.startsWith(base_)
+                               ? base_.size()
+                               : (!stem_.isEmpty() && name.startsWith(stem_) ? stem_.size() : 0);
+    return folder + shortenedToFit(name, part, limit);
 }

@@ -24,6 +24,14 @@ public:
     QString choose(const QString& usualPath, bool* renamed = nullptr);
     void clear() { writtenBy_.clear(); }
 
+    // `name` cut to at most `limit` bytes in the file system's encoding: characters are
+    // taken off the end of the part that comes from the document's name (its first
+    // `documentPart` characters), so that the page number and the extension stay. Unchanged
+    // when it fits.
+    static QString shortenedToFit(const QString& name, qsizetype documentPart, int limit);
+    // The path with its name shortened to what the folder's file system takes.
+    QString fitted(const QString& path) const;
+
 private:
     QString candidate(const QString& usualPath, int level) const;
     // Takes path for the current document; false when another document has it.

@@ -20,6 +20,8 @@ QString describeOutcome(FileOutcome outcome) {
         return QStringLiteral("stopped");
     case FileOutcome::NoProgress:
         return QStringLiteral("no progress");
+    case FileOutcome::Refused:
+        return QStringLiteral("not converted");
     }
     return QString();
 }

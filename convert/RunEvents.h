@@ -11,8 +11,9 @@ enum class FileOutcome {
     RendererFailed,   // the renderer reported no pages or failed part way
     ConverterFailed,  // the converter failed on a page
     CouldNotWrite,    // a PCX file could not be written where it belongs
-    Stopped,          // the program was asked to end in the middle of it
+    Stopped,          // the program was asked to end, or the run to stop, in the middle of it
     NoProgress,       // the renderer gave no new page for too long and was ended
+    Refused,          // a check before rendering found it cannot be converted as asked
 };
 
 // A short, lower-case description of an outcome for one-line reports: "no such file".
@@ -61,5 +62,12 @@ public:
         Q_UNUSED(chosenPath);
     }
     virtual void fileFinished(const FileReport& report) { Q_UNUSED(report); }
+    // The run was asked to stop (ConversionRun::requestStop()) and did so after the page
+    // being converted: totals count what was done up to then, of `listed` files. Comes
+    // just before runFinished().
+    virtual void runStopped(const RunTotals& totals, int listed) {
+        Q_UNUSED(totals);
+        Q_UNUSED(listed);
+    }
     virtual void runFinished(const RunTotals& totals) { Q_UNUSED(totals); }
 };

@@ -57,7 +57,7 @@ public:
 };
 
 // The run's own plain boxes, for front ends that report some of them another way.
-enum class RunMessage { NoFilesAdded, FolderDoesNotExist, CouldNotCreatePcx, Done };
+enum class RunMessage { NoFilesAdded, FolderDoesNotExist, CouldNotCreatePcx, Done, Stopped };
 
 // How the run reports: the window's pointer, the bar, plain message boxes, error boxes,
 // and letting pending events run.
@@ -85,6 +85,9 @@ struct RunState {
     QString rendererMessage;
     // Set by the renderer when it ended a document that yielded no new page for too long.
     bool stalled = false;
+    // Set by the run when it is asked to stop: the renderer starts no further page, ends
+    // what it started and returns; pages already handed over are still converted.
+    bool stopRequested = false;
     // Set by the renderer: the resolution in dots per inch of the pages it hands over, for
     // the PCX files of page images that record none (PNM); 0 when unknown.
     double pageResolution = 0;

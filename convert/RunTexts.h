@@ -14,6 +14,15 @@ inline QString folderDoesNotExist() {
 inline QString done() {
     return QStringLiteral("Done.");
 }
+// The box of a run stopped on request: "Stopped: 3 of 7 files converted, 212 pages."
+inline QString stopped(int filesConverted, int filesListed, int pages) {
+    return QStringLiteral("Stopped: %1 of %2 %3 converted, %4 %5.")
+        .arg(filesConverted)
+        .arg(filesListed)
+        .arg(filesListed == 1 ? QStringLiteral("file") : QStringLiteral("files"))
+        .arg(pages)
+        .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"));
+}
 inline QString idleBar() {
     return QStringLiteral("Progress Bar");
 }

@@ -24,26 +24,31 @@ void onSignal(int signal) {
 
 } // namespace
 
-void endStartedProcessesOnSignals(std::function<void()> first) {
+void endStartedProcessesOnSignals(std::function<void()> first, std::function<void()> last,
+                                  bool brokenPipe) {
     if (::pipe(signalPipe) != 0)
         return;
     ::fcntl(signalPipe[0], F_SETFD, FD_CLOEXEC);
     ::fcntl(signalPipe[1], F_SETFD, FD_CLOEXEC);
     auto* notifier =
         new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, [first] {
+    QObject::connect(notifier, &QSocketNotifier::activated, [first, last] {
         unsigned char number = 0;
         if (::read(signalPipe[0], &number, 1) != 1)
             return;
         if (first)
             first();
         EndRunsForExit();
+        if (last)
+            last();
         std::_Exit(128 + number);
     });
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, brokenPipe ? SIGPIPE : 0}) {
+        if (signal == 0)
+            continue;
         // A signal the caller chose to ignore (nohup, a background job) stays ignored.
         struct sigaction current {};
         if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
@@ -54,6 +59,6 @@ void endStartedProcessesOnSignals(std::function<void()> first) {
 
 #else
 
-void endStartedProcessesOnSignals(std::function<void()>) {}
+void endStartedProcessesOnSignals(std::function<void()>, std::function<void()>, bool) {}
 
 #endif

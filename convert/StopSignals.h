@@ -7,6 +7,9 @@
 // folders before it exits itself, as closing the window does: nothing keeps running, or
 // writing into TEMP, behind the user's back. The window and the command line both install
 // it. Needs the application object to exist.
-// `first`, when given, runs before that (the command line stops its --jobs workers and
-// says that it stopped there).
-void endStartedProcessesOnSignals(std::function<void()> first = {});
+// `first`, when given, runs before that (the command line stops its --jobs workers there),
+// `last` after it, just before the exit (the command line says what was written).
+// With `brokenPipe`, a write to a reader that went away (SIGPIPE: `| head -1`) ends the
+// program the same way, instead of killing it on the spot with its folders left behind.
+void endStartedProcessesOnSignals(std::function<void()> first = {}, std::function<void()> last = {},
+                                  bool brokenPipe = false);

@@ -37,6 +37,9 @@ Form1::Form1(platform::Dialogs* dialogs, QWidget* parent) : QWidget(parent) {
     ListView1->setHoverReset([this] { hoverPointer(PointerKind::Default); });
     run_ = std::make_unique<ConversionRun>(*ListView1, *this, *this, rasteriserFor);
     connectHandlers();
+    setUpStopping();
+    setUpKeyboardAccess();
+    nameControlsForScreenReaders();
 }
 
 Form1::~Form1() = default;
@@ -188,8 +191,4 @@ QString Form1::progressText() const {
 }
 void Form1::setProgressText(const QString& text) {
     ProgressBar1->setBarText(text);
-}
-
-void Form1::PushButton2_Click() {
-    run_->start();
 }

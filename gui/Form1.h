@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -79,6 +80,11 @@ public:
     void processEvents() override;
 
     bool isConverting() const { return run_->isConverting(); }
+    // Esc and the progress bar's "Stop converting": enabled while a run is under way.
+    QAction* stopConvertingAction() const { return stopConverting_; }
+    // The controls Tab visits, in the window's reading order (disabled ones and the
+    // option buttons not selected are passed over).
+    QList<QWidget*> readingOrder() const;
     ConversionRun& run() { return *run_; }
     platform::Dialogs& dialogs() { return *dialogs_; }
     bool hasCustomPointerImage() const { return hasCustomCursor_; }
@@ -118,6 +124,9 @@ protected:
 private:
     void createControls();
     void connectHandlers();
+    void setUpStopping();
+    void setUpKeyboardAccess();
+    void nameControlsForScreenReaders();
     // The option button of each method.
     QRadioButton* methodOption(RenderMethod method) const;
     // Stores the code of the method whose option was selected and sets the page boxes for it.
@@ -133,6 +142,7 @@ private:
     platform::PointerKind pointerKind_ = platform::PointerKind::Default;
     QCursor customCursor_;
     bool hasCustomCursor_ = false;
+    QAction* stopConverting_ = nullptr;
 };
 
 // Selects or deselects an option button the way the window's code does: deselecting the

@@ -3,8 +3,9 @@
 #include "FileListView.h"
 #include "Form1.h"
 #include "Frame.h"
-#include "RunTexts.h"
+#include "NamedComboBox.h"
 #include "ProgressBarWithText.h"
+#include "RunTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,7 +64,7 @@ void Form1::createControls() {
     Frame1 = frame(this, "Frame1", QStringLiteral("Conversion Method"), 120, 3240, 7800, 2535);
     Frame2 = frame(Frame1, "Frame2", QStringLiteral("GflAx Option"), 480, 1600, 5760, 700);
     Frame2->setEnabled(false);
-    Combo_Resolution = place(new QComboBox(Frame2), "Combo_Resolution", 4440, 240, 1095, 345);
+    Combo_Resolution = place(new NamedComboBox(Frame2), "Combo_Resolution", 4440, 240, 1095, 345);
     Combo_Resolution->setEditable(true);
     Combo_Resolution->setInsertPolicy(QComboBox::NoInsert);
     Combo_Resolution->setEditText(QStringLiteral("144"));

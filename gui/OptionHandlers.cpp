@@ -119,7 +119,10 @@ void Form1::PushButton7_Click() {
                    *this);
     QString folder;
     trap.step(100, [&] {
-        const QString start = platform::ReadSetting(setting::LastFolderDot, QString());
+        QString start = platform::ReadSetting(setting::LastFolderDot, QString());
+        // Nothing recorded yet: the picker opens at the folder the box shows.
+        if (start.isEmpty())
+            start = Text1->text();
         folder = BrowseForFolder(*dialogs_, QStringLiteral("Please select folder:"), start);
     });
     if (trap.test(102, [&] { return folder.isEmpty(); }))

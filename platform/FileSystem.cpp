@@ -280,3 +280,18 @@ QStringList listDirectory(const QString& folder, const QString& pattern, ListKin
 #endif
 
 } // namespace platform
+
+namespace platform {
+
+int longestFileName(const QString& folder) {
+    constexpr int kUsualLimit = 255;
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return kUsualLimit;
+#else
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? int(std::min<long>(limit, 4096)) : kUsualLimit;
+#endif
+}
+
+} // namespace platform

@@ -35,4 +35,8 @@ enum class ListKind { Files, Folders };
 // Raises RuntimeError 76 when the folder does not exist, 70 when it cannot be read.
 QStringList listDirectory(const QString& folder, const QString& pattern, ListKind kind);
 
+// The longest file name, in bytes, that `folder`'s file system takes (NAME_MAX); 255
+// where the system does not tell.
+int longestFileName(const QString& folder);
+
 } // namespace platform

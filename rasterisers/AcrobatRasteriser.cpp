@@ -31,9 +31,12 @@ void PDF_To_JPG_Acro(const QString& source, RasteriserContext& ctx) {
     if (trap.test(106, [&] { return required(doc).Open(source); })) {
         trap.step(108, [&] { js = required(doc).GetJSObject(); });
         trap.step(110, [&] {
-            // Each page goes on to the converter as soon as Acrobat has written it.
-            required(js).setPageSavedHandler(
-                [&](const QString& path) { ctx.pages.pageReady(GetFileName(path)); });
+            // Each page goes on to the converter as soon as Acrobat has written it; a run
+            // asked to stop wants no further page.
+            required(js).setPageSavedHandler([&](const QString& path) {
+                ctx.pages.pageReady(GetFileName(path));
+                return !ctx.state.stopRequested;
+            });
             required(js).setResolution(resolutionFromEnvironment(AcroJSObject::kPageDpi));
             ctx.state.pageResolution = required(js).resolution();
             required(js).setPageRange(ctx.choices.firstPage(), ctx.choices.lastPage());

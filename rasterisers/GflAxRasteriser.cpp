@@ -94,6 +94,8 @@ bool renderOnThreads(const QString& source, RasteriserContext& ctx, const QStrin
             [&](const QString& name) {
                 savedAny = true;
                 ctx.pages.pageReady(name);
+                // A run asked to stop wants no further page.
+                return !ctx.state.stopRequested;
             });
     } catch (const platform::RuntimeError&) {
         return false;
@@ -128,7 +130,8 @@ void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
         });
         return;
     }
-    for (int page = std::max(1, ctx.choices.firstPage()); page <= lastPage; ++page) {
+    for (int page = std::max(1, ctx.choices.firstPage());
+         page <= lastPage && !ctx.state.stopRequested; ++page) {
         trap.step(108, [&] {
             required(gfl).setEpsDpi(leadingNumber(ctx.choices.resolutionText()));
             ctx.state.pageResolution = required(gfl).EpsDpi();

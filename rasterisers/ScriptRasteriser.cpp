@@ -203,18 +203,20 @@ void ScriptRender::takePage(const QString& name) {
     const int page = range_.first + pagesTaken_++;
     const bool first = onlyFirst_;
     trap_.step(first ? method_.firstPageFlagStep : 144, [&] { ctx_.state.pagesCreated = true; });
-    const QString target = base_ + pageSuffix(page) + pageImageEnding(name);
+    // Named by its number alone: however long the document's name, the page image's name
+    // stays short. The PCX file is named after the document.
+    const QString target = pageImageName(page, pageImageEnding(name));
     bool moved = false;
     trap_.step(first ? method_.firstPageCopyStep : 146, [&] {
         movePage(platform::joinPath(imageFolder(), name), ctx_.state.pageFolder + target);
         moved = true;
     });
     if (moved)
-        ctx_.pages.pageReady(target);
+        ctx_.pages.pageReady(target, base_ + pageSuffix(page) + QStringLiteral(".pcx"));
 }
 
 bool ScriptRender::takePages(bool scriptEnded) {
-    if (onlyFirst_ && pagesTaken_ >= 1)
+    if ((onlyFirst_ && pagesTaken_ >= 1) || ctx_.state.stopRequested)
         return false;
     const FileNameArray names = ListPageImages(imageFolder(), method_.imagePrefix);
     // While the script runs, the last page listed may still be written.
@@ -392,6 +394,10 @@ QString scriptExtension() {
 #endif
 }
 
+QString pageImageName(int page, const QString& ending) {
+    return QStringLiteral("%1").arg(page, 5, 10, QLatin1Char('0')) + ending;
+}
+
 QString pageSuffix(int page) {
     return QStringLiteral("-%1").arg(page, 3, 10, QLatin1Char('0'));
 }
@@ -472,7 +478,8 @@ bool renderInParts(const QString& source, RasteriserContext& ctx, const ScriptMe
 void renderWithScript(const QString& source, RasteriserContext& ctx, const ScriptMethod& method) {
     const QList<PageRange> ranges = rangesFor(source, ctx.choices, method);
     if (!ranges.isEmpty()) {
-        if (renderInParts(source, ctx, method, ranges))
+        // Asked to stop: no second rendering from the start.
+        if (renderInParts(source, ctx, method, ranges) || ctx.state.stopRequested)
             return;
         qInfo("%s renders pages outside the range it is given; %s is rendered by one script",
               qPrintable(method.scriptName + scriptExtension()), qPrintable(GetFileName(source)));

@@ -27,6 +27,9 @@ QString scriptExtension();
 
 // "-" and the page number, at least three digits: 1 -> "-001", 1000 -> "-1000".
 QString pageSuffix(int page);
+// The name of a page image in the run's page folder: the page number alone, five digits
+// at least, and the ending the script gave it: 1, ".ppm" -> "00001.ppm".
+QString pageImageName(int page, const QString& ending);
 
 // Renders source through the method's script: copies the installation folder into the
 // run's folder, places the document there as current.pdf and runs the script. While it

@@ -55,9 +55,9 @@ void AcroJSObject::SaveAs(const QString& path, const QString& conversionId) {
     const int pageCount = document->numPages();
     const int first = qMax(1, firstPage_);
     const int last = lastPage_ > 0 ? qMin(lastPage_, pageCount) : pageCount;
+    // False once the handler wants no further page.
     const auto saved = [this](const QString& pageFile) {
-        if (pageSaved_)
-            pageSaved_(pageFile);
+        return !pageSaved_ || pageSaved_(pageFile);
     };
     if (renderers_ > 1 && last > first && !sourcePath_.isEmpty()) {
         const double dpi = dpi_;
@@ -81,7 +81,8 @@ void AcroJSObject::SaveAs(const QString& path, const QString& conversionId) {
     for (int page = first; page <= last; ++page) {
         const QString pageFile = pagePath(path, page, pageCount);
         writePageImage(*readablePage(*document, page), dpi_, pageFile);
-        saved(pageFile);
+        if (!saved(pageFile))
+            return;
     }
 }
 

@@ -56,8 +56,9 @@ public:
     void setRenderers(int renderers) { renderers_ = renderers; }
 
     // Called by SaveAs with each page image as soon as it is written (its path), before
-    // the next page is rendered.
-    using PageSaved = std::function<void(const QString& path)>;
+    // the next page is rendered; answering false ends SaveAs there (the pages written so
+    // far stay).
+    using PageSaved = std::function<bool(const QString& path)>;
     void setPageSavedHandler(PageSaved handler) { pageSaved_ = std::move(handler); }
 
     // Where page `page` (1-based) of a `pageCount`-page document goes for SaveAs(path):

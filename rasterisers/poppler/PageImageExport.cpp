@@ -14,7 +14,8 @@ namespace components {
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
-constexpr double kLargestSide = 65500.0;
+// A PCX file's header holds each side in 16 bits.
+constexpr double kLargestSide = 65535.0;
 
 // Rounds a pixel extent the way poppler sizes its page bitmap.
 double pixels(double points, double dpi) {
@@ -53,7 +54,7 @@ QSize pagePixelSize(const Poppler::Page& page, double dpi) {
         invalid(QStringLiteral("The page is too large at ") + QString::number(dpi) +
                 QStringLiteral(" dpi: ") + QString::number(width, 'f', 0) + QStringLiteral(" x ") +
                 QString::number(height, 'f', 0) +
-                QStringLiteral(" pixels, a page image holds at most 65500 a side."));
+                QStringLiteral(" pixels, a PCX file holds at most 65535 a side."));
     return QSize(int(width), int(height));
 }
 

@@ -71,7 +71,7 @@ void renderRange(Handover& handover, int thread, int first, int last,
 
 void renderPagesOnThreads(int first, int last, int threads,
                           const std::function<PageRenderer()>& makeRenderer,
-                          const std::function<void(const QString&)>& saved) {
+                          const std::function<bool(const QString&)>& saved) {
     const int pages = last - first + 1;
     threads = std::max(1, std::min(threads, pages));
     if (pages < 1)
@@ -104,7 +104,8 @@ void renderPagesOnThreads(int first, int last, int threads,
                 running = handover.running > 0;
             }
             if (next) {
-                saved(next->file);
+                if (!saved(next->file))
+                    break;
                 handover.taken[std::size_t(next->thread)].release();
             } else if (running) {
                 handover.loop.exec();

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Wrong command lines stop before anything is converted: exit 2, one line that says what is
-# wrong and one that points to --help, on standard error. --help and --version answer on
-# standard output, without a display.
+# wrong and one that points to --help, on standard error; for an option nobody knows one
+# line with a hint. Without a display, the window is not tried: one line says how to
+# convert without it. --help and --version answer on standard output, without a display.
 source "$(dirname "$0")/cli_common.sh"
 
 make_pdf "$WORK/doc.pdf" 1
@@ -12,8 +13,14 @@ D=$WORK/doc.pdf
 # what | arguments (@D@: a good PDF, @O@: an existing folder, @F@: a file; no spaces) |
 # what the message says
 CASES=(
-    "unknown option|--convert --fast @D@|unknown option 'fast'"
-    "unknown short option|--convert -x @D@|unknown option 'x'"
+    "unknown option|--convert --fast @D@|unknown option 'fast'; 'rastrelle --help' lists the options"
+    "unknown short option|--convert -x @D@|unknown option 'x'; 'rastrelle --help' lists the options"
+    "--convert mistyped|--convret @D@|unknown option 'convret'; did you mean --convert?"
+    "option mistyped|--convert --jbos 2 @D@|unknown option 'jbos'; did you mean --jobs?"
+    "option shortened|--convert --reso 300 @D@|unknown option 'reso'; did you mean --resolution?"
+    "no display for the window|@D@|there is no display to open the window on"
+    "no display, toolkit options|-style fusion -reverse @D@|there is no display to open the window on"
+    "no display, nothing named|--|there is no display to open the window on"
     "unknown method|--convert --method paint @D@|unknown method 'paint'"
     "method without value|--convert @D@ --method|missing value after '--method'"
     "--out without value|--convert @D@ --out|missing value after '--out'"
@@ -51,6 +58,8 @@ for row in "${CASES[@]}"; do
     expect_grep "rastrelle: $message" "$STDERR" "$what"
     case $message in
     "the output folder"*) ;; # nothing wrong with the command line as such
+    "unknown option"* | "there is no display"*)
+        [ "$(wc -l <"$STDERR")" = 1 ] || failed "$what: not one line: $(cat "$STDERR")" ;;
     *) expect_grep "Try 'rastrelle --help' for more information." "$STDERR" "$what" ;;
     esac
     [ "$(wc -l <"$STDERR")" -le 2 ] || failed "$what: more than two lines: $(cat "$STDERR")"
@@ -74,6 +83,10 @@ done
 run --version
 expect_status 0 "--version"
 expect_lines "$STDOUT" "--version" "rastrelle 1.0.0"
+
+# The line without a display tells how to convert instead.
+run "$D"
+expect_grep "to convert without a window: rastrelle --convert" "$STDERR" "no display"
 
 # --help wins over a wrong argument next to it.
 run --convert --fast --help

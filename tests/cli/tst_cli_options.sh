@@ -68,12 +68,12 @@ for method in "${METHODS[@]}"; do
         done
         [ "$(ls "$out" | wc -l)" -eq "$(wc -w <<<"$pages")" ] || failed "$what: wrote $(ls "$out")"
     done
-    # A range after the document's end gives nothing, and says so.
+    # A range after the document's end gives nothing, and says so (not as a renderer's fault).
     run --convert --quiet -m "$method" -f 7 -o "$WORK" "$WORK/widths.pdf"
     expect_status 1 "$method, range after the end"
     expect_lines "$STDOUT" "$method, range after the end: PCX files"
     expect_lines "$STDERR" "$method, range after the end" \
-        "rastrelle: $WORK/widths.pdf: the renderer failed (it has no page 7, only 5 pages)"
+        "rastrelle: $WORK/widths.pdf: pages from 7 on are past the last page, 5"
 done
 
 # -- resolution -------------------------------------------------------------------------

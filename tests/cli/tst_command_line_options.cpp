@@ -19,6 +19,8 @@ private slots:
     void lastPageForGflax();
     void workerArgumentsAskForTheSame_data();
     void workerArgumentsAskForTheSame();
+    void nearestOption_data();
+    void nearestOption();
 };
 
 void CommandLineOptionsTest::parses_data() {
@@ -185,6 +187,24 @@ void CommandLineOptionsTest::workerArgumentsAskForTheSame() {
     QCOMPARE(o.firstPageOnly, given.firstPageOnly);
     QCOMPARE(o.pixels, given.pixels);
     QCOMPARE(o.verbose, given.verbose);
+}
+
+void CommandLineOptionsTest::nearestOption_data() {
+    QTest::addColumn<QString>("unknown");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("two letters swapped") << "convret" << "--convert";
+    QTest::newRow("one letter missing") << "conver" << "--convert";
+    QTest::newRow("capitals") << "CONVERT" << "--convert";
+    QTest::newRow("shortened") << "resol" << "--resolution";
+    QTest::newRow("one letter wrong") << "qiuet" << "--quiet";
+    QTest::newRow("nothing near") << "xyzzyplugh" << "";
+    QTest::newRow("a single letter") << "x" << "";
+}
+
+void CommandLineOptionsTest::nearestOption() {
+    QFETCH(QString, unknown);
+    QFETCH(QString, hint);
+    QCOMPARE(::nearestOption(unknown), hint);
 }
 
 QTEST_GUILESS_MAIN(CommandLineOptionsTest)

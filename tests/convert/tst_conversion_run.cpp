@@ -33,6 +33,7 @@ struct RendererPlan {
     QStringList pages{QStringLiteral("{base}-001.jpg"), QStringLiteral("{base}-002.jpg")};
     QStringList calls; // "renderer:source"
     std::function<void()> during;
+    std::function<void(const QString& page)> handedOver; // after each page handed over
     bool handOver = true; // hand each page over as it is written, as the real renderers do
     bool raise = false;   // the renderer fails with a runtime error
     std::optional<RenderMethod> withoutRenderer; // a method the run finds no renderer for
@@ -59,6 +60,11 @@ void fakeRender(const QString& renderer, const QString& source, RasteriserContex
         writeJpeg(context.state.pageFolder + page);
         if (plan().handOver)
             context.pages.pageReady(page);
+        if (plan().handedOver)
+            plan().handedOver(page);
+        // As the real renderers do: no further page once the run is asked to stop.
+        if (context.state.stopRequested)
+            return;
     }
     // A "broken" PDF fails after writing its pages.
     context.state.pagesCreated = !base.contains(QStringLiteral("broken"));
@@ -123,6 +129,12 @@ public:
                       .arg(report.pagesFailed);
         reports << report;
     }
+    void runStopped(const RunTotals& t, int listed) override {
+        events << QStringLiteral("stopped %1 of %2 files converted, %3 pages")
+                      .arg(t.filesConverted)
+                      .arg(listed)
+                      .arg(t.pagesConverted);
+    }
     void runFinished(const RunTotals& t) override {
         events << QStringLiteral("run %1 files, %2 converted, %3 failed, %4 pages, %5 boxes")
                       .arg(t.files)
@@ -171,6 +183,7 @@ private slots:
     void pcxNames();
     void commandLineText();
     void eventsOfARun();
+    void stopAfterThePageBeingConverted();
     void longWaitStartsFromTheRoundedBar();
     void failureReasons_data();
     void failureReasons();
@@ -737,6 +750,50 @@ void ConversionRunTest::eventsOfARun() {
                           QStringLiteral("start 2/2 empty.pdf"),
                           QStringLiteral("end 2 not a PDF or damaged 0/0"),
                           QStringLiteral("run 2 files, 1 converted, 1 failed, 2 pages, 0 boxes")}));
+}
+
+void ConversionRunTest::stopAfterThePageBeingConverted() {
+    rows_.rows << source(QStringLiteral("a.pdf")) << source(QStringLiteral("b.pdf"))
+               << source(QStringLiteral("c.pdf"));
+    plan().pages << QStringLiteral("{base}-003.jpg");
+    placeFakeConverter();
+    QString pageFolder;
+    run_->requestStop(); // no run under way: nothing to stop, the next run is not affected
+    plan().handedOver = [&](const QString& page) {
+        pageFolder = run_->state().pageFolder;
+        if (page == QLatin1String("b-002.jpg"))
+            run_->requestStop();
+    };
+
+    run();
+
+    QCOMPARE(observer_.events,
+             (QStringList{QStringLiteral("start 1/3 a.pdf"), QStringLiteral("page 1 a-001.pcx"),
+                          QStringLiteral("page 2 a-002.pcx"), QStringLiteral("page 3 a-003.pcx"),
+                          QStringLiteral("end 1 converted 3/0"), QStringLiteral("start 2/3 b.pdf"),
+                          QStringLiteral("page 1 b-001.pcx"), QStringLiteral("page 2 b-002.pcx"),
+                          QStringLiteral("end 2 stopped 2/0"),
+                          QStringLiteral("stopped 1 of 3 files converted, 5 pages"),
+                          QStringLiteral("run 2 files, 1 converted, 1 failed, 5 pages, 0 boxes")}));
+    QCOMPARE(feedback_.messages,
+             QStringList{QStringLiteral("Stopped: 1 of 3 files converted, 5 pages.")});
+    QVERIFY(feedback_.errorBoxes.isEmpty());
+    QCOMPARE(feedback_.bar.value, 0.0);
+    QCOMPARE(feedback_.bar.text, QStringLiteral("Progress Bar"));
+    QCOMPARE(feedback_.pointerKind, platform::PointerKind::Default);
+    QCOMPARE(QDir(out_).entryList(QDir::Files),
+             (QStringList{QStringLiteral("a-001.pcx"), QStringLiteral("a-002.pcx"),
+                          QStringLiteral("a-003.pcx"), QStringLiteral("b-001.pcx"),
+                          QStringLiteral("b-002.pcx")}));
+    QVERIFY(!pageFolder.isEmpty() && !QFileInfo::exists(pageFolder));
+    QVERIFY(!run_->stopRequested());
+
+    // The next run is a whole one again.
+    plan().handedOver = nullptr;
+    feedback_.messages.clear();
+    run();
+    QCOMPARE(feedback_.messages, QStringList{QStringLiteral("Done.")});
+    QCOMPARE(QDir(out_).entryList(QDir::Files).size(), 9);
 }
 
 void ConversionRunTest::failureReasons_data() {

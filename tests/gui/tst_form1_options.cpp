@@ -106,21 +106,31 @@ private slots:
     }
 
     void folderPicker_data() {
+        QTest::addColumn<QString>("recorded");
         QTest::addColumn<QString>("picked");
         QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("startsAt");
         const QString sep = platform::separator();
-        QTest::newRow("folder") << sep + "Out" << sep + "Out" + sep;
-        QTest::newRow("root") << sep << sep;
+        const QString start = sep + "start";
+        const QString shown = sep + "shown" + sep;
+        QTest::newRow("folder") << start << sep + "Out" << sep + "Out" + sep << start;
+        QTest::newRow("root") << start << sep << sep << start;
+        // Nothing recorded yet: the picker opens where the box points.
+        QTest::newRow("nothing recorded") << QString() << sep + "Out" << sep + "Out" + sep << shown;
     }
 
     void folderPicker() {
+        QFETCH(QString, recorded);
         QFETCH(QString, picked);
         QFETCH(QString, box);
+        QFETCH(QString, startsAt);
         Window w;
-        w.doubles.settings.values()[QStringLiteral("LastFolderDot")] = QStringLiteral("/start");
+        w.form.Text1->setText(platform::separator() + "shown" + platform::separator());
+        if (!recorded.isEmpty())
+            w.doubles.settings.values()[QStringLiteral("LastFolderDot")] = recorded;
         w.dialogs.folderAnswers.push_back(picked);
         w.form.PushButton7->click();
-        QCOMPARE(w.dialogs.lastBrowseStart, QStringLiteral("/start"));
+        QCOMPARE(w.dialogs.lastBrowseStart, startsAt);
         QCOMPARE(w.form.Text1->text(), box);
         QCOMPARE(w.stored("Output Folder"), box);
         QCOMPARE(w.stored("LastFolderDot"), picked);

@@ -8,9 +8,12 @@
 #include "Separator.h"
 #include "StartupOps.h"
 #include "TestFiles.h"
+#include "TestProcesses.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -19,7 +22,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using testsupport::pathIn;
+using testsupport::RunningProcess;
+using testsupport::runningProcesses;
 
 namespace {
 
@@ -108,6 +115,98 @@ private slots:
         QCOMPARE(form.progressValue(), 0.0);
         QCOMPARE(form.pointer(), platform::PointerKind::Default);
         QVERIFY(!form.isConverting());
+    }
+
+    // Esc in the middle of a long document: the pages converted so far stay, the renderer
+    // and everything it started are ended, nothing of the run is left, the list stays as
+    // it was, and one box says what was done.
+    void escapeStopsARunAfterThePageBeingConverted() {
+        constexpr int kPages = 60;
+        QTemporaryDir docs;
+        QTemporaryDir out;
+        QVERIFY(makePdf(pathIn(docs.path(), "long.pdf"), kPages));
+        QVERIFY(makePdf(pathIn(docs.path(), "after.pdf"), 1));
+
+        PlatformDoubles doubles;
+        ScriptedDialogs dialogs;
+        Form1 form(&dialogs);
+        form.Form_Load();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Text1->setText(out.path() + platform::separator());
+        const QStringList listed{pathIn(docs.path(), "long.pdf"), pathIn(docs.path(), "after.pdf")};
+        form.addPathsAsDropped(listed);
+        QTRY_COMPARE(form.ListView1->rowCount(), 2);
+        QVERIFY(!form.stopConvertingAction()->isEnabled());
+
+        // Once three pages are written, Esc; meanwhile every program the run started (and
+        // the process groups they lead) is noted.
+        const qint64 self = ::getpid();
+        QSet<qint64> started;
+        int writtenAtEscape = -1;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] {
+            if (!form.isConverting())
+                return;
+            for (const RunningProcess& process : runningProcesses())
+                if (process.parent == self)
+                    started.insert(process.pid);
+            const int written = QDir(out.path()).entryList({"*.pcx"}, QDir::Files).size();
+            if (writtenAtEscape < 0 && written >= 3) {
+                writtenAtEscape = written;
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                            : static_cast<QWidget*>(&form),
+                                Qt::Key_Escape);
+            }
+        });
+        timer.start(20);
+        form.PushButton2->click();
+        timer.stop();
+
+        QVERIFY(writtenAtEscape >= 3);
+        const QStringList pcx = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+        // The page being converted at the Esc, and at most the one the renderer had ready,
+        // are finished; nothing after them.
+        QVERIFY2(pcx.size() >= writtenAtEscape && pcx.size() <= writtenAtEscape + 2,
+                 qPrintable(QString::number(pcx.size())));
+        QVERIFY(pcx.size() < kPages);
+        for (int page = 1; page <= pcx.size(); ++page) {
+            const QString name = QStringLiteral("long-%1.pcx").arg(page, 3, 10, QLatin1Char('0'));
+            QCOMPARE(pcx.at(page - 1), name);
+            QVERIFY2(pcxSize(pathIn(out.path(), name)).isValid(), qPrintable(name));
+        }
+        QCOMPARE(dialogs.messageTexts(),
+                 QStringList{
+                     QStringLiteral("Stopped: 0 of 2 files converted, %1 pages.").arg(pcx.size())});
+        QVERIFY(dialogs.errorTexts().isEmpty());
+
+        // No page image and no run folder anywhere in TEMP; the converter stays.
+        QDirIterator inTemp(temp_.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+        while (inTemp.hasNext()) {
+            const QString path = inTemp.next();
+            QVERIFY2(!path.endsWith(".jpg", Qt::CaseInsensitive), qPrintable(path));
+            QVERIFY2(!inTemp.fileName().startsWith("rastrelle-run-"), qPrintable(path));
+        }
+        // No program the run started, nor anything those started, still runs.
+        QVERIFY(!started.isEmpty());
+        for (const RunningProcess& process : runningProcesses()) {
+            QVERIFY2(process.parent != self, qPrintable(QString::number(process.pid)));
+            QVERIFY2(!started.contains(process.pid) && !started.contains(process.group),
+                     qPrintable(QString::number(process.pid)));
+        }
+
+        // The list as it was, the bar idle, the window ready for the next run.
+        QCOMPARE(form.ListView1->rowCount(), 2);
+        QCOMPARE(form.ListView1->rowText(1), listed.at(0));
+        QCOMPARE(form.ListView1->rowText(2), listed.at(1));
+        QCOMPARE(form.progressText(), QStringLiteral("Progress Bar"));
+        QCOMPARE(form.progressValue(), 0.0);
+        QCOMPARE(form.pointer(), platform::PointerKind::Default);
+        QVERIFY(!form.isConverting());
+        QVERIFY(!form.stopConvertingAction()->isEnabled());
+        QVERIFY(!QFile::exists(pathIn(out.path(), "after-001.pcx")));
     }
 
     void componentMethods_data() {

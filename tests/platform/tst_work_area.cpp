@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +55,8 @@ private slots:
     void ownFolderMustBeTheUsersAlone();
     void whoCouldSwapWhatAFolderHolds_data();
     void whoCouldSwapWhatAFolderHolds();
+    void withoutTempTheOthersInTurn_data();
+    void withoutTempTheOthersInTurn();
 
 private:
     QTemporaryDir* dir_ = nullptr;
@@ -201,6 +205,69 @@ void TestWorkArea::whoCouldSwapWhatAFolderHolds() {
                      : owner == QLatin1String("system") ? 0
                                                         : kNobody;
     QCOMPARE(platform::folderGuardOf(id, unsigned(S_IFDIR | mode)), guard);
+}
+
+void TestWorkArea::withoutTempTheOthersInTurn_data() {
+    QTest::addColumn<QString>("tmpdir");   // "private", "shared" (0777), "missing" or unset ""
+    QTest::addColumn<bool>("runtime");     // XDG_RUNTIME_DIR names a folder
+    QTest::addColumn<bool>("cache");       // XDG_CACHE_HOME names a folder that can be made
+    QTest::addColumn<QString>("expected"); // "tmpdir", "runtime", "cache" or "system"
+
+    QTest::newRow("TMPDIR") << "private" << true << true << "tmpdir";
+    QTest::newRow("TMPDIR missing: the runtime folder") << "missing" << true << true << "runtime";
+    QTest::newRow("TMPDIR open to others: the cache folder")
+        << "shared" << false << true << "cache";
+    QTest::newRow("none of the user's: the system's") << "" << false << false << "system";
+}
+
+void TestWorkArea::withoutTempTheOthersInTurn() {
+    QFETCH(QString, tmpdir);
+    QFETCH(bool, runtime);
+    QFETCH(bool, cache);
+    QFETCH(QString, expected);
+    const QStringList names{"TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"};
+    QHash<QString, QByteArray> old;
+    for (const QString& name : names)
+        old.insert(name, qgetenv(name.toLatin1()));
+    const QString base = dir_->path();
+    const QString tmp = platform::joinPath(base, QStringLiteral("tmp"));
+    if (tmpdir == QLatin1String("private") || tmpdir == QLatin1String("shared")) {
+        QVERIFY(QDir().mkpath(tmp));
+        setMode(tmp, tmpdir == QLatin1String("private") ? 0700 : 0777);
+    }
+    // A file where the home and the cache folder would be: nothing can be made in them.
+    QFile file(platform::joinPath(base, QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    qunsetenv("TEMP");
+    if (tmpdir.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+    const QString runtimeFolder = platform::joinPath(base, QStringLiteral("runtime"));
+    if (runtime) {
+        QVERIFY(QDir().mkpath(runtimeFolder));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder));
+    } else {
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+    const QString cacheFolder = platform::joinPath(base, QStringLiteral("cache"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache ? cacheFolder : file.fileName()));
+    qputenv("HOME", QFile::encodeName(file.fileName()));
+
+    const QString got = outcome();
+    setMode(tmp, 0700);
+    for (const QString& name : names)
+        qputenv(name.toLatin1(), old.value(name));
+    if (expected == QLatin1String("tmpdir"))
+        QCOMPARE(got, tmp + platform::separator());
+    else if (expected == QLatin1String("runtime"))
+        QVERIFY2(got.startsWith(runtimeFolder + platform::separator()), qPrintable(got));
+    else if (expected == QLatin1String("cache"))
+        QVERIFY2(got.startsWith(cacheFolder + platform::separator()), qPrintable(got));
+    else
+        QCOMPARE(got, platform::joinPath(QString::fromLocal8Bit(P_tmpdir),
+                                         QStringLiteral("rastrelle-%1").arg(::geteuid())) +
+                          platform::separator());
 }
 
 QTEST_MAIN(TestWorkArea)

@@ -53,6 +53,17 @@ private slots:
         QCOMPARE(box.feedback.boxSteps, QList<int>());
     }
 
+    // A run asked to stop wants no page after the one just handed over.
+    void stopsAfterThePageHandedOver() {
+        Sandbox box;
+        box.pages.onPage = [&](const QString&) { box.state.stopRequested = true; };
+        PDF_To_JPG_Acro(fixture(QStringLiteral("report.pdf")), box.ctx);
+        QCOMPARE(box.pages.names, QStringList{"report_Page_0001.jpg"});
+        QCOMPARE(box.outputNames(), QStringList{"report_Page_0001.jpg"});
+        QVERIFY(box.state.pagesCreated);
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+    }
+
     // Only the pages of the range, named as in the whole document, at the resolution the
     // environment gives (the command line's --resolution).
     void rangeAndResolution_data() {

@@ -59,6 +59,20 @@ private slots:
         QCOMPARE(box.feedback.messages, QStringList());
     }
 
+    // A run asked to stop wants no page after the one just handed over.
+    void stopsAfterThePageHandedOver() {
+        Sandbox box;
+        box.choices.pages = QStringLiteral("4");
+        box.pages.onPage = [&](const QString& name) {
+            if (name == QLatin1String("report2.jpg"))
+                box.state.stopRequested = true;
+        };
+        PDF_To_JPG_GFAX(pdf_, box.ctx);
+        QCOMPARE(box.pages.names, (QStringList{"report1.jpg", "report2.jpg"}));
+        QCOMPARE(box.outputNames(), (QStringList{"report1.jpg", "report2.jpg"}));
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+    }
+
     // The range narrows the pages the pages box names; names keep the page numbers.
     void pageRange_data() {
         QTest::addColumn<QString>("pagesText");

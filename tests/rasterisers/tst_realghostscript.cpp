@@ -92,11 +92,13 @@ private slots:
 
         QCOMPARE(box.feedback.boxSteps, QList<int>());
         QVERIFY(box.state.pagesCreated);
-        // Lossless pages: colour as PPM, black and white as one-bit PBM.
+        // Lossless pages: colour as PPM, black and white as one-bit PBM, named by number.
         const bool bw = method == QLatin1String("bw");
         const QString ending = bw ? QStringLiteral(".pbm") : QStringLiteral(".ppm");
         QCOMPARE(box.outputNames(),
-                 (QStringList{"three-001" + ending, "three-002" + ending, "three-003" + ending}));
+                 (QStringList{"00001" + ending, "00002" + ending, "00003" + ending}));
+        QCOMPARE(box.pages.pcxNames,
+                 (QStringList{"three-001.pcx", "three-002.pcx", "three-003.pcx"}));
         for (const QString& name : box.outputNames()) {
             QImageReader reader(box.output + name);
             QCOMPARE(reader.format(), bw ? QByteArray("pbm") : QByteArray("ppm"));

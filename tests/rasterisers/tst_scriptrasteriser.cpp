@@ -8,8 +8,8 @@
 #include "TestFiles.h"
 #include "TestProcesses.h"
 
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace testsupport;
@@ -66,16 +66,26 @@ private slots:
     void pageNames_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("one") << 1 << "-001";
-        QTest::newRow("twelve") << 12 << "-012";
-        QTest::newRow("999") << 999 << "-999";
-        QTest::newRow("1000") << 1000 << "-1000";
-        QTest::newRow("beyond 16 bits") << 40000 << "-40000";
+        QTest::addColumn<QString>("image");
+        QTest::newRow("one") << 1 << "-001"
+                             << "00001.jpg";
+        QTest::newRow("twelve") << 12 << "-012"
+                                << "00012.jpg";
+        QTest::newRow("999") << 999 << "-999"
+                             << "00999.jpg";
+        QTest::newRow("1000") << 1000 << "-1000"
+                              << "01000.jpg";
+        QTest::newRow("beyond 16 bits") << 40000 << "-40000"
+                                        << "40000.jpg";
+        QTest::newRow("six digits") << 123456 << "-123456"
+                                    << "123456.jpg";
     }
     void pageNames() {
         QFETCH(int, page);
         QFETCH(QString, suffix);
+        QFETCH(QString, image);
         QCOMPARE(pageSuffix(page), suffix);
+        QCOMPARE(pageImageName(page, QStringLiteral(".jpg")), image);
     }
 
     void baseNames_data() {
@@ -102,25 +112,27 @@ private slots:
         QTest::addColumn<int>("firstPageOnly");
         QTest::addColumn<QString>("sourceName");
         QTest::addColumn<bool>("staleOutput");
-        QTest::addColumn<QStringList>("pages"); // "name=content", in name order
+        // "PCX name=content" of each page image, in the images' name order; the images
+        // themselves are named by page number alone.
+        QTest::addColumn<QStringList>("pages");
         QTest::addColumn<bool>("pagesCreated");
         QTest::addColumn<QList<int>>("boxes");
 
-        const QStringList three{"report-001.jpg=one", "report-002.jpg=ten", "report-003.jpg=two"};
+        const QStringList three{"report-001.pcx=one", "report-002.pcx=ten", "report-003.pcx=two"};
         QTest::newRow("gs listing order")
             << "gs" << kThreePages << 0 << "report.pdf" << false << three << true << QList<int>();
         QTest::newRow("gs first page only")
             << "gs" << kThreePages << 1 << "report.pdf" << false
-            << QStringList{"report-001.jpg=one"} << true << QList<int>();
+            << QStringList{"report-001.pcx=one"} << true << QList<int>();
         QTest::newRow("gs existing page replaced")
             << "gs" << kThreePages << 0 << "report.pdf" << true << three << true << QList<int>();
         QTest::newRow("gs base cut at first dot")
-            << "gs" << kThreePages << 1 << "a.b.c.pdf" << false << QStringList{"a-001.jpg=one"}
+            << "gs" << kThreePages << 1 << "a.b.c.pdf" << false << QStringList{"a-001.pcx=one"}
             << true << QList<int>();
         QTest::newRow("gs script sees the document")
             << "gs" << QByteArray("cp current.pdf current00001.jpg\nrm current.pdf\n") << 0
             << "it's a \"$(x)\" file.pdf" << false
-            << QStringList{"it's a \"$(x)\" file-001.jpg=%PDF-source"} << true << QList<int>();
+            << QStringList{"it's a \"$(x)\" file-001.pcx=%PDF-source"} << true << QList<int>();
         QTest::newRow("gs no pages")
             << "gs" << QByteArray("rm -f current.pdf\n") << 0 << "report.pdf" << false
             << QStringList() << false << QList<int>();
@@ -129,11 +141,11 @@ private slots:
             << QStringList() << false << QList<int>();
 
         const QByteArray bw = kBlackWhitePages + "cd ..\nrm -f current.pdf\n";
-        const QStringList two{"report-001.jpg=a", "report-002.jpg=b"};
+        const QStringList two{"report-001.pcx=a", "report-002.pcx=b"};
         QTest::newRow("bw pages from the image folder")
             << "bw" << bw << 0 << "report.pdf" << false << two << true << QList<int>();
         QTest::newRow("bw first page only")
-            << "bw" << bw << 1 << "report.pdf" << false << QStringList{"report-001.jpg=a"} << true
+            << "bw" << bw << 1 << "report.pdf" << false << QStringList{"report-001.pcx=a"} << true
             << QList<int>();
         QTest::newRow("bw other file left in the image folder")
             << "bw" << kBlackWhitePages + "printf n > notes.txt\ncd ..\nrm current.pdf\n"
@@ -144,8 +156,8 @@ private slots:
         // One page only: with two, the first is complete (and handed over) as soon as the
         // second exists, which a busy machine may notice before the script fails.
         QTest::newRow("bw script keeps the document")
-            << "bw" << QByteArray("mkdir current\ncd current\nprintf a > Alpha.jpg\nexit 1\n")
-            << 0 << "report.pdf" << false << QStringList() << false << QList<int>();
+            << "bw" << QByteArray("mkdir current\ncd current\nprintf a > Alpha.jpg\nexit 1\n") << 0
+            << "report.pdf" << false << QStringList() << false << QList<int>();
     }
     void standInScripts() {
         QFETCH(QString, method);
@@ -161,14 +173,17 @@ private slots:
         box.choices.firstPageOnly = firstPageOnly;
         box.state.pagesCreated = !pagesCreated;
         if (staleOutput)
-            writeBytes(box.output + "report-001.jpg", "old page");
+            writeBytes(box.output + "00001.jpg", "old page");
         render(box, method, script, sourceName);
 
         QCOMPARE(box.feedback.boxSteps, boxes);
         QCOMPARE(box.state.pagesCreated, pagesCreated);
         QStringList found;
-        for (const QString& name : box.outputNames())
-            found << name + "=" + QString::fromUtf8(readAll(box.output + name));
+        for (const QString& name : box.outputNames()) {
+            const qsizetype handed = box.pages.names.indexOf(name);
+            const QString pcx = handed < 0 ? name : box.pages.pcxNames.at(handed);
+            found << pcx + "=" + QString::fromUtf8(readAll(box.output + name));
+        }
         QCOMPARE(found, pages);
         checkWorkingFolderClean(box, method);
     }
@@ -177,7 +192,7 @@ private slots:
     // pages keep the document's numbers.
     void rangesSideBySide_data() {
         QTest::addColumn<QByteArray>("script");
-        QTest::addColumn<QStringList>("pages"); // sorted
+        QTest::addColumn<QStringList>("pages"); // image>PCX name=content, sorted
         QTest::addColumn<bool>("pagesCreated");
         QTest::addColumn<QString>("message");
         // Writes one image per page of its range, named from 1 as Ghostscript does.
@@ -189,10 +204,11 @@ private slots:
             "  printf \"page $p\" > current0000$i.jpg; i=$((i+1)); p=$((p+1))\n"
             "done\n"
             "rm -f current.pdf\n";
-        QTest::newRow("two ranges") << ranged
-                                    << QStringList{"report-001.jpg=page 1", "report-002.jpg=page 2",
-                                                   "report-003.jpg=page 3", "report-004.jpg=page 4"}
-                                    << true << QString();
+        QTest::newRow("two ranges")
+            << ranged
+            << QStringList{"00001.jpg>report-001.pcx=page 1", "00002.jpg>report-002.pcx=page 2",
+                           "00003.jpg>report-003.pcx=page 3", "00004.jpg>report-004.pcx=page 4"}
+            << true << QString();
         // The second range fails at once; the first, still waiting, is ended.
         QTest::newRow("a failing range ends the others")
             << QByteArray("if [ -n \"$RASTRELLE_FIRST_PAGE\" ]; then\n"
@@ -211,8 +227,12 @@ private slots:
         QVERIFY(fixtures::makePdf(box.root.path(), QStringLiteral("report.pdf"), four));
         PDF_To_JPG_GS(box.path("report.pdf"), box.ctx);
         QStringList pages;
-        for (const QString& name : box.outputNames())
-            pages << name + '=' + QString::fromLatin1(readAll(box.output + name));
+        for (const QString& name : box.outputNames()) {
+            const qsizetype handed = box.pages.names.indexOf(name);
+            QVERIFY(handed >= 0);
+            pages << name + '>' + box.pages.pcxNames.at(handed) + '=' +
+                         QString::fromLatin1(readAll(box.output + name));
+        }
         QTEST(pages, "pages");
         QTEST(box.state.pagesCreated, "pagesCreated");
         QTEST(box.state.rendererMessage, "message");
@@ -230,7 +250,7 @@ private slots:
         Sandbox box;
         box.choices.timeoutSeconds = 10;
         box.pages.onPage = [&](const QString& name) {
-            if (name == QLatin1String("report-001.jpg"))
+            if (name == QLatin1String("00001.jpg"))
                 writeBytes(platform::joinPath(platform::joinPath(box.temp, "ps"), "go"), "");
         };
         render(box, "gs",
@@ -238,8 +258,7 @@ private slots:
                "while [ ! -e go ]; do sleep 0.05; done\n"
                "printf 3 > current00003.jpg\nrm -f go current.pdf\n",
                "report.pdf");
-        QCOMPARE(box.pages.names,
-                 (QStringList{"report-001.jpg", "report-002.jpg", "report-003.jpg"}));
+        QCOMPARE(box.pages.names, (QStringList{"00001.jpg", "00002.jpg", "00003.jpg"}));
         QVERIFY(box.state.pagesCreated);
         QVERIFY(!box.state.stalled);
         QCOMPARE(box.feedback.boxSteps, QList<int>());
@@ -258,8 +277,9 @@ private slots:
                "printf 2 > current00002.jpg\nwhile :; do sleep 0.05; done\n",
                "report.pdf");
         QVERIFY(clock.elapsed() < 5000);
-        QCOMPARE(box.pages.names, QStringList{"report-001.jpg"});
-        QCOMPARE(readAll(box.output + "report-001.jpg"), QByteArray("last=1"));
+        QCOMPARE(box.pages.names, QStringList{"00001.jpg"});
+        QCOMPARE(box.pages.pcxNames, QStringList{"report-001.pcx"});
+        QCOMPARE(readAll(box.output + "00001.jpg"), QByteArray("last=1"));
         QVERIFY(box.state.pagesCreated);
         checkWorkingFolderClean(box, "gs");
     }
@@ -291,9 +311,10 @@ private slots:
         QVERIFY(box.feedback.boxSteps.isEmpty());
         QVERIFY(box.state.pagesCreated);
         QCOMPARE(box.outputNames().size(), 1000);
-        QCOMPARE(readAll(box.output + "big-001.jpg"), QByteArray("000"));
-        QCOMPARE(readAll(box.output + "big-999.jpg"), QByteArray("998"));
-        QCOMPARE(readAll(box.output + "big-1000.jpg"), QByteArray("999"));
+        QCOMPARE(readAll(box.output + "00001.jpg"), QByteArray("000"));
+        QCOMPARE(readAll(box.output + "00999.jpg"), QByteArray("998"));
+        QCOMPARE(readAll(box.output + "01000.jpg"), QByteArray("999"));
+        QCOMPARE(box.pages.pcxNames.last(), QStringLiteral("big-1000.pcx"));
         checkWorkingFolderClean(box, "gs");
     }
 
@@ -353,10 +374,10 @@ private slots:
         QTest::addColumn<int>("last");
         QTest::addColumn<int>("firstPageOnly");
         QTest::addColumn<QStringList>("pages");
-        QTest::newRow("whole document") << 1 << 0 << 0 << QStringList{"r-001.jpg=:", "r-002.jpg=x"};
-        QTest::newRow("pages 3 to 4") << 3 << 4 << 0 << QStringList{"r-003.jpg=3:4", "r-004.jpg=x"};
-        QTest::newRow("from page 9") << 9 << 0 << 0 << QStringList{"r-009.jpg=9:", "r-010.jpg=x"};
-        QTest::newRow("first page only") << 1 << 0 << 1 << QStringList{"r-001.jpg=:1"};
+        QTest::newRow("whole document") << 1 << 0 << 0 << QStringList{"r-001.pcx=:", "r-002.pcx=x"};
+        QTest::newRow("pages 3 to 4") << 3 << 4 << 0 << QStringList{"r-003.pcx=3:4", "r-004.pcx=x"};
+        QTest::newRow("from page 9") << 9 << 0 << 0 << QStringList{"r-009.pcx=9:", "r-010.pcx=x"};
+        QTest::newRow("first page only") << 1 << 0 << 1 << QStringList{"r-001.pcx=:1"};
     }
     void pageRange() {
         QFETCH(int, first);
@@ -372,8 +393,12 @@ private slots:
                "r.pdf");
         QVERIFY(box.feedback.boxSteps.isEmpty());
         QStringList found;
-        for (const QString& name : box.outputNames())
-            found << name + "=" + QString::fromUtf8(readAll(box.output + name));
+        for (const QString& name : box.outputNames()) {
+            const qsizetype handed = box.pages.names.indexOf(name);
+            QVERIFY(handed >= 0);
+            found << box.pages.pcxNames.at(handed) + "=" +
+                         QString::fromUtf8(readAll(box.output + name));
+        }
         QTEST(found, "pages");
     }
 

@@ -1,0 +1,113 @@
+#include "InputCheck.h"
+
+#include "DocumentPages.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Names are read as UTF-8: bytes that are no UTF-8 come out as U+FFFD, which names another
+// file, or none.
+const QString kNotUtf8 = QStringLiteral(
+    "the file name is not valid UTF-8, so it cannot be opened by that name; rename it "
+    "(for example with convmv -f latin1 -t utf-8 --notest)");
+
+SourceRefusal notConvertible(const QString& reason) {
+    return SourceRefusal{FileOutcome::NotFound, reason};
+}
+
+std::optional<SourceRefusal> fileProblem(const QString& source) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(source);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0 && errno == ENOENT &&
+        source.contains(QChar::ReplacementCharacter))
+        return notConvertible(kNotUtf8);
+    if (::stat(name.constData(), &info) != 0)
+        return errno == ENOENT
+                   ? notConvertible(QStringLiteral("no such file"))
+                   : notConvertible(QStringLiteral("cannot be read (%1)")
+                                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    if (S_ISDIR(info.st_mode))
+        return notConvertible(QStringLiteral("a folder, not a PDF file"));
+    if (!S_ISREG(info.st_mode))
+        return notConvertible(QStringLiteral("not a regular file (%1)")
+                                  .arg(S_ISFIFO(info.st_mode)   ? QStringLiteral("a FIFO")
+                                       : S_ISSOCK(info.st_mode) ? QStringLiteral("a socket")
+                                                                : QStringLiteral("a device")));
+    // Opened without waiting, in case it turned into a FIFO since.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return notConvertible(QStringLiteral("cannot be read (%1)")
+                                  .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
+#else
+    QFile file(source);
+    if (!file.exists())
+        return notConvertible(QStringLiteral("no such file"));
+    if (!file.open(QIODevice::ReadOnly))
+        return notConvertible(QStringLiteral("cannot be read (%1)").arg(file.errorString()));
+#endif
+    return std::nullopt;
+}
+
+} // namespace
+
+int pixelsAt(double points, double dpi) {
+    return int(std::lround(points * dpi / 72.0));
+}
+
+int mostDpiFor(double points) {
+    int dpi = int(kMostPcxPixels * 72.0 / points);
+    while (dpi > 1 && pixelsAt(points, dpi) > kMostPcxPixels)
+        --dpi;
+    return dpi;
+}
+
+std::optional<SourceRefusal> InputCheck::operator()(const QString& source) const {
+    if (auto problem = fileProblem(source))
+        return problem;
+    // What cannot be told here (not a PDF, locked) is left to the renderer to find.
+    const int pages = documentPageCount(source);
+    if (pages <= 0)
+        return std::nullopt;
+    const int first = std::max(1, firstPage);
+    if (first > pages) {
+        const QString range = lastPage > 0
+                                  ? QStringLiteral("pages %1 to %2").arg(first).arg(lastPage)
+                                  : QStringLiteral("pages from %1 on").arg(first);
+        return SourceRefusal{FileOutcome::Refused,
+                             QStringLiteral("%1 are past the last page, %2").arg(range).arg(pages)};
+    }
+    const int last = lastPage > 0 ? std::min(lastPage, pages) : pages;
+    const QList<QSizeF> sizes = documentPageSizes(source, first, last);
+    for (int i = 0; i < sizes.size(); ++i) {
+        const QSizeF size = sizes.at(i);
+        const int width = pixelsAt(size.width(), dpi);
+        const int height = pixelsAt(size.height(), dpi);
+        if (width <= kMostPcxPixels && height <= kMostPcxPixels)
+            continue;
+        return SourceRefusal{
+            FileOutcome::Refused,
+            QStringLiteral("page %1 would be %2 x %3 pixels at %4 dpi, more than the %5 a PCX "
+                           "file holds; %6 dpi is the most that fits")
+                .arg(first + i)
+                .arg(width)
+                .arg(height)
+                .arg(dpi)
+                .arg(kMostPcxPixels)
+                .arg(mostDpiFor(std::max(size.width(), size.height())))};
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ConversionRun.h"
+
+#include <QString>
+
+#include <optional>
+
+// What the command line checks of each document before a renderer starts on it, so that a
+// file that cannot be converted as asked fails at once, with what is wrong with it:
+// missing, a folder, not a regular file (a FIFO, a device), unreadable; a page range past
+// the document's last page; a page too large for a PCX file at the chosen resolution.
+struct InputCheck {
+    int firstPage = 1;
+    int lastPage = 0; // 0: to the document's end
+    double dpi = 144; // the resolution the pages are rendered at
+
+    std::optional<SourceRefusal> operator()(const QString& source) const;
+};
+
+// A PCX file holds at most this many pixels across and down.
+constexpr int kMostPcxPixels = 65535;
+// The pixels a length of `points` (1/72 inch) gives at `dpi`.
+int pixelsAt(double points, double dpi);
+// The highest whole resolution at which `points` stays within a PCX file's limit.
+int mostDpiFor(double points);

@@ -1,0 +1,41 @@
+// What screen readers announce: every control has a name, and a description where its
+// caption alone does not say what it does. Captioned controls are named by their caption.
+#include "FileListView.h"
+#include "Form1.h"
+#include "ProgressBarWithText.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+void Form1::nameControlsForScreenReaders() {
+    ListView1->setAccessibleName(QStringLiteral("PDF files to convert"));
+    ListView1->setAccessibleDescription(
+        QStringLiteral("Every PDF file listed is converted, top to bottom. Delete or a "
+                       "double-click removes the selected file; files can be dropped here."));
+    ProgressBar1->setAccessibleName(QStringLiteral("Conversion progress"));
+    ProgressBar1->setAccessibleDescription(
+        QStringLiteral("The file being converted. Esc stops the run after the page being "
+                       "converted."));
+    Text1->setAccessibleName(QStringLiteral("Output folder"));
+    Text1->setAccessibleDescription(
+        QStringLiteral("The PCX files are written into this folder while \"Save results to "
+                       "this folder:\" is selected."));
+    PushButton7->setAccessibleName(QStringLiteral("Choose the output folder"));
+    PushButton7->setAccessibleDescription(
+        QStringLiteral("Opens a folder picker for the output folder."));
+    Frame4->setAccessibleName(QStringLiteral("Folder to save to"));
+    Combo_Resolution->setAccessibleName(QStringLiteral("Resolution in dots per inch"));
+    Combo_Resolution->setAccessibleDescription(
+        QStringLiteral("The resolution the GflAx method renders at."));
+    Txt_Pages->setAccessibleName(QStringLiteral("Number of pages"));
+    Txt_Pages->setAccessibleDescription(
+        QStringLiteral("How many pages of each document the GflAx method converts."));
+    PushButton2->setAccessibleDescription(
+        QStringLiteral("Converts every listed PDF file to PCX files. Esc stops the run."));
+    PushButton5->setAccessibleDescription(QStringLiteral("Removes every file from the list."));
+    PushButton6->setAccessibleDescription(
+        QStringLiteral("Adds the sample PDF files of the installation to the list."));
+    PushButton8->setAccessibleDescription(QStringLiteral("Shows how to reach Team Kestrune."));
+}
