@@ -244,6 +244,29 @@ private slots:
         }
     }
 
+    // A stop asked for while two ranges render ends both scripts after the page handed
+    // over, and the document is not rendered once more from the start.
+    void rangesStopOnRequest() {
+        Sandbox box;
+        box.choices.renderers = 2;
+        box.choices.timeoutSeconds = 30;
+        box.pages.onPage = [&](const QString&) { box.state.stopRequested = true; };
+        box.installScript("ps", "pdf2tiff.sh",
+                          "echo started >> ../starts\n"
+                          "printf 1 > current00001.jpg\nprintf 2 > current00002.jpg\n"
+                          "while :; do sleep 0.05; done\n");
+        const QList<QSize> four(4, QSize(72, 72));
+        QVERIFY(fixtures::makePdf(box.root.path(), QStringLiteral("report.pdf"), four));
+        PDF_To_JPG_GS(box.path("report.pdf"), box.ctx);
+        QCOMPARE(box.pages.names.size(), 1);
+        QCOMPARE(readAll(platform::joinPath(box.temp, "starts")), QByteArray("started\nstarted\n"));
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+        for (const char* folder : {"ps-1", "ps-2"}) {
+            const QDir work(platform::joinPath(box.temp, folder));
+            QCOMPARE(work.entryList({"current*"}, QDir::Files), QStringList());
+        }
+    }
+
     // Each page goes on while the script still runs: this script writes page 3 only
     // after page 1 was handed over.
     void pagesAreHandedOverWhileTheScriptRuns() {
