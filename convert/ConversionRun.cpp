@@ -265,8 +265,10 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
             // converted and nothing is reported as a failure.
             report_.outcome = FileOutcome::Stopped;
         } else if (trap.test(154, [&] { return !state_.pagesCreated; })) {
-            trap.step(156, [&] { feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
-                                       runtexts::couldNotCreatePcx(source)); });
+            trap.step(156, [&] {
+                feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
+                                          runtexts::couldNotCreatePcx(source));
+            });
             if (state_.stalled) {
                 report_.outcome = FileOutcome::NoProgress;
                 report_.detail =

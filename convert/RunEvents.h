@@ -21,8 +21,8 @@ enum class FileOutcome {
 QString describeOutcome(FileOutcome outcome);
 
 struct FileReport {
-    int index = 0;          // 1-based position in the run
-    QString source;         // the document's path
+    int index = 0;  // 1-based position in the run
+    QString source; // the document's path
     FileOutcome outcome = FileOutcome::Converted;
     QString detail;         // the first line of what the renderer or converter said, if any
     int pagesConverted = 0; // PCX files written for it

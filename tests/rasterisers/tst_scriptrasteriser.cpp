@@ -7,8 +7,8 @@
 #include "TestFiles.h"
 #include "TestProcesses.h"
 
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace testsupport;
@@ -155,8 +155,8 @@ private slots:
         // One page only: with two, the first is complete (and handed over) as soon as the
         // second exists, which a busy machine may notice before the script fails.
         QTest::newRow("bw script keeps the document")
-            << "bw" << QByteArray("mkdir current\ncd current\nprintf a > Alpha.jpg\nexit 1\n")
-            << 0 << "report.pdf" << false << QStringList() << false << QList<int>();
+            << "bw" << QByteArray("mkdir current\ncd current\nprintf a > Alpha.jpg\nexit 1\n") << 0
+            << "report.pdf" << false << QStringList() << false << QList<int>();
     }
     void standInScripts() {
         QFETCH(QString, method);
