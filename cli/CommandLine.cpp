@@ -1,6 +1,7 @@
 #include "CommandLine.h"
-#include "StopSignals.h"
 #include "StartupArguments.h"
+#include "StopSignals.h"
+#include "UsableCores.h"
 
 #include "CommandLineOptions.h"
 #include "ConsoleFeedback.h"
@@ -170,6 +171,7 @@ int convertAsWorker(const CommandLineOptions& options) {
     ErrorBoxLines errors(observers, printErrorLine);
     feedback.setErrorBoxSink([&errors](const QString& error) { errors.errorBox(error); });
     ConversionRun run(rows, choices, feedback, rasteriserFor, &errors);
+    run.shareOutputNames(qEnvironmentVariable(ParallelRun::workerNameFolderVariable().toLatin1()));
     run.setSourceCheck(inputCheckFor(options));
     run.start();
     return report.exitStatus();
@@ -196,6 +198,8 @@ int convert(CommandLineOptions options) {
         printErrorLine(QStringLiteral("rastrelle: ") + error.description());
         return 1;
     }
+    if (options.jobs == 0)
+        options.jobs = platform::usableCores();
     if (!options.resolution.isEmpty())
         qputenv(resolutionVariable().toLocal8Bit(), options.resolution.toLocal8Bit());
 

@@ -127,9 +127,12 @@ struct Definitions {
                                           "(default pdf, any letter case; '*' for every "
                                           "file). Files named directly are always taken."),
                            QStringLiteral("EXT")};
-    QCommandLineOption jobs{{QStringLiteral("j"), QStringLiteral("jobs")},
-                            QStringLiteral("Convert N documents at once (default 1)."),
-                            QStringLiteral("N")};
+    QCommandLineOption jobs{
+        {QStringLiteral("j"), QStringLiteral("jobs")},
+        QStringLiteral("Run at most N renderers and converters at once, on the pages of "
+                       "one document or on several documents (default: "
+                       "every core this program may use)."),
+        QStringLiteral("N")};
     QCommandLineOption null{{QStringLiteral("0"), QStringLiteral("null")},
                             QStringLiteral("End each path on standard output with a NUL "
                                            "character instead of a newline.")};
@@ -376,7 +379,7 @@ QString nearestOption(const QString& unknown) {
     return best;
 }
 
-QStringList workerArguments(const CommandLineOptions& o) {
+QStringList workerArguments(const CommandLineOptions& o, int renderers) {
     QStringList args{QStringLiteral("--convert"), QStringLiteral("--worker"),
                      QStringLiteral("--method"), renderMethodRow(o.method).word};
     if (!o.outputFolder.isEmpty())
@@ -403,6 +406,8 @@ QStringList workerArguments(const CommandLineOptions& o) {
     if (o.verbose)
         args << QStringLiteral("--verbose");
     args << QStringLiteral("--timeout") << QString::number(o.timeoutSeconds);
+    // A worker's share of the run's limit: the renderers of one of its documents.
+    args << QStringLiteral("--jobs") << QString::number(renderers);
     return args;
 }
 

@@ -33,7 +33,7 @@ struct CommandLineOptions {
     bool verbose = false;
     int timeoutSeconds = 600; // a document with no new page for this long is given up
     bool nullSeparated = false; // paths on standard output end in NUL, not a newline
-    int jobs = 1;
+    int jobs = 0; // 0: as many as the cores this program may use
     bool worker = false; // a part of a --jobs run: files on standard input, events out
     QStringList paths;   // files and folders, as given
 };
@@ -60,7 +60,7 @@ bool isOptionName(const QString& name);
 QString nearestOption(const QString& unknown);
 
 // The arguments that ask a worker for the same conversion (files not included).
-QStringList workerArguments(const CommandLineOptions& options);
+QStringList workerArguments(const CommandLineOptions& options, int renderers = 1);
 
 // The converter options for a pixel mode: "-mono", "-dither", "-gray" or none.
 QStringList converterOptionsFor(PixelMode mode);

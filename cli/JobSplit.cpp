@@ -8,36 +8,16 @@
 #include <algorithm>
 #include <numeric>
 
-namespace {
-
-bool isPageNumberCharacter(QChar c) {
-    return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('_');
-}
-
-} // namespace
-
-QString nameFamily(const QString& source) {
-    // The methods name pages base-001, base1 and base_Page_0001; a renamed document's
-    // names start with its base too.
-    QString name = documentBaseName(source).toCaseFolded();
-    for (;;) {
-        while (!name.isEmpty() && isPageNumberCharacter(name.back()))
-            name.chop(1);
-        if (!name.endsWith(QLatin1String("_page")))
-            return name;
-        name.chop(5);
-    }
-}
-
 QList<QStringList> splitForWorkers(const QStringList& files, const QString& outputFolder,
                                    int workers) {
-    // Families, in the order they first appear, with the files' positions and sizes.
+    // Groups of documents with one base name in one folder, in the order they first
+    // appear, with the files' positions and sizes.
     QHash<QString, int> familyOf;
     QList<QList<int>> families;
     QList<qint64> cost;
     for (int i = 0; i < files.size(); ++i) {
         const QString folder = outputFolder.isEmpty() ? GetFolderPath(files[i]) : outputFolder;
-        const QString key = folder.toCaseFolded() + QChar(0) + nameFamily(files[i]);
+        const QString key = (folder + QChar(0) + documentBaseName(files[i])).toCaseFolded();
         auto found = familyOf.constFind(key);
         if (found == familyOf.constEnd()) {
             found = familyOf.insert(key, int(families.size()));

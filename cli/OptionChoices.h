@@ -3,6 +3,8 @@
 #include "CommandLineOptions.h"
 #include "RunInterfaces.h"
 
+#include <algorithm>
+
 // Answers the run's questions from the command-line options, as the window answers from its
 // controls.
 class OptionChoices : public RunChoices {
@@ -28,6 +30,7 @@ public:
     QStringList converterOptions() const override { return converterOptionsFor(options_); }
     bool dcxSelected() const override { return options_.dcx; }
     int noProgressTimeoutSeconds() const override { return options_.timeoutSeconds; }
+    int renderersPerDocument() const override { return std::max(1, options_.jobs); }
 
 private:
     const CommandLineOptions& options_;

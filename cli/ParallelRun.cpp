@@ -1,7 +1,10 @@
 #include "ParallelRun.h"
 
 #include "JobSplit.h"
+#include "RunFolder.h"
+#include "RuntimeError.h"
 #include "StartedProcess.h"
+#include "WorkArea.h"
 #include "WorkerEvents.h"
 
 #include <QCoreApplication>
@@ -9,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 
 using platform::ProcessLaunch;
@@ -131,13 +135,14 @@ private:
 
 // A worker reads its files from standard input. It stays in this program's process group:
 // Ctrl+C reaches it too, and its own handler ends its programs and removes its folders.
-bool startWorker(Worker& worker, const QStringList& arguments) {
+bool startWorker(Worker& worker, const QStringList& arguments, const QString& nameFolder) {
     ProcessLaunch launch;
     launch.program = QCoreApplication::applicationFilePath();
     launch.arguments = arguments;
     launch.output = ProcessOutput::Separate;
     for (const QString& file : worker.files())
         launch.input += file.toLocal8Bit() + '\0';
+    launch.environment << ParallelRun::workerNameFolderVariable() + QLatin1Char('=') + nameFolder;
     launch.ownProcessGroup = false;
     launch.endGraceMilliseconds = kStopGraceMs;
     return worker.process.start(launch);
@@ -152,9 +157,19 @@ ParallelRun::ParallelRun(const CommandLineOptions& options, const QStringList& f
       workerObserver_(std::move(workerObserver)), errorLines_(std::move(errorLines)) {}
 
 void ParallelRun::run() {
+    // Where the workers reserve their PCX names, so that no two of them write one file;
+    // without it, one worker converts everything.
+    std::unique_ptr<RunFolder> names;
+    try {
+        names = RunFolder::create(platform::userWorkFolder());
+    } catch (const platform::RuntimeError& error) {
+        errorLines_(QStringLiteral("rastrelle: ") + error.description());
+    }
+    const int workerCount = names ? options_.jobs : 1;
+
     Merge merge{observer_, int(files_.size())};
     std::vector<std::unique_ptr<Worker>> workers;
-    for (const QStringList& list : splitForWorkers(files_, options_.outputFolder, options_.jobs)) {
+    for (const QStringList& list : splitForWorkers(files_, options_.outputFolder, workerCount)) {
         const int number = int(workers.size()) + 1;
         RunObserver* own = workerObserver_ ? workerObserver_(number) : nullptr;
         workers.push_back(std::make_unique<Worker>(merge, list, own));
@@ -162,7 +177,10 @@ void ParallelRun::run() {
 
     QEventLoop loop;
     int running = 0;
-    const QStringList arguments = workerArguments(options_);
+    // The run's limit is shared out: fewer documents than jobs leave each worker more
+    // renderers for the pages of its documents.
+    const int renderers = std::max(1, options_.jobs / std::max(1, int(workers.size())));
+    const QStringList arguments = workerArguments(options_, renderers);
     for (auto& w : workers) {
         Worker* worker = w.get();
         StartedProcess* process = &worker->process;
@@ -182,7 +200,7 @@ void ParallelRun::run() {
                 loop.quit();
         });
         ++running;
-        if (!startWorker(*worker, arguments))
+        if (!startWorker(*worker, arguments, names ? names->path() : QString()))
             --running;
     }
     // What came after the last event the loop saw.
@@ -216,6 +234,10 @@ void ParallelRun::run() {
         sum.errorBoxes += totals.errorBoxes;
     }
     observer_.runFinished(sum);
+}
+
+QString ParallelRun::workerNameFolderVariable() {
+    return QStringLiteral("RASTRELLE_RUN_NAMES");
 }
 
 void ParallelRun::stopWorkersForExit() {

@@ -27,6 +27,10 @@ public:
     // own programs and remove their folders, then ends those still running.
     static void stopWorkersForExit();
 
+    // The environment variable that gives a worker the folder where the run's workers
+    // reserve their PCX names.
+    static QString workerNameFolderVariable();
+
 private:
     const CommandLineOptions& options_;
     QStringList files_;

@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 using platform::ErrorTrap;
 using platform::PointerKind;
@@ -43,6 +46,14 @@ void deletePageImage(const QString& path, const QString& name) {
 bool isWritableFolder(const QString& folder) {
     const QFileInfo info(folder);
     return info.isDir() && info.isWritable();
+}
+
+// The page number a page's file name ends with (the last run of digits): renderers side by
+// side finish pages in any order, and some number their pages without leading zeros.
+int pageNumberOf(const QString& path) {
+    static const QRegularExpression lastNumber(QStringLiteral("(\\d+)\\D*$"));
+    const QRegularExpressionMatch match = lastNumber.match(GetFileName(path));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 } // namespace
@@ -157,6 +168,7 @@ void ConversionRun::start() {
         else
             finish(trap, RunMessage::Done, runtexts::done());
     }
+    extraConveyors_.clear();
     conveyor_.reset();
     runFolder_.reset(); // removes the page images and working copies that are left
     totals.errorBoxes = feedback_->errorBoxes() - boxesBefore;
@@ -200,17 +212,24 @@ void ConversionRun::prepare(ErrorTrap& trap) {
     });
     if (!converterReady_)
         return;
-    conveyor_ = std::make_unique<PageConveyor>(
-        converterPath_,
-        [this](const PageJob& job) {
-            QStringList options = choices_.converterOptions();
-            // A resolution the options name already (XxY) is not replaced.
-            if (job.dpi > 0 && !options.contains(QStringLiteral("-dpi")))
-                options << QStringLiteral("-dpi") << QString::number(job.dpi);
-            return converterArguments(GetFolderPath(job.pcxPath), GetFileName(job.pcxPath),
-                                      job.imageFolder, job.imageName, options);
-        },
-        [this](const PageResult& result) { pageDone(result); });
+    const auto makeConveyor = [this] {
+        return std::make_unique<PageConveyor>(
+            converterPath_,
+            [this](const PageJob& job) {
+                QStringList options = choices_.converterOptions();
+                // A resolution the options name already (XxY) is not replaced.
+                if (job.dpi > 0 && !options.contains(QStringLiteral("-dpi")))
+                    options << QStringLiteral("-dpi") << QString::number(job.dpi);
+                return converterArguments(GetFolderPath(job.pcxPath), GetFileName(job.pcxPath),
+                                          job.imageFolder, job.imageName, options);
+            },
+            [this](const PageResult& result) { pageDone(result); });
+    };
+    conveyor_ = makeConveyor();
+    // Renderers side by side get a converter each, so that converting keeps up with them.
+    extraConveyors_.clear();
+    for (int lane = 1; lane < choices_.renderersPerDocument(); ++lane)
+        extraConveyors_.push_back(makeConveyor());
     state_.pageFolder = runFolder_->subfolder(QStringLiteral("pages"));
     dcxPageFolder_ = runFolder_->subfolder(QStringLiteral("dcx"));
 }
@@ -221,6 +240,7 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
     report_ = FileReport();
     report_.index = row;
     handedOver_.clear();
+    reported_.clear();
     pagesHandedOver_ = 0;
     renameReported_ = false;
     cannotWrite_ = false;
@@ -259,7 +279,7 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
         renderPages(source, trap);
         // A stop that comes after the renderer finished lets this document end whole.
         const bool renderStopped = state_.stopRequested;
-        conveyor_->waitUntilAtMost(0);
+        waitForAllPages();
         if (renderStopped) {
             // Stopped in the middle: the pages converted so far stay, nothing more is
             // converted and nothing is reported as a failure.
@@ -354,11 +374,7 @@ void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
             return;
         }
         job.pcxPath = dcxPageFolder_ + pcxNameFor(name);
-        trap_->step(170, [&] {
-            conveyor_->setProgress(feedback_.get(), rowCount_);
-            conveyor_->add(job);
-            conveyor_->waitUntilAtMost(1);
-        });
+        trap_->step(170, [&] { handOver(job); });
         return;
     }
     trap_->step(166, [&] {
@@ -370,13 +386,20 @@ void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
             observer_->pcxRenamed(report_.source, usual, job.pcxPath);
         }
     });
-    trap_->step(170, [&] {
-        conveyor_->setProgress(feedback_.get(), rowCount_);
-        conveyor_->add(job);
-        // The previous page must be done before the renderer goes on: never more than one
-        // page image waits, and never more than one converter runs.
-        conveyor_->waitUntilAtMost(1);
-    });
+    trap_->step(170, [&] { handOver(job); });
+}
+
+void ConversionRun::handOver(const PageJob& job) {
+    conveyor_->setProgress(feedback_.get(), rowCount_);
+    // The converter with the least to do; one renderer has one converter.
+    PageConveyor* conveyor = conveyor_.get();
+    for (const auto& other : extraConveyors_)
+        if (other->pending() < conveyor->pending())
+            conveyor = other.get();
+    conveyor->add(job);
+    // The previous page must be done before the renderer goes on: never more than one
+    // page image waits per converter, and never more than one converter per renderer.
+    conveyor->waitUntilAtMost(1);
 }
 
 void ConversionRun::pageDone(const PageResult& result) {
@@ -385,8 +408,10 @@ void ConversionRun::pageDone(const PageResult& result) {
     // requested then must not leave a written PCX file unreported.
     if (result.exitCode == 0 && QFileInfo(job.pcxPath).isFile()) {
         if (choices_.dcxSelected()) {
-            dcxPages_ << job.pcxPath; // announced with the DCX file
-        } else {
+            if (!dcxPages_.contains(job.pcxPath))
+                dcxPages_ << job.pcxPath; // announced with the DCX file
+        } else if (!reported_.contains(job.pcxPath)) {
+            reported_.insert(job.pcxPath);
             ++report_.pagesConverted;
             observer_->pageConverted(job.page, job.pcxPath);
         }
@@ -409,6 +434,18 @@ void ConversionRun::pageDone(const PageResult& result) {
     });
 }
 
+void ConversionRun::waitForAllPages() {
+    conveyor_->waitUntilAtMost(0);
+    for (const auto& conveyor : extraConveyors_)
+        conveyor->waitUntilAtMost(0);
+}
+
+void ConversionRun::restartDocument() {
+    waitForAllPages();
+    handedOver_.clear();
+    pagesHandedOver_ = 0;
+}
+
 void ConversionRun::convertLeftoverPages(ErrorTrap& trap) {
     // Pages a renderer wrote without handing them over are converted now, in listing order.
     FileNameArray names;
@@ -423,7 +460,7 @@ void ConversionRun::convertLeftoverPages(ErrorTrap& trap) {
         if (trap.test(164, [&] { return !name.startsWith(QLatin1Char('~')); }))
             pageReady(name, QString());
     }
-    conveyor_->waitUntilAtMost(0);
+    waitForAllPages();
 }
 
 void ConversionRun::clearPageFolder() {
@@ -452,6 +489,9 @@ void ConversionRun::writeDocumentDcx(ErrorTrap& trap) {
         path = pcxNames_.choose(usual, &renamed);
         if (renamed)
             observer_->pcxRenamed(report_.source, usual, path);
+        std::stable_sort(
+            dcxPages_.begin(), dcxPages_.end(),
+            [](const QString& a, const QString& b) { return pageNumberOf(a) < pageNumberOf(b); });
         error = writeDcx(dcxPages_, path);
     });
     if (!error.isEmpty()) {

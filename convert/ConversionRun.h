@@ -13,9 +13,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class PageConveyor;
 class RunFolder;
+struct PageJob;
 struct PageResult;
 
 // The renderer of each method (rasteriserFor() in the program, fakes in tests); a method
@@ -47,6 +49,10 @@ public:
     void setConverterSource(std::function<QByteArray()> source) {
         converterSource_ = std::move(source);
     }
+
+    // For a run spread over several processes: every PCX name is reserved once for all of
+    // them through marker files in `folder` (see PcxNames).
+    void shareOutputNames(const QString& folder) { pcxNames_.shareThrough(folder); }
 
     // A check each document must pass before its renderer starts; one that fails it is
     // reported at once with the check's reason.
@@ -85,9 +91,12 @@ private:
     Rasteriser selectedRasteriser(int* callStep) const;
     void clearPageFolder();
     void writeDocumentDcx(platform::ErrorTrap& trap);
+    void waitForAllPages();
+    void handOver(const PageJob& job);
 
     // PageSink
     void pageReady(const QString& name, const QString& pcxName) override;
+    void restartDocument() override;
     void pageDone(const PageResult& result);
 
     FileRows& rows_;
@@ -106,10 +115,12 @@ private:
 
     std::unique_ptr<RunFolder> runFolder_;
     std::unique_ptr<PageConveyor> conveyor_;
+    std::vector<std::unique_ptr<PageConveyor>> extraConveyors_; // one more per extra renderer
     platform::ErrorTrap* trap_ = nullptr;
     PcxNames pcxNames_;
     FileReport report_;
     QSet<QString> handedOver_; // page images of the current file already given to the converter
+    QSet<QString> reported_;   // PCX files of the current file already reported
     int pagesHandedOver_ = 0;
     bool renameReported_ = false;
     bool cannotWrite_ = false; // the converter could not write a PCX file of this document

@@ -2,8 +2,18 @@
 
 #include "FileSystem.h"
 #include "PathUtils.h"
+#include "Separator.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+
+namespace {
+
+// Another process of the run took the name.
+constexpr int kOtherProcess = 0;
+
+} // namespace
 
 void PcxNames::beginDocument(int index, const QString& source) {
     document_ = index;
@@ -25,12 +35,34 @@ QString PcxNames::candidate(const QString& usualPath, int level) const {
     return folder + prefix + QLatin1Char('-') + name;
 }
 
+bool PcxNames::takeShared(const QString& path) const {
+    // The marker's name stands for the file's whole path, whatever its length.
+    const QByteArray key = QDir::cleanPath(QDir::fromNativeSeparators(path)).toUtf8();
+    const QString marker = platform::joinPath(
+        sharedFolder_,
+        QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()));
+    QFile file(marker);
+    // Created here or nowhere: of all processes racing for a name exactly one succeeds.
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
+bool PcxNames::take(const QString& path) {
+    const auto found = writtenBy_.constFind(path);
+    if (found != writtenBy_.constEnd())
+        return *found == document_;
+    if (!sharedFolder_.isEmpty() && !takeShared(path)) {
+        writtenBy_.insert(path, kOtherProcess);
+        return false;
+    }
+    writtenBy_.insert(path, document_);
+    return true;
+}
+
 QString PcxNames::choose(const QString& usualPath, bool* renamed) {
     QString path = fitted(candidate(usualPath, level_));
     // Level 1 gives the usual name back when the name has no second dot: then on to 2.
-    while (writtenBy_.value(path, document_) != document_)
+    while (!take(path))
         path = fitted(candidate(usualPath, ++level_));
-    writtenBy_.insert(path, document_);
     if (renamed)
         *renamed = path != fitted(usualPath);
     return path;

@@ -153,29 +153,60 @@ int ShellOpenAndWait(const QString& file, int& showState, const QString& working
 
 int ShellOpenAndWatch(const QString& file, int& showState, const QString& workingFolder,
                       const ScriptWatch& watch) {
+    return ShellOpenAndStart(file, showState, workingFolder, watch)->wait(watch.onPoll);
+}
+
+std::unique_ptr<StartedScript> ShellOpenAndStart(const QString& file, int& showState,
+                                                 const QString& workingFolder,
+                                                 const ScriptWatch& watch) {
     showState = validShowState(showState);
     shellErrorState().clear();
     LaunchOutcome outcome = shellLaunch(planOpen(file, showState, workingFolder), watch.environment,
                                         bool(watch.onOutput));
-    if (shellErrorState().isSet())
-        return withShellErrorBase(shellErrorState().number);
-    if (!outcome.process)
-        return 0; // handed to the desktop: nothing to wait for
-    StartedProcess& process = *outcome.process;
-    const auto takeOutput = [&] {
-        const QByteArray bytes = process.readOutput();
-        if (bytes.isEmpty())
-            return;
-        watch.onOutput(bytes);
-        if (scriptOutputSink())
-            scriptOutputSink()(bytes);
-    };
-    if (watch.onOutput)
-        QObject::connect(&process, &StartedProcess::outputReady, &process, takeOutput);
-    const int exitCode = process.wait(watch.onPoll, watch.watchedFolder);
-    if (watch.onOutput)
+    // Handed to the desktop, there is nothing to wait for: 0.
+    const int result = shellErrorState().isSet() ? withShellErrorBase(shellErrorState().number) : 0;
+    return std::make_unique<StartedScript>(result, std::move(outcome.process), watch);
+}
+
+StartedScript::StartedScript(int launchResult, std::unique_ptr<StartedProcess> process,
+                             const ScriptWatch& watch)
+    : launchResult_(launchResult), process_(std::move(process)), watch_(watch) {
+    if (process_ && watch_.onOutput)
+        QObject::connect(process_.get(), &StartedProcess::outputReady, process_.get(),
+                         [this] { takeOutput(); });
+}
+
+StartedScript::~StartedScript() = default;
+
+bool StartedScript::isRunning() const {
+    return process_ && process_->isRunning();
+}
+
+int StartedScript::exitCode() const {
+    return launchResult_ != 0 || !process_ ? launchResult_ : process_->exitCode();
+}
+
+void StartedScript::takeOutput() {
+    const QByteArray bytes = process_->readOutput();
+    if (bytes.isEmpty())
+        return;
+    watch_.onOutput(bytes);
+    if (scriptOutputSink())
+        scriptOutputSink()(bytes);
+}
+
+int StartedScript::wait(const std::function<bool()>& onPoll) {
+    if (launchResult_ != 0 || !process_)
+        return launchResult_;
+    const int exitCode = process_->wait(onPoll, watch_.watchedFolder);
+    if (watch_.onOutput)
         takeOutput();
     return exitCode;
+}
+
+void StartedScript::end() {
+    if (process_)
+        process_->end();
 }
 
 void setScriptOutputSink(ScriptOutputSink sink) {

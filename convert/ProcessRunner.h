@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include "LaunchPlan.h"
 
@@ -56,6 +57,42 @@ void setScriptOutputSink(ScriptOutputSink sink);
 // ShellOpenAndWait for a script that the caller watches while it runs.
 int ShellOpenAndWatch(const QString& file, int& showState, const QString& workingFolder,
                       const ScriptWatch& watch);
+
+namespace platform {
+class StartedProcess;
+}
+
+// A script started by ShellOpenAndStart, for callers that run several at once: each is
+// waited for in turn, one watch polling them all.
+class StartedScript {
+public:
+    StartedScript(int launchResult, std::unique_ptr<platform::StartedProcess> process,
+                  const ScriptWatch& watch);
+    ~StartedScript();
+    StartedScript(const StartedScript&) = delete;
+    StartedScript& operator=(const StartedScript&) = delete;
+
+    bool isRunning() const;
+    // Once it has ended: what wait() returns.
+    int exitCode() const;
+    // Waits as ShellOpenAndWatch does, with `onPoll` instead of the watch's own. Returns what
+    // ShellOpenAndWatch returns: the exit code, or the launch's failure.
+    int wait(const std::function<bool()>& onPoll);
+    // Ends the script and everything it started (at once when it has ended already).
+    void end();
+
+private:
+    void takeOutput();
+
+    int launchResult_;
+    std::unique_ptr<platform::StartedProcess> process_;
+    ScriptWatch watch_;
+};
+
+// ShellOpenAndWatch's launch alone: the script runs while the caller goes on.
+std::unique_ptr<StartedScript> ShellOpenAndStart(const QString& file, int& showState,
+                                                 const QString& workingFolder,
+                                                 const ScriptWatch& watch);
 
 // Starts a program from its argument list (never through a shell) and waits for its end,
 // keeping the window responsive and animating the bar during long waits. Returns the exit

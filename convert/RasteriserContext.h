@@ -9,12 +9,18 @@
 class PageSink {
 public:
     virtual ~PageSink() = default;
-    // The page image `name` in the run's page folder is complete; pages come in page order.
-    // Its PCX file is named `pcxName` (empty: the image's name with ".pcx" for its ending).
+    // The page image `name` in the run's page folder is complete; pages come in page order
+    // from each renderer (renderers on page ranges of one document hand theirs over as they
+    // come). Its PCX file is named `pcxName` (empty: the image's name with ".pcx" for its
+    // ending).
     // May run window events (and so let the previous page's conversion finish) before it
     // returns.
     virtual void pageReady(const QString& name, const QString& pcxName) = 0;
     void pageReady(const QString& name) { pageReady(name, QString()); }
+    // The document is rendered once more from the start (its renderers in parts gave up):
+    // the same page images come again and are converted again; a PCX file already reported
+    // is not reported twice.
+    virtual void restartDocument() {}
 };
 
 // Everything a renderer reads and writes during one call.

@@ -35,6 +35,9 @@ public:
     virtual bool dcxSelected() const { return false; }
     // A document whose renderer yields no new page for this long is abandoned (0: never).
     virtual int noProgressTimeoutSeconds() const { return 600; }
+    // How many renderers may work on one document's pages at once, each on a page range of
+    // its own (1: one renderer for the whole document).
+    virtual int renderersPerDocument() const { return 1; }
 };
 
 // The list of input files, rows numbered from 1.

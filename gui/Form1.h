@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "PointerKind.h"
 #include "RunInterfaces.h"
+#include "UsableCores.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -64,6 +65,8 @@ public:
     int firstPageOnlyState() const override;
     QString resolutionText() const override;
     QString pagesText() const override;
+    // One document's pages on every core.
+    int renderersPerDocument() const override { return platform::usableCores(); }
 
     // RunFeedback
     double progressValue() const override;

@@ -40,6 +40,8 @@ void PDF_To_JPG_Acro(const QString& source, RasteriserContext& ctx) {
             required(js).setResolution(resolutionFromEnvironment(AcroJSObject::kPageDpi));
             ctx.state.pageResolution = required(js).resolution();
             required(js).setPageRange(ctx.choices.firstPage(), ctx.choices.lastPage());
+            // The pages on every renderer the run allows, each with its own document.
+            required(js).setRenderers(ctx.choices.renderersPerDocument());
             required(js).SaveAs(ctx.state.pageFolder + base + QStringLiteral(".jpg"),
                                 AcroJSObject::kJpegConversion);
             saved = true;

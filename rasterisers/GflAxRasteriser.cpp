@@ -3,8 +3,10 @@
 #include "ErrorTrap.h"
 #include "GflAxStandIn.h"
 #include "ObjectVariables.h"
+#include "PagesOnThreads.h"
 #include "PathUtils.h"
 #include "Rounding.h"
+#include "RuntimeError.h"
 
 #include <algorithm>
 
@@ -64,6 +66,44 @@ int lastPageToRender(RasteriserContext& ctx) {
     return rangeEnd > 0 ? std::min(last, rangeEnd) : last;
 }
 
+// Renders pages first..last side by side on the renderers the run allows, each thread with
+// a component (and so a parsed document) of its own, handing each page over as it is
+// saved. False when a page failed: the caller renders the document once more, one page
+// after the other, so that every failure shows as it always does.
+bool renderOnThreads(const QString& source, RasteriserContext& ctx, const QString& base, int first,
+                     int last) {
+    const double dpi = leadingNumber(ctx.choices.resolutionText());
+    ctx.state.pageResolution = dpi;
+    const QString folder = ctx.state.pageFolder;
+    bool savedAny = false;
+    try {
+        components::renderPagesOnThreads(
+            first, last, ctx.choices.renderersPerDocument(),
+            [&source, &base, folder, dpi] {
+                auto gfl = std::make_shared<GflAx>();
+                return components::PageRenderer([gfl, &source, &base, folder, dpi](int page) {
+                    gfl->setEpsDpi(dpi);
+                    gfl->setPage(page);
+                    gfl->LoadBitmap(source);
+                    gfl->setSaveformat(GflAx::kSaveJpeg);
+                    const QString name = base + QString::number(page) + QStringLiteral(".jpg");
+                    gfl->saveBitmap(folder + name);
+                    return name;
+                });
+            },
+            [&](const QString& name) {
+                savedAny = true;
+                ctx.pages.pageReady(name);
+                // A run asked to stop wants no further page.
+                return !ctx.state.stopRequested;
+            });
+    } catch (const platform::RuntimeError&) {
+        return false;
+    }
+    ctx.state.pagesCreated = savedAny;
+    return true;
+}
+
 } // namespace
 
 void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
@@ -81,6 +121,15 @@ void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
     trap.step(102, [&] { base = documentBaseName(source); });
     trap.step(104, [&] { gfl = objectAs<GflAx>(object); });
     trap.step(106, [&] { lastPage = lastPageToRender(ctx); });
+    const int firstPage = std::max(1, ctx.choices.firstPage());
+    if (gfl && ctx.choices.renderersPerDocument() > 1 && lastPage > firstPage &&
+        renderOnThreads(source, ctx, base, firstPage, lastPage)) {
+        trap.step(118, [&] {
+            gfl.reset();
+            object.reset();
+        });
+        return;
+    }
     for (int page = std::max(1, ctx.choices.firstPage());
          page <= lastPage && !ctx.state.stopRequested; ++page) {
         trap.step(108, [&] {

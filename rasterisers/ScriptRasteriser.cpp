@@ -6,6 +6,7 @@
 #include "EventPump.h"
 #include "PageImageNames.h"
 #include "PathUtils.h"
+#include "PdfDocument.h"
 #include "PrivateFolder.h"
 #include "ProcessRunner.h"
 #include "RenderResolution.h"
@@ -15,9 +16,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using platform::PointerKind;
 
@@ -88,18 +92,54 @@ void removeFolder(const QString& folder) {
                 QStringLiteral(": cannot remove the folder ") + folder);
 }
 
-// One call of a script renderer.
+// Pages first..last of a document; last 0: to its end.
+struct PageRange {
+    int first = 1;
+    int last = 0;
+    int size() const { return last - first + 1; }
+};
+
+// One call of a script renderer, or one of the page ranges of a document that several
+// scripts render side by side, each in a working folder of its own.
 class ScriptRender {
 public:
     ScriptRender(const QString& source, RasteriserContext& ctx, const ScriptMethod& method)
         : source_(source), ctx_(ctx), method_(method),
-          trap_(platform::ErrorTrap::tagFor(QStringLiteral("PDF"), method.procedure),
-                ctx.feedback) {}
+          trap_(platform::ErrorTrap::tagFor(QStringLiteral("PDF"), method.procedure), ctx.feedback),
+          range_{std::max(1, ctx.choices.firstPage()), ctx.choices.lastPage()} {}
+    // The range `part` (from 1) of a document rendered in parts.
+    ScriptRender(const QString& source, RasteriserContext& ctx, const ScriptMethod& method,
+                 PageRange range, int part)
+        : ScriptRender(source, ctx, method) {
+        range_ = range;
+        folderName_ = method.folderName + QLatin1Char('-') + QString::number(part);
+        inParts_ = true;
+    }
 
+    // Renders the whole call.
     void run();
 
+    // The same in stages, for scripts that run side by side: prepare() (false: nothing can
+    // be rendered), launch(), then poll() while any script runs (false: this one wants all
+    // to end), waitForEnd(), and conclude() once every script has ended.
+    bool prepare();
+    void launch();
+    bool poll();
+    void waitForEnd(const std::function<bool()>& onPoll);
+    void end();
+    void conclude();
+
+    bool isRunning() const { return script_ && script_->isRunning(); }
+    // The script ended by itself and failed (ended by us, it did not).
+    bool failed() const { return ended_ && exitCode_ != 0 && !endedByUs_; }
+    // It wrote more page images than its range holds: it does not honour the range.
+    bool ignoredRange() const { return ignoredRange_; }
+    QString failureMessage() const { return failureMessage(exitCode_); }
+    // Pages were handed over, and the script did not fail.
+    bool rendered() const { return rendered_; }
+
 private:
-    QString work() const { return platform::joinPath(ctx_.workFolder, method_.folderName); }
+    QString work() const { return platform::joinPath(ctx_.workFolder, folderName_); }
     QString workingPdf() const { return platform::joinPath(work(), kWorkingPdf); }
     QString imageFolder() const {
         return method_.imageSubfolder.isEmpty()
@@ -115,21 +155,33 @@ private:
     // False once nothing more is wanted.
     bool takePages(bool scriptEnded);
     void takePage(const QString& name);
+    void start();
 
     const QString& source_;
     RasteriserContext& ctx_;
     const ScriptMethod& method_;
     platform::ErrorTrap trap_;
+    PageRange range_;
+    QString folderName_ = method_.folderName;
+    bool inParts_ = false;
     QString base_;
     int pagesTaken_ = 0;
     bool onlyFirst_ = false;
     QByteArray output_; // the start of what the script printed
+    std::unique_ptr<StartedScript> script_;
+    QElapsedTimer sinceLastPage_;
+    int pagesSeen_ = 0;
+    int exitCode_ = 0;
+    bool ended_ = false;
+    bool endedByUs_ = false;
+    bool ignoredRange_ = false;
+    bool rendered_ = false;
 };
 
 QStringList ScriptRender::pageRangeEnvironment() const {
     QStringList environment;
-    const int first = std::max(1, ctx_.choices.firstPage());
-    const int last = onlyFirst_ ? first : ctx_.choices.lastPage();
+    const int first = range_.first;
+    const int last = onlyFirst_ ? first : range_.last;
     if (first > 1)
         environment << kFirstPageVariable + QLatin1Char('=') + QString::number(first);
     if (last > 0)
@@ -148,7 +200,7 @@ QString ScriptRender::failureMessage(int exitCode) const {
 
 void ScriptRender::takePage(const QString& name) {
     // Page numbers are the document's: a range from page 3 starts with -003.
-    const int page = std::max(1, ctx_.choices.firstPage()) + pagesTaken_++;
+    const int page = range_.first + pagesTaken_++;
     const bool first = onlyFirst_;
     trap_.step(first ? method_.firstPageFlagStep : 144, [&] { ctx_.state.pagesCreated = true; });
     // Named by its number alone: however long the document's name, the page image's name
@@ -169,6 +221,12 @@ bool ScriptRender::takePages(bool scriptEnded) {
     const FileNameArray names = ListPageImages(imageFolder(), method_.imagePrefix);
     // While the script runs, the last page listed may still be written.
     const int complete = int(names.size()) - (scriptEnded ? 0 : 1);
+    if (inParts_ && pagesTaken_ + int(names.size()) > range_.size()) {
+        // More pages than the range holds: the script renders from the document's start,
+        // and its pages cannot be told apart by number.
+        ignoredRange_ = true;
+        return false;
+    }
     // Pages already taken are gone from the folder, so the first listed is the next page.
     for (int i = 0; i < complete; ++i) {
         takePage(names.at(i));
@@ -178,7 +236,7 @@ bool ScriptRender::takePages(bool scriptEnded) {
     return true;
 }
 
-void ScriptRender::run() {
+bool ScriptRender::prepare() {
     trap_.step(100, [&] { QDir().mkpath(ctx_.workFolder); });
     bool workingFolderPrivate = false;
     trap_.step(102, [&] {
@@ -190,7 +248,7 @@ void ScriptRender::run() {
         // Neither the document nor anything else goes near a folder others can change.
         ctx_.state.pagesCreated = false;
         ctx_.feedback.setPointer(PointerKind::Default);
-        return;
+        return false;
     }
     trap_.step(104, [&] { base_ = documentBaseName(source_); });
     ctx_.state.pageResolution = resolutionFromEnvironment(kScriptResolution);
@@ -210,54 +268,93 @@ void ScriptRender::run() {
     onlyFirst_ = trap_.test(method_.firstPageTestStep, [&] { return firstPageOnly(); });
     if (!onlyFirst_ && !method_.resetBeforeTest)
         resetPages();
+    return true;
+}
 
-    int exitCode = 0;
-    bool endedByUs = false;
+void ScriptRender::start() {
+    int show = ShowHidden;
+    const QString script = platform::joinPath(work(), method_.scriptName + scriptExtension());
+    ScriptWatch watch;
+    watch.environment = pageRangeEnvironment();
+    watch.watchedFolder = imageFolder();
+    watch.onOutput = [this](const QByteArray& bytes) {
+        if (output_.size() < kKeptOutputBytes)
+            output_ += bytes.left(kKeptOutputBytes - output_.size());
+    };
+    sinceLastPage_.start();
+    pagesSeen_ = pagesTaken_;
+    script_ = ShellOpenAndStart(QStringLiteral("\"") + script + QStringLiteral("\""), show,
+                                platform::withTrailingSeparator(work()), watch);
+}
+
+bool ScriptRender::poll() {
+    if (ended_)
+        return !ignoredRange_ && !failed();
+    if (!isRunning()) {
+        // It ended while another script was waited for: its last page is complete, and a
+        // failure ends the others.
+        if (script_ && script_->exitCode() != 0)
+            return endedByUs_;
+        takePages(true);
+        return !ignoredRange_;
+    }
+    const bool more = takePages(false);
+    endedByUs_ = endedByUs_ || !more;
+    // A document that yields no new page for too long (a PostScript loop, a renderer that
+    // hangs) is given up; the batch goes on with the next.
+    const qint64 limitMs = qint64(ctx_.choices.noProgressTimeoutSeconds()) * 1000;
+    if (pagesTaken_ != pagesSeen_) {
+        pagesSeen_ = pagesTaken_;
+        sinceLastPage_.restart();
+    } else if (more && limitMs > 0 && sinceLastPage_.elapsed() > limitMs) {
+        ctx_.state.stalled = true;
+        endedByUs_ = true;
+        return false;
+    }
+    return more;
+}
+
+void ScriptRender::waitForEnd(const std::function<bool()>& onPoll) {
+    if (!ended_ && script_)
+        exitCode_ = script_->wait(onPoll);
+    ended_ = true;
+}
+
+void ScriptRender::end() {
+    if (isRunning()) {
+        endedByUs_ = true;
+        script_->end();
+    }
+}
+
+void ScriptRender::run() {
+    if (!prepare())
+        return;
     trap_.step(120, [&] {
-        int show = ShowHidden;
-        const QString script = platform::joinPath(work(), method_.scriptName + scriptExtension());
-        ScriptWatch watch;
-        watch.environment = pageRangeEnvironment();
-        watch.watchedFolder = imageFolder();
-        // A document that yields no new page for too long (a PostScript loop, a renderer
-        // that hangs) is given up; the batch goes on with the next.
-        const qint64 limitMs = qint64(ctx_.choices.noProgressTimeoutSeconds()) * 1000;
-        QElapsedTimer sinceLastPage;
-        sinceLastPage.start();
-        int pagesSeen = pagesTaken_;
-        watch.onOutput = [&](const QByteArray& bytes) {
-            if (output_.size() < kKeptOutputBytes)
-                output_ += bytes.left(kKeptOutputBytes - output_.size());
-        };
-        watch.onPoll = [&] {
-            const bool more = takePages(false);
-            endedByUs = endedByUs || !more;
-            if (pagesTaken_ != pagesSeen) {
-                pagesSeen = pagesTaken_;
-                sinceLastPage.restart();
-            } else if (more && limitMs > 0 && sinceLastPage.elapsed() > limitMs) {
-                ctx_.state.stalled = true;
-                endedByUs = true;
-                return false;
-            }
-            return more;
-        };
-        exitCode = ShellOpenAndWatch(QStringLiteral("\"") + script + QStringLiteral("\""), show,
-                                     platform::withTrailingSeparator(work()), watch);
+        start();
+        waitForEnd([this] { return poll(); });
     });
+    conclude();
+}
+
+void ScriptRender::launch() {
+    trap_.step(120, [&] { start(); });
+}
+
+void ScriptRender::conclude() {
     trap_.step(122, [&] { hourglass(); });
     bool scriptFinished = true;
     trap_.step(124, [&] {
         // A script we ended may not have got to removing its copy: that is done below.
-        if (endedByUs)
+        if (endedByUs_)
             DeleteFiles(workingPdf());
         scriptFinished =
             waitUntil([&] { return !FileExists(workingPdf()); }, kScriptCleanupBoundMs);
     });
-    if (!scriptFinished || (exitCode != 0 && !endedByUs) || ctx_.state.stalled) {
+    if (!scriptFinished || (exitCode_ != 0 && !endedByUs_) || ctx_.state.stalled) {
         // The script did not get to its end, or failed: what it left is not trusted, and
         // the document counts as not rendered, even when some pages came through.
-        ctx_.state.rendererMessage = failureMessage(exitCode);
+        ctx_.state.rendererMessage = failureMessage(exitCode_);
         trap_.step(128, [&] {
             ctx_.state.pagesCreated = false;
             DeleteFiles(workingPdf());
@@ -268,8 +365,11 @@ void ScriptRender::run() {
                         QStringLiteral(": cannot remove ") + workingPdf());
         });
     } else {
-        trap_.step(130, [&] { takePages(true); });
+        // A range ended because another range failed may have left half a page.
+        if (!ignoredRange_ && !(inParts_ && endedByUs_))
+            trap_.step(130, [&] { takePages(true); });
         trap_.step(132, [&] { hourglass(); });
+        rendered_ = pagesTaken_ > 0 && !ignoredRange_;
     }
     trap_.step(150, [&] { hourglass(); });
     FileNameArray leftovers;
@@ -302,6 +402,91 @@ QString pageSuffix(int page) {
     return QStringLiteral("-%1").arg(page, 3, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// The document's pages cut into one contiguous range per renderer; none when one renderer
+// does it all: one renderer allowed, the first page only, a document of one page, or one
+// whose page count cannot be read before rendering (the renderer may still repair it).
+QList<PageRange> rangesFor(const QString& source, const RunChoices& choices,
+                           const ScriptMethod& method) {
+    const int renderers = choices.renderersPerDocument();
+    if (renderers <= 1 || choices.firstPageOnlyState() == 1)
+        return {};
+    // Without its script the method fails as it always does, with one error box.
+    const QString script =
+        platform::joinPath(platform::joinPath(platform::applicationFolder(), method.folderName),
+                           method.scriptName + scriptExtension());
+    if (!QFileInfo(script).isFile())
+        return {};
+    const int count = components::pdfPageCount(source);
+    const int first = std::max(1, choices.firstPage());
+    const int last = choices.lastPage() > 0 ? std::min(choices.lastPage(), count) : count;
+    const int pages = last - first + 1;
+    const int parts = std::min(renderers, pages);
+    QList<PageRange> ranges;
+    for (int i = 0; parts > 1 && i < parts; ++i)
+        ranges.append({first + pages * i / parts, first + pages * (i + 1) / parts - 1});
+    return ranges;
+}
+
+// Renders the ranges side by side, each by a script of its own, until all have ended; a
+// range that fails or stalls ends the others. False when a script ignored its range.
+bool renderInParts(const QString& source, RasteriserContext& ctx, const ScriptMethod& method,
+                   const QList<PageRange>& ranges) {
+    std::vector<std::unique_ptr<ScriptRender>> parts;
+    for (int i = 0; i < ranges.size(); ++i)
+        parts.push_back(std::make_unique<ScriptRender>(source, ctx, method, ranges[i], i + 1));
+    for (auto& part : parts) {
+        if (!part->prepare())
+            return true; // the document is not rendered, as with one script
+    }
+    for (auto& part : parts)
+        part->launch();
+    ScriptRender* stopper = nullptr;
+    const auto pollAll = [&] {
+        for (auto& part : parts) {
+            if (stopper || part->poll())
+                continue;
+            stopper = part.get();
+            for (auto& other : parts)
+                if (other != part)
+                    other->end();
+        }
+        return !stopper;
+    };
+    for (auto& part : parts)
+        part->waitForEnd(pollAll);
+    for (auto& part : parts)
+        part->conclude();
+
+    bool ignored = false;
+    bool rendered = true;
+    for (auto& part : parts) {
+        ignored = ignored || part->ignoredRange();
+        rendered = rendered && part->rendered();
+    }
+    if (ignored)
+        return false;
+    ctx.state.pagesCreated = rendered && !ctx.state.stalled;
+    if (stopper && stopper->failed())
+        ctx.state.rendererMessage = stopper->failureMessage();
+    return true;
+}
+
+} // namespace
+
 void renderWithScript(const QString& source, RasteriserContext& ctx, const ScriptMethod& method) {
+    const QList<PageRange> ranges = rangesFor(source, ctx.choices, method);
+    if (!ranges.isEmpty()) {
+        // Asked to stop: no second rendering from the start.
+        if (renderInParts(source, ctx, method, ranges) || ctx.state.stopRequested)
+            return;
+        qInfo("%s renders pages outside the range it is given; %s is rendered by one script",
+              qPrintable(method.scriptName + scriptExtension()), qPrintable(GetFileName(source)));
+        const QString pageFolder = ctx.state.pageFolder;
+        ctx.state = RunState();
+        ctx.state.pageFolder = pageFolder;
+        ctx.pages.restartDocument();
+    }
     ScriptRender(source, ctx, method).run();
 }

@@ -1,6 +1,7 @@
 #include "AcrobatStandIn.h"
 
 #include "PageImageExport.h"
+#include "PagesOnThreads.h"
 #include "PdfDocument.h"
 #include "RuntimeError.h"
 #include "Separator.h"
@@ -9,8 +10,21 @@
 
 namespace components {
 
-AcroJSObject::AcroJSObject(std::weak_ptr<Poppler::Document> document)
-    : document_(std::move(document)) {}
+AcroJSObject::AcroJSObject(std::weak_ptr<Poppler::Document> document, QString sourcePath)
+    : document_(std::move(document)), sourcePath_(std::move(sourcePath)) {}
+
+namespace {
+
+std::unique_ptr<Poppler::Page> readablePage(Poppler::Document& document, int page) {
+    std::unique_ptr<Poppler::Page> found = document.page(page - 1);
+    if (!found)
+        throw platform::RuntimeError(platform::ErrPathFileAccess,
+                                     QStringLiteral("Page ") + QString::number(page) +
+                                         QStringLiteral(" of the document cannot be read."));
+    return found;
+}
+
+} // namespace
 
 QString AcroJSObject::pagePath(const QString& path, int page, int pageCount) {
     if (pageCount <= 1)
@@ -41,15 +55,33 @@ void AcroJSObject::SaveAs(const QString& path, const QString& conversionId) {
     const int pageCount = document->numPages();
     const int first = qMax(1, firstPage_);
     const int last = lastPage_ > 0 ? qMin(lastPage_, pageCount) : pageCount;
-    for (int index = first - 1; index < last; ++index) {
-        const std::unique_ptr<Poppler::Page> page = document->page(index);
-        if (!page)
-            throw platform::RuntimeError(platform::ErrPathFileAccess,
-                                         QStringLiteral("Page ") + QString::number(index + 1) +
-                                             QStringLiteral(" of the document cannot be read."));
-        const QString pageFile = pagePath(path, index + 1, pageCount);
-        writePageImage(*page, dpi_, pageFile);
-        if (pageSaved_ && !pageSaved_(pageFile))
+    // False once the handler wants no further page.
+    const auto saved = [this](const QString& pageFile) {
+        return !pageSaved_ || pageSaved_(pageFile);
+    };
+    if (renderers_ > 1 && last > first && !sourcePath_.isEmpty()) {
+        const double dpi = dpi_;
+        const QString source = sourcePath_;
+        renderPagesOnThreads(
+            first, last, renderers_,
+            [source, path, pageCount, dpi] {
+                std::shared_ptr<Poppler::Document> own = loadPdf(source);
+                if (!own || own->isLocked())
+                    throw platform::RuntimeError(platform::ErrPathFileAccess,
+                                                 QStringLiteral("The document cannot be read."));
+                return PageRenderer([own, path, pageCount, dpi](int page) {
+                    const QString pageFile = pagePath(path, page, pageCount);
+                    writePageImage(*readablePage(*own, page), dpi, pageFile);
+                    return pageFile;
+                });
+            },
+            saved);
+        return;
+    }
+    for (int page = first; page <= last; ++page) {
+        const QString pageFile = pagePath(path, page, pageCount);
+        writePageImage(*readablePage(*document, page), dpi_, pageFile);
+        if (!saved(pageFile))
             return;
     }
 }
@@ -62,13 +94,14 @@ bool AcroPDDoc::Open(const QString& path) {
     if (!document || document->isLocked() || document->numPages() < 1)
         return false;
     document_ = std::move(document);
+    path_ = path;
     return true;
 }
 
 std::shared_ptr<AcroJSObject> AcroPDDoc::GetJSObject() {
     if (!document_)
         throw platform::RuntimeError::standard(platform::ErrObjectNotSet);
-    return std::make_shared<AcroJSObject>(document_);
+    return std::make_shared<AcroJSObject>(document_, path_);
 }
 
 bool AcroPDDoc::Close() {

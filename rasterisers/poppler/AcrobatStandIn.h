@@ -30,7 +30,10 @@ public:
     static constexpr double kPageDpi = 144.0;
     static inline const QString kJpegConversion = QStringLiteral("com.adobe.acrobat.jpeg");
 
-    explicit AcroJSObject(std::weak_ptr<Poppler::Document> document);
+    // `sourcePath`: where the document was opened from, for renderers on threads that each
+    // parse a copy of their own.
+    explicit AcroJSObject(std::weak_ptr<Poppler::Document> document,
+                          QString sourcePath = QString());
 
     // Writes the document's pages as page images (conversion "com.adobe.acrobat.jpeg" only;
     // others raise RuntimeError 5), each a lossless binary PPM file whatever its name says:
@@ -48,6 +51,9 @@ public:
         firstPage_ = first;
         lastPage_ = last;
     }
+    // How many renderers SaveAs may run side by side, each on a page range of its own on a
+    // thread with its own copy of the document (1: one page after the other).
+    void setRenderers(int renderers) { renderers_ = renderers; }
 
     // Called by SaveAs with each page image as soon as it is written (its path), before
     // the next page is rendered; answering false ends SaveAs there (the pages written so
@@ -64,6 +70,8 @@ public:
 
 private:
     std::weak_ptr<Poppler::Document> document_;
+    QString sourcePath_;
+    int renderers_ = 1;
     PageSaved pageSaved_;
     double dpi_ = kPageDpi;
     int firstPage_ = 1;
@@ -84,6 +92,7 @@ public:
 
 private:
     std::shared_ptr<Poppler::Document> document_;
+    QString path_;
 };
 
 } // namespace components

@@ -30,6 +30,11 @@ std::shared_ptr<Poppler::Document> loadPdf(const QString& path) {
     return document;
 }
 
+int pdfPageCount(const QString& path) {
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    return document && !document->isLocked() ? document->numPages() : 0;
+}
+
 int pdfParseCount() {
     return parses.load();
 }

@@ -20,6 +20,10 @@ namespace components {
 // all (missing, not a PDF). A document that needs a password comes back locked (isLocked()).
 std::shared_ptr<Poppler::Document> loadPdf(const QString& path);
 
+// The document's page count, read without setting it up for rendering (and without
+// counting as a parse of loadPdf's); 0 when it cannot be read or needs a password.
+int pdfPageCount(const QString& path);
+
 // How many parses loadPdf has done in this process; lets tests check that a document is
 // parsed once, not once per page.
 int pdfParseCount();

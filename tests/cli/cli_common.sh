@@ -39,6 +39,16 @@ expect_lines() { # file, what, lines...
     [ "$(cat "$file")" = "$expected" ] || failed "$what: got [$(cat "$file")], expected [$expected]"
 }
 
+# The same, in any order: documents and page ranges converted side by side finish in any
+# order.
+expect_same_lines() { # file, what, lines...
+    local file=$1 what=$2
+    shift 2
+    local expected=""
+    [ $# -gt 0 ] && expected=$(printf '%s\n' "$@" | sort)
+    [ "$(sort "$file")" = "$expected" ] || failed "$what: got [$(cat "$file")], expected [$expected] in any order"
+}
+
 expect_grep() { # fixed text, file, what
     grep -qF -- "$1" "$2" || failed "$3: \"$1\" not in $(basename "$2"): $(head -c 600 "$2")"
 }

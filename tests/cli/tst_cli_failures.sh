@@ -21,7 +21,8 @@ printf 'mine' >"$OUT/old.pcx"
 printf 'stale' >"$OUT/good-001.pcx"
 touch -d '2001-01-01' "$OUT/old.pcx" "$OUT/good-001.pcx"
 
-run --convert --out "$OUT" "$IN/good.pdf" "$IN/bad.pdf"
+# One document after the other (-j 1): the lines come in list order.
+run --convert -j 1 --out "$OUT" "$IN/good.pdf" "$IN/bad.pdf"
 expect_status 1 "good and bad"
 expect_lines "$STDOUT" "good and bad: PCX files" "$OUT/good-001.pcx" "$OUT/good-002.pcx"
 # Progress (not a terminal): a line per converted file with its pages, then the summary.
@@ -66,7 +67,7 @@ for method in gs bw acrobat gflax; do
     run --convert --quiet --method "$method" --out "$OUT" \
         "$IN/missing.pdf" "$IN/bad.pdf" "$IN/locked.pdf" "$IN/cut.pdf"
     expect_status 1 "$method: reasons"
-    expect_lines "$STDERR" "$method: reasons" \
+    expect_same_lines "$STDERR" "$method: reasons" \
         "rastrelle: $IN/missing.pdf: no such file" \
         "rastrelle: $IN/bad.pdf: not a PDF or damaged" \
         "rastrelle: $IN/locked.pdf: password required" \
@@ -97,7 +98,7 @@ chmod 700 "$TEMP/nconvert.exe"
 mkdir -p "$WORK/replaced"
 run --convert --quiet --out "$WORK/replaced" "$IN/good.pdf"
 expect_status 0 "a foreign converter file"
-expect_lines "$STDOUT" "a foreign converter file: PCX files" "$WORK/replaced/good-001.pcx" \
+expect_same_lines "$STDOUT" "a foreign converter file: PCX files" "$WORK/replaced/good-001.pcx" \
     "$WORK/replaced/good-002.pcx"
 cmp -s "$TEMP/nconvert.exe" "$(dirname "$RASTRELLE")/nconvert" || failed "the converter file was not replaced"
 
@@ -133,7 +134,7 @@ mkdir -p "$WORK/loop"
 started=$(date +%s)
 run --convert --quiet --timeout 2 --out "$WORK/loop" "$IN/loop.pdf" "$IN/good.pdf"
 expect_status 1 "endless document"
-expect_lines "$STDOUT" "endless document: PCX files" "$WORK/loop/good-001.pcx" "$WORK/loop/good-002.pcx"
+expect_same_lines "$STDOUT" "endless document: PCX files" "$WORK/loop/good-001.pcx" "$WORK/loop/good-002.pcx"
 expect_grep "rastrelle: $IN/loop.pdf: no progress for 2 s" "$STDERR" "endless document"
 [ $(($(date +%s) - started)) -lt 30 ] || failed "endless document: the batch took too long"
 ! pgrep -f "$TEMP/" >/dev/null || failed "endless document: something still runs: $(pgrep -af "$TEMP/")"

@@ -14,10 +14,11 @@ echo "just notes" >"$SRC/sub/notes.txt"
 # By default: the PDF files only, whatever the letter case of their extension.
 run --convert --out "$WORK/out" "$SRC"
 expect_status 0 "PDF files only"
-expect_lines "$STDOUT" "PDF files only: PCX files" \
+expect_same_lines "$STDOUT" "PDF files only: PCX files" \
     "$WORK/out/top-001.pcx" "$WORK/out/deep-001.pcx" "$WORK/out/LOUD-001.pcx"
 expect_no_grep "notes.txt" "$STDERR" "PDF files only"
-expect_grep "[3/3] $SRC/sub/LOUD.PDF: 1 page" "$STDERR" "PDF files only"
+# Documents side by side are listed as they are done, whatever their place in the list.
+expect_grep "/3] $SRC/sub/LOUD.PDF: 1 page" "$STDERR" "PDF files only"
 for f in top-001 deep-001 LOUD-001; do
     is_pcx "$WORK/out/$f.pcx" || failed "PDF files only: $f.pcx is no PCX file"
 done
@@ -27,7 +28,7 @@ done
 for round in 1 2; do
     run --convert --quiet "$SRC"
     expect_status 0 "beside, round $round"
-    expect_lines "$STDOUT" "beside, round $round: PCX files" \
+    expect_same_lines "$STDOUT" "beside, round $round: PCX files" \
         "$SRC/top-001.pcx" "$SRC/sub/deep-001.pcx" "$SRC/sub/LOUD-001.pcx"
 done
 rm -f "$SRC"/*.pcx "$SRC"/sub/*.pcx

@@ -59,7 +59,7 @@ nothing_left_running "killed"
 mkdir -p "$WORK/next"
 run --convert --quiet --out "$WORK/next" "$WORK/three.pdf"
 expect_status 0 "after a killed run"
-expect_lines "$STDOUT" "after a killed run: PCX files" \
+expect_same_lines "$STDOUT" "after a killed run: PCX files" \
     "$WORK/next/three-001.pcx" "$WORK/next/three-002.pcx" "$WORK/next/three-003.pcx"
 [ "$(ls "$WORK/next" | wc -l)" -eq 3 ] || failed "after a killed run: $(ls "$WORK/next")"
 [ -z "$(ls -d "$TEMP"/rastrelle-run-* 2>/dev/null)" ] ||

@@ -36,6 +36,23 @@ done
 [ "$(sed "s|$WORK/out1/||" "$WORK/written1")" = "$(sed "s|$WORK/out2/||" "$WORK/written2")" ] ||
     failed "--jobs 2 wrote other names than --jobs 1"
 
+# Numbered documents spread over the workers and still never write one another's files,
+# in every method's naming: doc1's page 11 against doc11's page 1 (the same name for GflAx).
+NUM=$WORK/numbered
+mkdir -p "$NUM"
+make_pdf "$NUM/doc1.pdf" 12
+make_pdf "$NUM/doc11.pdf" 1
+for method in gs bw acrobat gflax; do
+    out=$WORK/numbered-$method
+    mkdir "$out"
+    run --convert -m "$method" -j 2 -o "$out" "$NUM/doc1.pdf" "$NUM/doc11.pdf"
+    expect_status 0 "numbered, $method"
+    [ "$(find "$out" -type f | wc -l)" -eq 13 ] ||
+        failed "numbered, $method: wrote $(ls "$out")"
+    [ "$(sort "$STDOUT")" = "$(find "$out" -type f | sort)" ] ||
+        failed "numbered, $method: listed $(cat "$STDOUT"), wrote $(ls "$out")"
+done
+
 # All converted: 0; NUL-separated output from the workers too.
 mkdir "$WORK/good"
 run --convert -q -0 -j 2 -o "$WORK/good" "$IN/doc1.pdf" "$IN/doc2.pdf" "$IN/doc3.pdf"

@@ -30,7 +30,7 @@ for row in "${CASES[@]}"; do
     expect_status 0 "$what"
     expected=()
     for name in $names; do expected+=("$out/$name.pcx"); done
-    expect_lines "$STDOUT" "$what: PCX files" "${expected[@]}"
+    expect_same_lines "$STDOUT" "$what: PCX files" "${expected[@]}"
     page=0
     for f in "${expected[@]}"; do
         page=$((page + 1))

@@ -60,7 +60,7 @@ for method in "${METHODS[@]}"; do
         expect_status 0 "$what"
         expected=()
         for page in $pages; do expected+=("$out/$(page_name "$method" widths "$page").pcx"); done
-        expect_lines "$STDOUT" "$what: PCX files" "${expected[@]}"
+        expect_same_lines "$STDOUT" "$what: PCX files" "${expected[@]}"
         for page in $pages; do
             f=$out/$(page_name "$method" widths "$page").pcx
             size=$(pcx_header "$f" | cut -d' ' -f1)
@@ -140,8 +140,9 @@ done
 mkdir "$WORK/nul out"
 run --convert --quiet -0 -m gs -r 36 -l 2 -o "$WORK/nul out" "$WORK/widths.pdf"
 expect_status 0 "-0"
+# Pages done side by side come in any order.
 expected=$(printf '%s\0' "$WORK/nul out/widths-001.pcx" "$WORK/nul out/widths-002.pcx" | od -c)
-[ "$(od -c <"$STDOUT")" = "$expected" ] || failed "-0: standard output is $(od -c <"$STDOUT")"
+[ "$(sort -z "$STDOUT" | od -c)" = "$expected" ] || failed "-0: standard output is $(od -c <"$STDOUT")"
 # and back through xargs -0, the way it is meant to be used
 printf '%s\0' "$WORK/widths.pdf" "$WORK/greys.pdf" |
     env -u DISPLAY xargs -0 "$RASTRELLE" --convert --quiet -r 36 -o "$WORK/nul out" >"$STDOUT" 2>"$STDERR"

@@ -58,9 +58,12 @@ out=$WORK/same
 mkdir -p "$out"
 run --convert --quiet --out "$out" "$WORK/src/report.v1.pdf" "$WORK/src/report.v2.pdf"
 expect_status 0 "same names"
-expect_lines "$STDOUT" "same names: PCX files" "$out/report-001.pcx" "$out/report-002.pcx" \
+expect_same_lines "$STDOUT" "same names: PCX files" "$out/report-001.pcx" "$out/report-002.pcx" \
     "$out/report.v2-001.pcx" "$out/report.v2-002.pcx" "$out/report.v2-003.pcx"
-expect_grep "report-001.pcx was already written by this run" "$STDERR" "same names"
+# Named after the page that met a taken name first: pages done side by side come in any
+# order.
+grep -qE "report-00[12].pcx was already written by this run; writing report.v2-00[12].pcx" \
+    "$STDERR" || failed "same names: no line about the new names: $(cat "$STDERR")"
 
 # -- a page whose PCX file cannot be written --------------------------------------------------
 out=$WORK/blocked
@@ -77,7 +80,7 @@ mkdir -p "$WORK/longname"
 cp "$WORK/src/scan.pdf" "$WORK/longname/$long.pdf"
 run --convert --quiet --beside "$WORK/longname/$long.pdf"
 expect_status 0 "a 240-character name"
-expect_lines "$STDOUT" "a 240-character name: PCX files" "$WORK/longname/$long-001.pcx" \
+expect_same_lines "$STDOUT" "a 240-character name: PCX files" "$WORK/longname/$long-001.pcx" \
     "$WORK/longname/$long-002.pcx"
 
 finish

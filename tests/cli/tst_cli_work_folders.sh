@@ -45,7 +45,9 @@ env -u DISPLAY "$RASTRELLE" --convert -r 30 -o "$WORK/piped" "$WORK/long.pdf" 2>
     head -n 1 >"$STDOUT"
 STATUS=${PIPESTATUS[0]}
 expect_status 141 "broken pipe"
-expect_lines "$STDOUT" "broken pipe" "$WORK/piped/long-001.pcx"
+# The one line read is one page's PCX file: pages done side by side come in any order.
+grep -qxE "$WORK/piped/long-[0-9]{3}\.pcx" "$STDOUT" && [ "$(wc -l <"$STDOUT")" = 1 ] ||
+    failed "broken pipe: got [$(cat "$STDOUT")], expected one page's PCX file"
 left=$(find "$TEMP" -mindepth 1 -maxdepth 1 -name 'rastrelle-run-*')
 [ -z "$left" ] || failed "broken pipe: run folder left: $left"
 

@@ -41,8 +41,9 @@ void CommandLineOptionsTest::parses_data() {
     const auto gs = RenderMethod::Ghostscript;
     const auto asRendered = PixelMode::AsRendered;
 
+    // --jobs not given: 0, every core the program may use.
     QTest::newRow("defaults") << QStringList{"--convert", "a.pdf"} << gs << QString() << "pdf" << 1
-                              << 0 << QString() << asRendered << false << "" << 1
+                              << 0 << QString() << asRendered << false << "" << 0
                               << QStringList{"a.pdf"};
     QTest::newRow("long forms, options after the files")
         << QStringList{"a.pdf", "--convert", "dir",     "--method",  "gflax",  "--out",
@@ -62,17 +63,17 @@ void CommandLineOptionsTest::parses_data() {
                        "--beside",  "--ext=.PDF",  "--dither",
                        "x"}
         << RenderMethod::BlackWhite << QString() << "PDF" << 1 << 1 << QString()
-        << PixelMode::Dither << true << "" << 1 << QStringList{"x"};
+        << PixelMode::Dither << true << "" << 0 << QStringList{"x"};
     QTest::newRow("acrobat; -- ends the options")
         << QStringList{"--convert", "--method", "acrobat", "--", "--quiet", "-"}
         << RenderMethod::Acrobat << QString() << "pdf" << 1 << 0 << QString() << asRendered << false
-        << "" << 1 << QStringList{"--quiet", "-"};
+        << "" << 0 << QStringList{"--quiet", "-"};
     QTest::newRow("--pages, the former --to; every file")
         << QStringList{"--convert", "--pages", "3", "--ext", "*", "x"} << gs << QString() << "*"
-        << 1 << 3 << QString() << asRendered << false << "" << 1 << QStringList{"x"};
+        << 1 << 3 << QString() << asRendered << false << "" << 0 << QStringList{"x"};
     QTest::newRow("--grey, leading zeros")
         << QStringList{"--convert", "--grey", "-r", "0072", "x"} << gs << QString() << "pdf" << 1
-        << 0 << "72" << PixelMode::Gray << false << "" << 1 << QStringList{"x"};
+        << 0 << "72" << PixelMode::Gray << false << "" << 0 << QStringList{"x"};
 }
 
 void CommandLineOptionsTest::parses() {

@@ -45,31 +45,9 @@ struct Recorder : RunObserver {
 class JobsTest : public QObject {
     Q_OBJECT
 private slots:
-    void nameFamily_data();
-    void nameFamily();
     void split();
     void eventsTravel();
 };
-
-void JobsTest::nameFamily_data() {
-    QTest::addColumn<QString>("source");
-    QTest::addColumn<QString>("family");
-    QTest::newRow("plain") << platform::joinPath("d", "report.pdf") << "report";
-    QTest::newRow("up to the first dot, one case")
-        << platform::joinPath("d", "Report.v2.pdf") << "report";
-    QTest::newRow("gflax-like page number") << platform::joinPath("d", "report7.pdf") << "report";
-    QTest::newRow("gs-like page number") << platform::joinPath("d", "report-001.pdf") << "report";
-    QTest::newRow("acrobat-like page number")
-        << platform::joinPath("d", "report_Page_0001.pdf") << "report";
-    QTest::newRow("a renamed document's name")
-        << platform::joinPath("d", "report_2-001.pdf") << "report";
-    QTest::newRow("digits only") << platform::joinPath("d", "2024.pdf") << "";
-}
-
-void JobsTest::nameFamily() {
-    QFETCH(QString, source);
-    QTEST(::nameFamily(source), "family");
-}
 
 void JobsTest::split() {
     QTemporaryDir dir;
@@ -82,26 +60,29 @@ void JobsTest::split() {
         return QDir::toNativeSeparators(path);
     };
     const QString big = file("big.pdf", 9000);
-    const QString a1 = file("a1.pdf", 1000);
-    const QString sub = file(platform::joinPath("sub", "a1.pdf"), 1000);
-    const QString a2 = file("a2.pdf", 1000);
     const QString b = file("b.pdf", 2000);
     const QString c = file("c.pdf", 2000);
-    const QStringList files{a1, big, b, a2, sub, c};
+    const QString doc1 = file("doc1.pdf", 3000);
+    const QString doc11 = file("doc11.pdf", 3000);
+    const QString same = file("report.v1.pdf", 1000);
+    const QString sameAgain = file(platform::joinPath("sub", "report.v2.pdf"), 1000);
+    const QStringList files{doc1, big, b, doc11, same, c, sameAgain};
 
-    // Beside their sources: a1 and a2 share a folder and a family; sub/a1 is elsewhere.
-    const QList<QStringList> beside = splitForWorkers(files, QString(), 2);
-    QCOMPARE(beside.size(), 2);
-    QCOMPARE(beside[0], QStringList{big});
-    QCOMPARE(beside[1], (QStringList{a1, b, a2, sub, c}));
-    // One output folder: a1, a2 and sub/a1 could meet there, so they stay together.
+    // Numbered names spread like any others: the workers reserve every name once.
+    QCOMPARE(splitForWorkers({doc1, doc11}, dir.path(), 2), (QList<QStringList>{{doc1}, {doc11}}));
+    // One output folder: the two reports would meet on every page and stay together.
     const QList<QStringList> oneFolder = splitForWorkers(files, dir.path(), 3);
     QCOMPARE(oneFolder.size(), 3);
     QCOMPARE(oneFolder[0], QStringList{big});
-    QCOMPARE(oneFolder[1], (QStringList{a1, a2, sub}));
-    QCOMPARE(oneFolder[2], (QStringList{b, c}));
-    // Never more workers than families, never fewer than one.
-    QCOMPARE(splitForWorkers({a1, a2}, dir.path(), 4), (QList<QStringList>{{a1, a2}}));
+    QCOMPARE(oneFolder[1], (QStringList{doc1, b, c}));
+    QCOMPARE(oneFolder[2], (QStringList{doc11, same, sameAgain}));
+    // Beside their sources the reports are in folders of their own.
+    const QList<QStringList> beside = splitForWorkers(files, QString(), 3);
+    QCOMPARE(beside[1], (QStringList{doc1, b, same}));
+    QCOMPARE(beside[2], (QStringList{doc11, c, sameAgain}));
+    // Never more workers than documents, never fewer than one.
+    QCOMPARE(splitForWorkers({same, sameAgain}, dir.path(), 4),
+             (QList<QStringList>{{same, sameAgain}}));
     QCOMPARE(splitForWorkers(files, QString(), 1), (QList<QStringList>{files}));
 }
 

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -171,9 +172,13 @@ private slots:
         QVERIFY2(pcx.size() >= writtenAtEscape && pcx.size() <= writtenAtEscape + 2,
                  qPrintable(QString::number(pcx.size())));
         QVERIFY(pcx.size() < kPages);
-        for (int page = 1; page <= pcx.size(); ++page) {
-            const QString name = QStringLiteral("long-%1.pcx").arg(page, 3, 10, QLatin1Char('0'));
-            QCOMPARE(pcx.at(page - 1), name);
+        // Pages done side by side may be any of the document's.
+        const QRegularExpression pageName(QStringLiteral("^long-(\\d{3})\\.pcx$"));
+        for (const QString& name : pcx) {
+            const QRegularExpressionMatch match = pageName.match(name);
+            QVERIFY2(match.hasMatch(), qPrintable(name));
+            const int page = match.captured(1).toInt();
+            QVERIFY2(page >= 1 && page <= kPages, qPrintable(name));
             QVERIFY2(pcxSize(pathIn(out.path(), name)).isValid(), qPrintable(name));
         }
         QCOMPARE(dialogs.messageTexts(),

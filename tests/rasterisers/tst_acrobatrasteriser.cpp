@@ -64,6 +64,18 @@ private slots:
         QCOMPARE(box.feedback.boxSteps, QList<int>());
     }
 
+    // The same with the pages on two threads: one page is handed over, and the threads end
+    // after the page each was rendering.
+    void stopsPagesOnThreadsAfterThePageHandedOver() {
+        Sandbox box;
+        box.choices.renderers = 2;
+        box.pages.onPage = [&](const QString&) { box.state.stopRequested = true; };
+        PDF_To_JPG_Acro(fixture(QStringLiteral("report.pdf")), box.ctx);
+        QCOMPARE(box.pages.names.size(), 1);
+        QVERIFY(box.state.pagesCreated);
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+    }
+
     // Only the pages of the range, named as in the whole document, at the resolution the
     // environment gives (the command line's --resolution).
     void rangeAndResolution_data() {

@@ -2,6 +2,7 @@
 #include "BlackWhiteRasteriser.h"
 #include "GhostscriptRasteriser.h"
 #include "PathUtils.h"
+#include "PdfFixtures.h"
 #include "Sandbox.h"
 #include "ScriptRasteriser.h"
 #include "TestFiles.h"
@@ -185,6 +186,85 @@ private slots:
         }
         QCOMPARE(found, pages);
         checkWorkingFolderClean(box, method);
+    }
+
+    // A document on two renderers: each script gets its own range and working folder, the
+    // pages keep the document's numbers.
+    void rangesSideBySide_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QStringList>("pages"); // image>PCX name=content, sorted
+        QTest::addColumn<bool>("pagesCreated");
+        QTest::addColumn<QString>("message");
+        // Writes one image per page of its range, named from 1 as Ghostscript does.
+        const QByteArray ranged =
+            "first=${RASTRELLE_FIRST_PAGE:-1}\n"
+            "last=${RASTRELLE_LAST_PAGE:?}\n"
+            "i=1; p=$first\n"
+            "while [ $p -le $last ]; do\n"
+            "  printf \"page $p\" > current0000$i.jpg; i=$((i+1)); p=$((p+1))\n"
+            "done\n"
+            "rm -f current.pdf\n";
+        QTest::newRow("two ranges")
+            << ranged
+            << QStringList{"00001.jpg>report-001.pcx=page 1", "00002.jpg>report-002.pcx=page 2",
+                           "00003.jpg>report-003.pcx=page 3", "00004.jpg>report-004.pcx=page 4"}
+            << true << QString();
+        // The second range fails at once; the first, still waiting, is ended.
+        QTest::newRow("a failing range ends the others")
+            << QByteArray("if [ -n \"$RASTRELLE_FIRST_PAGE\" ]; then\n"
+                          "  echo \"range from $RASTRELLE_FIRST_PAGE failed\" >&2; exit 5\n"
+                          "fi\n"
+                          "printf 1 > current00001.jpg\n"
+                          "while :; do sleep 0.05; done\n")
+            << QStringList() << false << "range from 3 failed";
+    }
+    void rangesSideBySide() {
+        QFETCH(QByteArray, script);
+        Sandbox box;
+        box.choices.renderers = 2;
+        box.installScript("ps", "pdf2tiff.sh", script);
+        const QList<QSize> four(4, QSize(72, 72));
+        QVERIFY(fixtures::makePdf(box.root.path(), QStringLiteral("report.pdf"), four));
+        PDF_To_JPG_GS(box.path("report.pdf"), box.ctx);
+        QStringList pages;
+        for (const QString& name : box.outputNames()) {
+            const qsizetype handed = box.pages.names.indexOf(name);
+            QVERIFY(handed >= 0);
+            pages << name + '>' + box.pages.pcxNames.at(handed) + '=' +
+                         QString::fromLatin1(readAll(box.output + name));
+        }
+        QTEST(pages, "pages");
+        QTEST(box.state.pagesCreated, "pagesCreated");
+        QTEST(box.state.rendererMessage, "message");
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+        // Every working folder is left without document or page images.
+        for (const char* folder : {"ps-1", "ps-2"}) {
+            const QDir work(platform::joinPath(box.temp, folder));
+            QCOMPARE(work.entryList({"current*"}, QDir::Files), QStringList());
+        }
+    }
+
+    // A stop asked for while two ranges render ends both scripts after the page handed
+    // over, and the document is not rendered once more from the start.
+    void rangesStopOnRequest() {
+        Sandbox box;
+        box.choices.renderers = 2;
+        box.choices.timeoutSeconds = 30;
+        box.pages.onPage = [&](const QString&) { box.state.stopRequested = true; };
+        box.installScript("ps", "pdf2tiff.sh",
+                          "echo started >> ../starts\n"
+                          "printf 1 > current00001.jpg\nprintf 2 > current00002.jpg\n"
+                          "while :; do sleep 0.05; done\n");
+        const QList<QSize> four(4, QSize(72, 72));
+        QVERIFY(fixtures::makePdf(box.root.path(), QStringLiteral("report.pdf"), four));
+        PDF_To_JPG_GS(box.path("report.pdf"), box.ctx);
+        QCOMPARE(box.pages.names.size(), 1);
+        QCOMPARE(readAll(platform::joinPath(box.temp, "starts")), QByteArray("started\nstarted\n"));
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+        for (const char* folder : {"ps-1", "ps-2"}) {
+            const QDir work(platform::joinPath(box.temp, folder));
+            QCOMPARE(work.entryList({"current*"}, QDir::Files), QStringList());
+        }
     }
 
     // Each page goes on while the script still runs: this script writes page 3 only

@@ -24,6 +24,7 @@ public:
     QString pages;
     int first = 1;
     int last = 0;
+    int renderers = 1; // renderers per document
     int timeoutSeconds = 600;
     std::function<void(const char* call)> onCall;
 
@@ -58,6 +59,7 @@ public:
     }
     int firstPage() const override { return first; }
     int lastPage() const override { return last; }
+    int renderersPerDocument() const override { return renderers; }
     int noProgressTimeoutSeconds() const override { return timeoutSeconds; }
 
 private:

@@ -1,0 +1,130 @@
+#!/bin/bash
+# Every core for every run: the default run (every core) side by side with one Ghostscript
+# process writing PCX itself, with --jobs 1, and for many small numbered documents with two
+# Ghostscripts at once (xargs -P 2). The commands of each case run interleaved, round after
+# round, so that a busy machine slows them alike; the median of RUNS rounds counts. Builds
+# nothing.
+#
+#   bench/cores.sh [BIN_FOLDER]     (default build/bin; RUNS=5 DOCS=200 to change;
+#                                    BEFORE=OTHER_BIN_FOLDER adds that build's run, one
+#                                    renderer, for "--jobs 1 no slower than before")
+#
+# Prints each command's median, its ratio against the case's reference and the load
+# average. A run that fails or writes the wrong number of files fails the benchmark.
+set -u
+BIN=$(cd "${1:-build/bin}" && pwd) || exit 2
+RASTRELLE=$BIN/rastrelle
+RUNS=${RUNS:-5}
+DOCS=${DOCS:-200}
+[ -x "$RASTRELLE" ] || { echo "no program at $RASTRELLE" >&2; exit 2; }
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export TEMP=$WORK/temp XDG_CONFIG_HOME=$WORK/config
+mkdir -p "$TEMP" "$XDG_CONFIG_HOME"
+
+# A4 pages with a heading, lines of text and filled shapes in grey and colour.
+make_graphics() { # path, pages
+    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$1" - <<PS >/dev/null
+<< /PageSize [595 842] >> setpagedevice
+/Helvetica-Bold findfont 28 scalefont /big exch def
+/Times-Roman findfont 11 scalefont /body exch def
+1 1 $2 { /n exch def
+  big setfont 60 770 moveto (Report page ) show n 3 string cvs show
+  body setfont
+  0 1 40 { /i exch def 60 740 i 14 mul sub moveto
+    (The quick brown fox jumps over the lazy dog, line ) show i 3 string cvs show } for
+  0.2 0.4 0.8 setrgbcolor 60 80 200 120 rectfill
+  0.9 0.3 0.1 setrgbcolor newpath 420 140 70 0 360 arc fill
+  0 0.6 0.3 setrgbcolor 0 1 20 { /k exch def newpath 300 k 8 mul add 300 moveto
+    k 12 mul 400 lineto 3 setlinewidth stroke } for
+  showpage } for
+PS
+}
+# A4 pages of plain text, like a manual.
+make_text() { # path, pages
+    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$1" - <<PS >/dev/null
+<< /PageSize [595 842] >> setpagedevice
+/Times-Roman findfont 10 scalefont setfont
+1 1 $2 { pop 0 1 60 { 12 mul 60 exch moveto
+  (Every page of the manual holds sixty lines of plain running text like this one.) show } for
+  showpage } for
+PS
+}
+page_count() {
+    gs -q -dNODISPLAY -dNOSAFER -c "($1) (r) file runpdfbegin pdfpagecount = quit" 2>/dev/null | tail -n 1
+}
+
+GRAPHICS=$WORK/graphics.pdf
+make_graphics "$GRAPHICS" 40
+# A real manual when the system has one, else a made one.
+TEXT=/usr/share/doc/libtasn1-doc/libtasn1.pdf
+[ -f "$TEXT" ] || { TEXT=$WORK/text.pdf; make_text "$TEXT" 196; }
+mkdir -p "$WORK/many"
+for ((i = 1; i <= DOCS; i++)); do make_graphics "$WORK/many/doc$i.pdf" 1; done
+
+BROKEN=0
+# One case: names and commands (@OUT@ for a fresh output folder), run interleaved RUNS
+# times; prints the medians and the ratios against the first command.
+case_of() { # title, expected files, then name|command pairs
+    local title=$1 expected=$2
+    shift 2
+    local -a names=() commands=()
+    local pair
+    for pair in "$@"; do
+        names+=("${pair%%|*}")
+        commands+=("${pair#*|}")
+    done
+    local -A times=()
+    local r i out start end count
+    for ((r = 1; r <= RUNS; r++)); do
+        for i in "${!commands[@]}"; do
+            out=$WORK/out
+            rm -rf "$out" && mkdir -p "$out"
+            start=$(date +%s%N)
+            if ! (cd "$WORK" && OUT=$out bash -c "${commands[$i]}") >/dev/null 2>"$WORK/err"; then
+                echo "FAILED: ${names[$i]}: $(head -c 300 "$WORK/err")" >&2
+                BROKEN=1
+            fi
+            end=$(date +%s%N)
+            times[$i]+="$(((end - start) / 1000000)) "
+            count=$(find "$out" -iname '*.pcx' | wc -l)
+            if [ "$count" -ne "$expected" ]; then
+                echo "FAILED: ${names[$i]} wrote $count PCX files, expected $expected" >&2
+                BROKEN=1
+            fi
+        done
+    done
+    echo "$title (median of $RUNS, load average $(cut -d' ' -f1-3 /proc/loadavg))"
+    local reference=""
+    for i in "${!commands[@]}"; do
+        local median
+        median=$(echo "${times[$i]}" | tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+        [ -n "$reference" ] || reference=$median
+        printf '  %-44s %7.3f s  %5.2fx\n' "${names[$i]}" "$(echo "$median / 1000" | bc -l)" \
+            "$(echo "$median / $reference" | bc -l)"
+    done
+}
+
+R=$RASTRELLE
+GS_PCX='gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b -r144 -sOutputFile="$OUT/p%03d.pcx"'
+echo "$(nproc) cores, $(grep -c ^processor /proc/cpuinfo) in the machine"
+case_of "40 A4 pages with graphics" 40 \
+    "one Ghostscript pcx24b|$GS_PCX $GRAPHICS" \
+    "rastrelle (default: every core)|$R --convert -q -o \$OUT $GRAPHICS" \
+    "rastrelle --jobs 1|$R --convert -q -j 1 -o \$OUT $GRAPHICS" \
+    "rastrelle -m acrobat|$R --convert -q -m acrobat -o \$OUT $GRAPHICS" \
+    "rastrelle -m gflax|$R --convert -q -m gflax -o \$OUT $GRAPHICS" \
+    ${BEFORE:+"the build in \$BEFORE, one document at a time|$BEFORE/rastrelle --convert -q -o \$OUT $GRAPHICS"}
+TEXT_PAGES=$(page_count "$TEXT")
+case_of "$(basename "$TEXT"), $TEXT_PAGES pages of text" "$TEXT_PAGES" \
+    "one Ghostscript pcx24b|$GS_PCX $TEXT" \
+    "rastrelle (default: every core)|$R --convert -q -o \$OUT $TEXT" \
+    "rastrelle --jobs 1|$R --convert -q -j 1 -o \$OUT $TEXT"
+case_of "$DOCS one-page documents doc1.pdf ... doc$DOCS.pdf" "$DOCS" \
+    "rastrelle --jobs 1|$R --convert -q -j 1 -o \$OUT many" \
+    "rastrelle (default: every core)|$R --convert -q -o \$OUT many" \
+    "two Ghostscripts at once (xargs -P 2)|ls many/*.pdf | xargs -P 2 -I{} sh -c 'gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b -r144 -sOutputFile=\"\$OUT/\$(basename {} .pdf)-%03d.pcx\" {}'" \
+    "rastrelle -m acrobat --jobs 1|$R --convert -q -m acrobat -j 1 -o \$OUT many" \
+    "rastrelle -m acrobat (default)|$R --convert -q -m acrobat -o \$OUT many"
+exit "$BROKEN"
