@@ -42,36 +42,48 @@ ColourTable g_table;
 
 bool exact_palette(const uint8_t* pixels, size_t count, int channels, int most, Palette& palette,
                    uint8_t* indices) {
+    // One pass: each colour gets an entry in the order it first appears, each pixel that
+    // entry (runs of one colour are looked up once).
     ColourTable& table = g_table;
     table = ColourTable();
     uint32_t colours[256];
     uint32_t last_key = 0;
+    uint8_t last_entry = 0;
     for (size_t i = 0; i < count; ++i) {
         const uint32_t key = colour_at(pixels, i, channels) + 1;
-        if (key == last_key)
-            continue;
-        last_key = key;
-        const unsigned slot = table.find(key);
-        if (table.keys[slot] == 0) {
-            if (table.size == most)
-                return false;
-            table.keys[slot] = key;
-            colours[table.size++] = key - 1;
+        if (key != last_key) {
+            const unsigned slot = table.find(key);
+            if (table.keys[slot] == 0) {
+                if (table.size == most)
+                    return false;
+                table.keys[slot] = key;
+                table.entries[slot] = uint8_t(table.size);
+                colours[table.size++] = key - 1;
+            }
+            last_key = key;
+            last_entry = table.entries[slot];
         }
+        indices[i] = last_entry;
     }
 
     // Ascending order: the same page always gives the same file.
-    std::sort(colours, colours + table.size);
+    uint8_t order[256];
+    for (int i = 0; i < table.size; ++i)
+        order[i] = uint8_t(i);
+    std::sort(order, order + table.size,
+              [&colours](uint8_t a, uint8_t b) { return colours[a] < colours[b]; });
+    uint8_t entry_of[256] = {};
     palette = Palette();
     palette.size = table.size;
     for (int i = 0; i < table.size; ++i) {
-        palette.rgb[3 * i] = uint8_t(colours[i] >> 16);
-        palette.rgb[3 * i + 1] = uint8_t(colours[i] >> 8);
-        palette.rgb[3 * i + 2] = uint8_t(colours[i]);
-        table.entries[table.find(colours[i] + 1)] = uint8_t(i);
+        const uint32_t colour = colours[order[i]];
+        entry_of[order[i]] = uint8_t(i);
+        palette.rgb[3 * i] = uint8_t(colour >> 16);
+        palette.rgb[3 * i + 1] = uint8_t(colour >> 8);
+        palette.rgb[3 * i + 2] = uint8_t(colour);
     }
     for (size_t i = 0; i < count; ++i)
-        indices[i] = table.entries[table.find(colour_at(pixels, i, channels) + 1)];
+        indices[i] = entry_of[indices[i]];
     return true;
 }
 
