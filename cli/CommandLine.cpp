@@ -141,7 +141,11 @@ InputCheck inputCheckFor(const CommandLineOptions& options) {
     InputCheck check;
     check.firstPage = options.firstPage;
     check.lastPage = options.lastPage;
-    check.dpi = options.resolution.isEmpty() ? kUsualDpi : options.resolution.toDouble();
+    // "X" or "XxY".
+    const QStringList dpi = options.resolution.split(QLatin1Char('x'));
+    check.dpi = options.resolution.isEmpty() ? kUsualDpi : dpi.constFirst().toDouble();
+    if (dpi.size() == 2)
+        check.dpiDown = dpi.constLast().toDouble();
     return check;
 }
 

@@ -211,11 +211,6 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
                 .arg(parser.value(d.resolution));
         o.resolution = *dpi;
     }
-    // Ghostscript renders XxY itself; the built-in renderers render square pixels only.
-    if (o.resolution.contains(QLatin1Char('x')) && o.method != RenderMethod::Ghostscript &&
-        o.method != RenderMethod::BlackWhite)
-        return QStringLiteral("--resolution XxY works with the methods gs and bw, not %1")
-            .arg(renderMethodRow(o.method).word);
     const QCommandLineOption* last = parser.isSet(d.to) ? &d.to : &d.pages;
     for (const QCommandLineOption* option : {&d.from, last}) {
         if (!parser.isSet(*option))

@@ -75,6 +75,24 @@ int mostDpiFor(double points) {
     return dpi;
 }
 
+namespace {
+
+// The most a page of `size` points may be rendered at, for a page that is `width` x `height`
+// pixels at the resolution asked for: one number for a square resolution, else for the
+// side that is too large ("300 dpi across"), or both ("300x200 dpi").
+QString mostThatFits(const QSizeF& size, int width, int height, bool square) {
+    if (square)
+        return QStringLiteral("%1 dpi").arg(mostDpiFor(std::max(size.width(), size.height())));
+    const QString across = QString::number(mostDpiFor(size.width()));
+    const QString down = QString::number(mostDpiFor(size.height()));
+    if (width > kMostPcxPixels && height > kMostPcxPixels)
+        return across + QLatin1Char('x') + down + QStringLiteral(" dpi");
+    return width > kMostPcxPixels ? across + QStringLiteral(" dpi across")
+                                  : down + QStringLiteral(" dpi down");
+}
+
+} // namespace
+
 std::optional<SourceRefusal> InputCheck::operator()(const QString& source) const {
     if (auto problem = fileProblem(source))
         return problem;
@@ -92,22 +110,23 @@ std::optional<SourceRefusal> InputCheck::operator()(const QString& source) const
     }
     const int last = lastPage > 0 ? std::min(lastPage, pages) : pages;
     const QList<QSizeF> sizes = documentPageSizes(source, first, last);
+    const double down = dpiDown > 0 ? dpiDown : dpi;
     for (int i = 0; i < sizes.size(); ++i) {
         const QSizeF size = sizes.at(i);
         const int width = pixelsAt(size.width(), dpi);
-        const int height = pixelsAt(size.height(), dpi);
+        const int height = pixelsAt(size.height(), down);
         if (width <= kMostPcxPixels && height <= kMostPcxPixels)
             continue;
-        return SourceRefusal{
-            FileOutcome::Refused,
-            QStringLiteral("page %1 would be %2 x %3 pixels at %4 dpi, more than the %5 a PCX "
-                           "file holds; %6 dpi is the most that fits")
-                .arg(first + i)
-                .arg(width)
-                .arg(height)
-                .arg(dpi)
-                .arg(kMostPcxPixels)
-                .arg(mostDpiFor(std::max(size.width(), size.height())))};
+        return SourceRefusal{FileOutcome::Refused,
+                             QStringLiteral("page %1 would be %2 x %3 pixels at %4 dpi, more than "
+                                            "the %5 a PCX file holds; %6 is the most that fits")
+                                 .arg(first + i)
+                                 .arg(width)
+                                 .arg(height)
+                                 .arg(down == dpi ? QString::number(dpi)
+                                                  : QStringLiteral("%1x%2").arg(dpi).arg(down))
+                                 .arg(kMostPcxPixels)
+                                 .arg(mostThatFits(size, width, height, down == dpi))};
     }
     return std::nullopt;
 }

@@ -12,8 +12,9 @@
 // the document's last page; a page too large for a PCX file at the chosen resolution.
 struct InputCheck {
     int firstPage = 1;
-    int lastPage = 0; // 0: to the document's end
-    double dpi = 144; // the resolution the pages are rendered at
+    int lastPage = 0;   // 0: to the document's end
+    double dpi = 144;   // the resolution the pages are rendered at (across)
+    double dpiDown = 0; // the same down, where it differs (XxY); 0: as across
 
     std::optional<SourceRefusal> operator()(const QString& source) const;
 };

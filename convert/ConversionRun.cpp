@@ -219,7 +219,10 @@ void ConversionRun::prepare(ErrorTrap& trap) {
                 QStringList options = choices_.converterOptions();
                 // A resolution the options name already (XxY) is not replaced.
                 if (job.dpi > 0 && !options.contains(QStringLiteral("-dpi")))
-                    options << QStringLiteral("-dpi") << QString::number(job.dpi);
+                    options << QStringLiteral("-dpi")
+                            << (job.dpiDown > 0 && job.dpiDown != job.dpi
+                                    ? QStringLiteral("%1x%2").arg(job.dpi).arg(job.dpiDown)
+                                    : QString::number(job.dpi));
                 return converterArguments(GetFolderPath(job.pcxPath), GetFileName(job.pcxPath),
                                           job.imageFolder, job.imageName, options);
             },
@@ -338,6 +341,7 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
         state_.pagesCreated = false;
         state_.stalled = false;
         state_.pageResolution = 0;
+        state_.pageResolutionDown = 0;
         state_.rendererMessage.clear();
         rasteriser = selectedRasteriser(&callStep);
     });
@@ -365,6 +369,8 @@ void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
     // The PCX header holds whole dots per inch.
     if (state_.pageResolution > 0)
         job.dpi = int(qBound(1.0, state_.pageResolution + 0.5, 65535.0));
+    if (state_.pageResolutionDown > 0)
+        job.dpiDown = int(qBound(1.0, state_.pageResolutionDown + 0.5, 65535.0));
     if (choices_.dcxSelected()) {
         // The pages of a DCX file are only a step on the way: they stay in the run's folder.
         // Past the most a DCX file holds, pages are only counted.

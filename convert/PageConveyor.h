@@ -23,6 +23,7 @@ struct PageJob {
     QString imageFolder;
     QString pcxPath; // where the PCX file goes
     int dpi = 0;     // the page's resolution, when its image records none; 0: unknown
+    int dpiDown = 0; // the same down, where it differs from dpi; 0: as dpi
 };
 
 struct PageResult {

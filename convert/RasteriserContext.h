@@ -35,5 +35,5 @@ struct RasteriserContext {
 
 // Renders one PDF into page images (see PageImageNames.h) in ctx.state.pageFolder, hands
 // each one to ctx.pages as it is complete, and sets ctx.state.pagesCreated and
-// ctx.state.pageResolution.
+// ctx.state.pageResolution (and pageResolutionDown).
 using Rasteriser = void (*)(const QString& source, RasteriserContext& ctx);

@@ -29,6 +29,9 @@ public:
     // those of the document.
     virtual int firstPage() const { return 1; }
     virtual int lastPage() const { return 0; }
+    // Dots per inch down where they differ from those across that the resolution box gives
+    // (the command line's XxY); 0: the same as across.
+    virtual double resolutionDown() const { return 0.0; }
     // Extra options for the converter (e.g. "-mono"), placed before "-o".
     virtual QStringList converterOptions() const { return {}; }
     // One DCX file of each document's pages in the output folder instead of PCX files.
@@ -93,4 +96,6 @@ struct RunState {
     // Set by the renderer: the resolution in dots per inch of the pages it hands over, for
     // the PCX files of page images that record none (PNM); 0 when unknown.
     double pageResolution = 0;
+    // The same down, where it differs from across; 0: as across.
+    double pageResolutionDown = 0;
 };

@@ -37,8 +37,10 @@ void PDF_To_JPG_Acro(const QString& source, RasteriserContext& ctx) {
                 ctx.pages.pageReady(GetFileName(path));
                 return !ctx.state.stopRequested;
             });
-            required(js).setResolution(resolutionFromEnvironment(AcroJSObject::kPageDpi));
+            const RenderDpi dpi = resolutionAxesFromEnvironment(AcroJSObject::kPageDpi);
+            required(js).setResolution(dpi.across, dpi.down);
             ctx.state.pageResolution = required(js).resolution();
+            ctx.state.pageResolutionDown = required(js).resolutionDown();
             required(js).setPageRange(ctx.choices.firstPage(), ctx.choices.lastPage());
             // The pages on every renderer the run allows, each with its own document.
             required(js).setRenderers(ctx.choices.renderersPerDocument());

@@ -45,6 +45,13 @@ double leadingNumber(const QString& text) {
     return text.mid(start, i - start).toDouble();
 }
 
+// Dots per inch down for a page rendered at `across` dots per inch across: the same unless
+// the run asks for its own (the command line's XxY).
+double resolutionDown(RasteriserContext& ctx, double across) {
+    const double down = ctx.choices.resolutionDown();
+    return down > 0.0 ? down : across;
+}
+
 // How many pages to render, from the pages box; 0 (after a message) when the number is
 // more than the method can count.
 int pagesToRender(RasteriserContext& ctx) {
@@ -73,16 +80,18 @@ int lastPageToRender(RasteriserContext& ctx) {
 bool renderOnThreads(const QString& source, RasteriserContext& ctx, const QString& base, int first,
                      int last) {
     const double dpi = leadingNumber(ctx.choices.resolutionText());
+    const double down = resolutionDown(ctx, dpi);
     ctx.state.pageResolution = dpi;
+    ctx.state.pageResolutionDown = down;
     const QString folder = ctx.state.pageFolder;
     bool savedAny = false;
     try {
         components::renderPagesOnThreads(
             first, last, ctx.choices.renderersPerDocument(),
-            [&source, &base, folder, dpi] {
+            [&source, &base, folder, dpi, down] {
                 auto gfl = std::make_shared<GflAx>();
-                return components::PageRenderer([gfl, &source, &base, folder, dpi](int page) {
-                    gfl->setEpsDpi(dpi);
+                return components::PageRenderer([gfl, &source, &base, folder, dpi, down](int page) {
+                    gfl->setEpsDpi(dpi, down);
                     gfl->setPage(page);
                     gfl->LoadBitmap(source);
                     gfl->setSaveformat(GflAx::kSaveJpeg);
@@ -133,8 +142,10 @@ void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
     for (int page = std::max(1, ctx.choices.firstPage());
          page <= lastPage && !ctx.state.stopRequested; ++page) {
         trap.step(108, [&] {
-            required(gfl).setEpsDpi(leadingNumber(ctx.choices.resolutionText()));
+            const double across = leadingNumber(ctx.choices.resolutionText());
+            required(gfl).setEpsDpi(across, resolutionDown(ctx, across));
             ctx.state.pageResolution = required(gfl).EpsDpi();
+            ctx.state.pageResolutionDown = required(gfl).EpsDpiDown();
         });
         trap.step(110, [&] { required(gfl).setPage(page); });
         trap.step(112, [&] { required(gfl).LoadBitmap(source); });

@@ -9,3 +9,13 @@ QString resolutionVariable(); // "RASTRELLE_RESOLUTION"
 
 // Its value in dots per inch when it holds a number above 0, else `fallback`.
 double resolutionFromEnvironment(double fallback);
+
+// Dots per inch across and down.
+struct RenderDpi {
+    double across = 0.0;
+    double down = 0.0;
+};
+
+// Its value as both axes: one number above 0 for both, or "XxY" (fax: 204x196), each
+// above 0; else `fallback` for both.
+RenderDpi resolutionAxesFromEnvironment(double fallback);

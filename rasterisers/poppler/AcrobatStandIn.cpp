@@ -49,7 +49,7 @@ void AcroJSObject::SaveAs(const QString& path, const QString& conversionId) {
     if (!document)
         throw platform::RuntimeError(platform::ErrObjectNotSet,
                                      QStringLiteral("The document of this object was closed."));
-    if (!(dpi_ > 0.0))
+    if (!(dpi_ > 0.0) || !(dpiDown_ > 0.0))
         throw platform::RuntimeError(platform::ErrInvalidArgument,
                                      QStringLiteral("The resolution must be above 0."));
     const int pageCount = document->numPages();
@@ -60,18 +60,19 @@ void AcroJSObject::SaveAs(const QString& path, const QString& conversionId) {
         return !pageSaved_ || pageSaved_(pageFile);
     };
     if (renderers_ > 1 && last > first && !sourcePath_.isEmpty()) {
-        const double dpi = dpi_;
+        const double across = dpi_;
+        const double down = dpiDown_;
         const QString source = sourcePath_;
         renderPagesOnThreads(
             first, last, renderers_,
-            [source, path, pageCount, dpi] {
+            [source, path, pageCount, across, down] {
                 std::shared_ptr<Poppler::Document> own = loadPdf(source);
                 if (!own || own->isLocked())
                     throw platform::RuntimeError(platform::ErrPathFileAccess,
                                                  QStringLiteral("The document cannot be read."));
-                return PageRenderer([own, path, pageCount, dpi](int page) {
+                return PageRenderer([own, path, pageCount, across, down](int page) {
                     const QString pageFile = pagePath(path, page, pageCount);
-                    writePageImage(*readablePage(*own, page), dpi, pageFile);
+                    writePageImage(*readablePage(*own, page), across, down, pageFile);
                     return pageFile;
                 });
             },
@@ -80,7 +81,7 @@ void AcroJSObject::SaveAs(const QString& path, const QString& conversionId) {
     }
     for (int page = first; page <= last; ++page) {
         const QString pageFile = pagePath(path, page, pageCount);
-        writePageImage(*readablePage(*document, page), dpi_, pageFile);
+        writePageImage(*readablePage(*document, page), dpi_, dpiDown_, pageFile);
         if (!saved(pageFile))
             return;
     }

@@ -43,10 +43,16 @@ public:
     void SaveAs(const QString& path, const QString& conversionId);
 
     // The stand-in's own settings for SaveAs: the resolution in dots per inch (above 0),
-    // and the pages first..last (1-based; last 0: to the end). Pages outside the document
-    // are left out; names and numbers stay those of the whole document.
-    void setResolution(double dpi) { dpi_ = dpi; }
-    double resolution() const { return dpi_; }
+    // the same both ways or across and down, and the pages first..last (1-based; last 0:
+    // to the end). Pages outside the document are left out; names and numbers stay those
+    // of the whole document.
+    void setResolution(double dpi) { setResolution(dpi, dpi); }
+    void setResolution(double across, double down) {
+        dpi_ = across;
+        dpiDown_ = down;
+    }
+    double resolution() const { return dpi_; } // across
+    double resolutionDown() const { return dpiDown_; }
     void setPageRange(int first, int last) {
         firstPage_ = first;
         lastPage_ = last;
@@ -74,6 +80,7 @@ private:
     int renderers_ = 1;
     PageSaved pageSaved_;
     double dpi_ = kPageDpi;
+    double dpiDown_ = kPageDpi;
     int firstPage_ = 1;
     int lastPage_ = 0;
 };

@@ -55,9 +55,11 @@ void GflAx::LoadBitmap(const QString& path) {
     if (!page)
         raise(platform::ErrPathFileAccess, QStringLiteral("Page ") + QString::number(page_) +
                                                QStringLiteral(" of the document cannot be read."));
-    pagePixelSize(*page, epsDpi_); // raises for a resolution that cannot be rendered
+    // Raises for a resolution that cannot be rendered.
+    pagePixelSize(*page, epsDpi_, epsDpiDown_);
     loaded_ = std::move(page);
     loadedDpi_ = epsDpi_;
+    loadedDpiDown_ = epsDpiDown_;
 }
 
 void GflAx::saveBitmap(const QString& path) {
@@ -69,7 +71,7 @@ void GflAx::saveBitmap(const QString& path) {
         raise(platform::ErrInvalidArgument, QStringLiteral("Save format ") +
                                                 QString::number(saveformat_) +
                                                 QStringLiteral(" is not available: only 1 is."));
-    writePageImage(*page, loadedDpi_, path);
+    writePageImage(*page, loadedDpi_, loadedDpiDown_, path);
 }
 
 } // namespace components

@@ -24,14 +24,21 @@ public:
     GflAx();
     ~GflAx() override;
 
-    void setEpsDpi(double dpi) { epsDpi_ = dpi; }
-    double EpsDpi() const { return epsDpi_; }
+    // The resolution pages load at: the same both ways, or across and down.
+    void setEpsDpi(double dpi) { setEpsDpi(dpi, dpi); }
+    void setEpsDpi(double across, double down) {
+        epsDpi_ = across;
+        epsDpiDown_ = down;
+    }
+    double EpsDpi() const { return epsDpi_; } // across
+    double EpsDpiDown() const { return epsDpiDown_; }
     void setPage(int page) { page_ = page; }
     int Page() const { return page_; }
     void setSaveformat(int format) { saveformat_ = format; }
     int Saveformat() const { return saveformat_; }
 
-    // Loads page Page of the PDF at path as the picture, at EpsDpi dots per inch. Whatever
+    // Loads page Page of the PDF at path as the picture, at EpsDpi dots per inch across
+    // and EpsDpiDown down. Whatever
     // was loaded before is released first, so after a failure nothing is loaded. Raises
     // RuntimeError with a clear text for a missing, unreadable or locked file, a page
     // beyond the document's end and a resolution that is not above 0 (or too large for a
@@ -53,6 +60,7 @@ private:
     void useDocument(const QString& path);
 
     double epsDpi_ = 72.0;
+    double epsDpiDown_ = 72.0;
     int page_ = 1;
     int saveformat_ = kSaveJpeg;
 
@@ -64,6 +72,7 @@ private:
 
     std::unique_ptr<Poppler::Page> loaded_;
     double loadedDpi_ = 0.0;
+    double loadedDpiDown_ = 0.0;
 };
 
 } // namespace components

@@ -22,6 +22,12 @@ double pixels(double points, double dpi) {
     return std::floor(dpi / kPointsPerInch * points + 0.5);
 }
 
+// "144" for a square resolution, "204x196" for one that differs across and down.
+QString resolutionText(double across, double down) {
+    return across == down ? QString::number(across)
+                          : QString::number(across) + QLatin1Char('x') + QString::number(down);
+}
+
 [[noreturn]] void invalid(const QString& text) {
     throw platform::RuntimeError(platform::ErrInvalidArgument, text);
 }
@@ -40,22 +46,29 @@ QImage fitted(const QImage& band, int width, int rows) {
 
 } // namespace
 
-QSize pagePixelSize(const Poppler::Page& page, double dpi) {
-    if (!(dpi > 0.0) || !std::isfinite(dpi))
-        invalid(QStringLiteral("The resolution must be a number of dots per inch above 0, not ") +
-                QString::number(dpi) + QLatin1Char('.'));
+QSize pagePixelSize(const Poppler::Page& page, double dpiAcross, double dpiDown) {
+    for (const double dpi : {dpiAcross, dpiDown})
+        if (!(dpi > 0.0) || !std::isfinite(dpi))
+            invalid(QStringLiteral("The resolution must be a number of dots per inch above 0, "
+                                   "not ") +
+                    QString::number(dpi) + QLatin1Char('.'));
     const QSizeF points = page.pageSizeF();
-    const double width = pixels(points.width(), dpi);
-    const double height = pixels(points.height(), dpi);
+    const double width = pixels(points.width(), dpiAcross);
+    const double height = pixels(points.height(), dpiDown);
+    const QString resolution = resolutionText(dpiAcross, dpiDown);
     if (width < 1.0 || height < 1.0)
-        invalid(QStringLiteral("The page is too small to render at ") + QString::number(dpi) +
+        invalid(QStringLiteral("The page is too small to render at ") + resolution +
                 QStringLiteral(" dpi."));
     if (width > kLargestSide || height > kLargestSide)
-        invalid(QStringLiteral("The page is too large at ") + QString::number(dpi) +
+        invalid(QStringLiteral("The page is too large at ") + resolution +
                 QStringLiteral(" dpi: ") + QString::number(width, 'f', 0) + QStringLiteral(" x ") +
                 QString::number(height, 'f', 0) +
                 QStringLiteral(" pixels, a PCX file holds at most 65535 a side."));
     return QSize(int(width), int(height));
+}
+
+QSize pagePixelSize(const Poppler::Page& page, double dpi) {
+    return pagePixelSize(page, dpi, dpi);
 }
 
 int bandRows(int width, qint64 bandBudgetBytes) {
@@ -63,19 +76,20 @@ int bandRows(int width, qint64 bandBudgetBytes) {
     return int(qBound<qint64>(1, bandBudgetBytes / rowBytes, qint64(kLargestSide)));
 }
 
-void writePageImage(const Poppler::Page& page, double dpi, const QString& path,
-                    qint64 bandBudgetBytes) {
-    const QSize size = pagePixelSize(page, dpi);
+void writePageImage(const Poppler::Page& page, double dpiAcross, double dpiDown,
+                    const QString& path, qint64 bandBudgetBytes) {
+    const QSize size = pagePixelSize(page, dpiAcross, dpiDown);
     const int rowsPerBand = bandRows(size.width(), bandBudgetBytes);
     PnmStreamWriter writer;
     writer.begin(path, size.width(), size.height());
     for (int top = 0; top < size.height(); top += rowsPerBand) {
         const int rows = qMin(rowsPerBand, size.height() - top);
-        QImage band = page.renderToImage(dpi, dpi, 0, top, size.width(), rows);
+        QImage band = page.renderToImage(dpiAcross, dpiDown, 0, top, size.width(), rows);
         if (band.isNull())
             throw platform::RuntimeError(platform::ErrOutOfMemory,
                                          QStringLiteral("The page could not be rendered at ") +
-                                             QString::number(dpi) + QStringLiteral(" dpi."));
+                                             resolutionText(dpiAcross, dpiDown) +
+                                             QStringLiteral(" dpi."));
         if (band.format() != QImage::Format_RGB32)
             band = std::move(band).convertToFormat(QImage::Format_RGB32);
         if (band.size() != QSize(size.width(), rows))
@@ -83,6 +97,11 @@ void writePageImage(const Poppler::Page& page, double dpi, const QString& path,
         writer.writeRows(band);
     }
     writer.finish();
+}
+
+void writePageImage(const Poppler::Page& page, double dpi, const QString& path,
+                    qint64 bandBudgetBytes) {
+    writePageImage(page, dpi, dpi, path, bandBudgetBytes);
 }
 
 } // namespace components

@@ -14,14 +14,20 @@ namespace components {
 // one band; a page at 1152 dpi (about 500 MB whole) takes a few dozen MB at any time.
 constexpr qint64 kBandBudgetBytes = 32LL * 1024 * 1024;
 
-// The page's size in pixels at dpi, as poppler renders it. Raises RuntimeError 5 with a
-// clear text when dpi is not a positive number or the page would be larger than a page
-// image may be (65500 pixels a side at most).
+// The page's size in pixels at dpiAcross dots per inch across and dpiDown down, as poppler
+// renders it. Raises RuntimeError 5 with a clear text when either is not a positive number
+// or the page would be larger than a page image may be (65535 pixels a side at most).
+QSize pagePixelSize(const Poppler::Page& page, double dpiAcross, double dpiDown);
+// The same at dpi both ways.
 QSize pagePixelSize(const Poppler::Page& page, double dpi);
 
-// Renders the page at dpi (antialiasing as the document is set up) and writes it to path
-// as a binary PPM file, every pixel as poppler rendered it. Holds one band of rows at a
-// time. Raises RuntimeError with the reason when the page cannot be rendered or written.
+// Renders the page at dpiAcross by dpiDown (antialiasing as the document is set up) and
+// writes it to path as a binary PPM file, every pixel as poppler rendered it. Holds one
+// band of rows at a time. Raises RuntimeError with the reason when the page cannot be
+// rendered or written.
+void writePageImage(const Poppler::Page& page, double dpiAcross, double dpiDown,
+                    const QString& path, qint64 bandBudgetBytes = kBandBudgetBytes);
+// The same at dpi both ways.
 void writePageImage(const Poppler::Page& page, double dpi, const QString& path,
                     qint64 bandBudgetBytes = kBandBudgetBytes);
 

@@ -78,7 +78,8 @@ PS
 }
 
 # The PCX file must hold page PAGE of PDF exactly, pixel for pixel, as the method's renderer
-# draws it at DPI dots per inch, which is checked here through an independent path. KIND:
+# draws it at DPI dots per inch (or XxY: X across, Y down), which is checked here through
+# an independent path. KIND:
 #   colour  Ghostscript's own PCX output of the page (-sDEVICE=pcx24b);
 #   bw      a grey PCX holding Ghostscript's grey rendering of the page (the black-and-white
 #           renderer's colour to grey) cut at the renderer's threshold: black below it,
@@ -92,6 +93,8 @@ BW_THRESHOLD=0.49216 # THRESHOLD in appfiles/bw/convert.sh
 expect_page() { # what, pcx, pdf, page, dpi, kind
     local what=$1 pcx=$2 pdf=$3 page=$4 dpi=$5 kind=$6
     local ref=$WORK/page-ref.raw raw=$WORK/page.raw size planes=rgb
+    local poppler_dpi=(-r "$dpi")
+    [[ $dpi == *x* ]] && poppler_dpi=(-rx "${dpi%x*}" -ry "${dpi#*x}")
     # Each reference page is made once.
     local refs=$WORK/ref-pages/$(basename "$pdf")-$dpi-$kind
     mkdir -p "$refs"
@@ -118,7 +121,7 @@ open(sys.argv[2], "wb").write(bytes(0 if v < cut else 255 for v in pixels))
 open(sys.argv[3], "w").write(f"{width}x{height}")
 PY
         poppler)
-            pdftoppm -aa no -aaVector no -r "$dpi" -f "$page" -l "$page" -singlefile \
+            pdftoppm -aa no -aaVector no "${poppler_dpi[@]}" -f "$page" -l "$page" -singlefile \
                 "$pdf" "$refs/$page" &&
                 convert "$refs/$page.ppm" -depth 8 "rgb:$refs/$page.raw" &&
                 identify -format '%wx%h' "$refs/$page.ppm" >"$refs/$page.size" ;;

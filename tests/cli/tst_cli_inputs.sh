@@ -83,6 +83,26 @@ for method in gs acrobat; do
 done
 run --convert -q -m acrobat -r 327 -o "$WORK/out" "$WORK/banner.pdf"
 expect_status 0 "banner at the most that fits"
+# XxY: each side at its own resolution. The banner is too wide at 400 across whatever
+# the resolution down; a tower of the same size turned upright is too tall at 400 down.
+gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/tower.pdf" - <<'PS' >/dev/null
+<< /PageSize [72 14400] >> setpagedevice
+0.5 setgray 10 10 52 14380 rectfill showpage
+PS
+for method in gs gflax; do
+    run --convert -q -m "$method" -r 400x100 -o "$WORK/out" "$WORK/banner.pdf"
+    expect_status 1 "banner at 400x100, $method"
+    expect_lines "$STDERR" "banner at 400x100, $method" \
+        "rastrelle: $WORK/banner.pdf: page 1 would be 80000 x 100 pixels at 400x100 dpi, more than the 65535 a PCX file holds; 327 dpi across is the most that fits"
+    run --convert -q -m "$method" -r 100x400 -o "$WORK/out" "$WORK/tower.pdf"
+    expect_status 1 "tower at 100x400, $method"
+    expect_lines "$STDERR" "tower at 100x400, $method" \
+        "rastrelle: $WORK/tower.pdf: page 1 would be 100 x 80000 pixels at 100x400 dpi, more than the 65535 a PCX file holds; 327 dpi down is the most that fits"
+done
+run --convert -q -m acrobat -r 327x100 -o "$WORK/out" "$WORK/banner.pdf"
+expect_status 0 "banner at 327x100"
+run --convert -q -m gflax -r 100x327 -o "$WORK/out" "$WORK/tower.pdf"
+expect_status 0 "tower at 100x327"
 
 # -- the same file named twice -------------------------------------------------------------
 mkdir "$WORK/twice"

@@ -5,7 +5,8 @@ source "$(dirname "$0")/cli_common.sh"
 make_pdf "$WORK/doc.pdf" 2
 
 # what | options | the PCX files expected, page by page (each method names its pages its
-# own way) | what they must equal (see expect_page), and the resolution
+# own way) | what they must equal (see expect_page), and the resolution (XxY: X across, Y
+# down, both in the PCX header)
 CASES=(
     "gs|--method gs|doc-001 doc-002|colour 144"
     "gs, default method|--quiet|doc-001 doc-002|colour 144"
@@ -17,6 +18,10 @@ CASES=(
     "bw, first page only|-m bw --first-page|doc-001|bw 144"
     "acrobat, first page only|-m acrobat --first-page|doc_Page_0001|poppler 144"
     "gflax, first page only|-m gflax --first-page|doc1|poppler 144"
+    "acrobat at 204x196|-m acrobat -r 204x196 -j 1|doc_Page_0001 doc_Page_0002|poppler 204x196"
+    "acrobat at 204x196, two renderers|-m acrobat -r 204x196 -j 2|doc_Page_0001 doc_Page_0002|poppler 204x196"
+    "gflax at 204x196|-m gflax -r 204x196 -j 1|doc1 doc2|poppler 204x196"
+    "gflax at 204x196, two renderers|-m gflax -r 204x196 -j 2|doc1 doc2|poppler 204x196"
 )
 n=0
 for row in "${CASES[@]}"; do

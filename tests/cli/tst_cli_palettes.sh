@@ -60,8 +60,8 @@ inside = (140, 100)
 sys.exit(not (half.getpixel(inside) == 255 and cut.getpixel(inside) == 0))
 PY
 
-# -r XxY: Ghostscript's methods render 204 dpi across and 196 down, and say so.
-for method in gs bw; do
+# -r XxY: every method renders 204 dpi across and 196 down, and says so.
+for method in gs bw acrobat gflax; do
     out=$WORK/fax-$method
     mkdir -p "$out"
     run --convert -q -m "$method" -r 204x196 --first-page --colors 2 -o "$out" "$WORK/doc.pdf"
@@ -145,8 +145,7 @@ fi
 
 # Unusable values: a usage error naming the option.
 for bad in "--colors 3" "--colors 0" "--threshold 101" "--threshold 50 --gray" \
-    "--threshold 20" "--colors 16 --mono" "-r 0x100" "-r 100x" "-r 204x196x1" \
-    "-m acrobat -r 204x196"; do
+    "--threshold 20" "--colors 16 --mono" "-r 0x100" "-r 100x" "-r 204x196x1"; do
     # shellcheck disable=SC2086
     run --convert $bad "$WORK/doc.pdf"
     expect_status 2 "$bad"

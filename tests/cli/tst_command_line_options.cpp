@@ -71,6 +71,15 @@ void CommandLineOptionsTest::parses_data() {
     QTest::newRow("--pages, the former --to; every file")
         << QStringList{"--convert", "--pages", "3", "--ext", "*", "x"} << gs << QString() << "*"
         << 1 << 3 << QString() << asRendered << false << "" << 0 << QStringList{"x"};
+    // XxY goes to every method, the built-in ones too.
+    QTest::newRow("acrobat at a fax resolution")
+        << QStringList{"--convert", "-m", "acrobat", "-r", "204x196", "x"} << RenderMethod::Acrobat
+        << QString() << "pdf" << 1 << 0 << "204x196" << asRendered << false << "" << 0
+        << QStringList{"x"};
+    QTest::newRow("gflax at a fax resolution")
+        << QStringList{"--convert", "-m", "gflax", "--resolution=0204x196", "x"}
+        << RenderMethod::GflAx << QString() << "pdf" << 1 << 0 << "204x196" << asRendered << false
+        << "" << 0 << QStringList{"x"};
     QTest::newRow("--grey, leading zeros")
         << QStringList{"--convert", "--grey", "-r", "0072", "x"} << gs << QString() << "pdf" << 1
         << 0 << "72" << PixelMode::Gray << false << "" << 0 << QStringList{"x"};
@@ -116,6 +125,7 @@ void CommandLineOptionsTest::answersTheRun() {
     QVERIFY(choices.method() == RenderMethod::Ghostscript);
     QCOMPARE(choices.firstPageOnlyState(), 0);
     QCOMPARE(choices.resolutionText(), QStringLiteral("144"));
+    QCOMPARE(choices.resolutionDown(), 0.0);
     QCOMPARE(choices.converterOptions(), QStringList());
     QCOMPARE(choices.firstPage(), 1);
     QCOMPARE(choices.lastPage(), 0);
@@ -130,6 +140,7 @@ void CommandLineOptionsTest::answersTheRun() {
     QVERIFY(choices.method() == RenderMethod::GflAx);
     QCOMPARE(choices.firstPageOnlyState(), 1);
     QCOMPARE(choices.resolutionText(), QStringLiteral("300"));
+    QCOMPARE(choices.resolutionDown(), 0.0); // as across
     QCOMPARE(choices.firstPage(), 2);
     QCOMPARE(choices.lastPage(), 7);
     for (auto [mode, option] :
@@ -138,6 +149,10 @@ void CommandLineOptionsTest::answersTheRun() {
         options.pixels = mode;
         QCOMPARE(choices.converterOptions(), QStringList{QString::fromLatin1(option)});
     }
+    // A resolution of its own down, for the built-in renderers.
+    options.resolution = QStringLiteral("204x196");
+    QCOMPARE(choices.resolutionText(), QStringLiteral("204x196"));
+    QCOMPARE(choices.resolutionDown(), 196.0);
 }
 
 void CommandLineOptionsTest::lastPageForGflax_data() {
@@ -174,6 +189,7 @@ void CommandLineOptionsTest::workerArgumentsAskForTheSame_data() {
     QTest::newRow("first page") << QStringList{"--convert", "--first-page", "--gray", "x"};
     QTest::newRow("palette, fax, DCX")
         << QStringList{"--convert", "--colors", "16", "--dither", "--dcx", "-r", "204x196", "x"};
+    QTest::newRow("gflax, fax") << QStringList{"--convert", "-m", "gflax", "-r", "204x196", "x"};
     QTest::newRow("two colours, threshold")
         << QStringList{"--convert", "--colors", "2", "--threshold", "30", "x"};
 }

@@ -37,7 +37,8 @@ struct RendererPlan {
     bool handOver = true; // hand each page over as it is written, as the real renderers do
     bool raise = false;   // the renderer fails with a runtime error
     std::optional<RenderMethod> withoutRenderer; // a method the run finds no renderer for
-    double resolution = 0; // what the renderer says its pages were rendered at
+    double resolution = 0;     // what the renderer says its pages were rendered at
+    double resolutionDown = 0; // the same down, where it differs
 };
 
 RendererPlan& plan() {
@@ -55,6 +56,7 @@ void fakeRender(const QString& renderer, const QString& source, RasteriserContex
     if (base.contains(QStringLiteral("empty")))
         return;
     context.state.pageResolution = plan().resolution;
+    context.state.pageResolutionDown = plan().resolutionDown;
     for (QString page : plan().pages) {
         page.replace(QStringLiteral("{base}"), base);
         writeJpeg(context.state.pageFolder + page);
@@ -171,6 +173,8 @@ private slots:
     void whichImagesAreConverted();
     void existingConverterIsUsedWithExactArguments();
     void pageResolutionGoesToTheConverter();
+    void pageResolutionDownGoesToTheConverter_data();
+    void pageResolutionDownGoesToTheConverter();
     void unsafeConverterIsReplaced();
     void missingConverterRendersNothing();
     void failingConverterIsReportedPerFile();
@@ -511,6 +515,34 @@ void ConversionRunTest::pageResolutionGoesToTheConverter() {
     QCOMPARE(calls.size(), 1);
     const QString pages = run_->state().pageFolder;
     QCOMPARE(calls.at(0), (QStringList{"-out", "pcx", "-c", "1", "-dpi", "151", "-o",
+                                       pathIn(out_, QStringLiteral("a-001.pcx")),
+                                       pages + QStringLiteral("a-001.ppm")}));
+}
+
+// A resolution down of its own goes with it as XxY; the same down as across is the one
+// number.
+void ConversionRunTest::pageResolutionDownGoesToTheConverter_data() {
+    QTest::addColumn<double>("down");
+    QTest::addColumn<QString>("dpi");
+    QTest::newRow("fax") << 196.0 << "151x196";
+    QTest::newRow("rounds to across") << 150.6 << "151";
+    QTest::newRow("less down") << 98.4 << "151x98";
+}
+void ConversionRunTest::pageResolutionDownGoesToTheConverter() {
+    QFETCH(double, down);
+    QFETCH(QString, dpi);
+    rows_.rows << source(QStringLiteral("a.pdf"));
+    plan().pages = QStringList{QStringLiteral("{base}-001.ppm")};
+    plan().resolution = 150.6;
+    plan().resolutionDown = down;
+    placeFakeConverter();
+
+    run();
+
+    const QList<QStringList> calls = converterCalls();
+    QCOMPARE(calls.size(), 1);
+    const QString pages = run_->state().pageFolder;
+    QCOMPARE(calls.at(0), (QStringList{"-out", "pcx", "-c", "1", "-dpi", dpi, "-o",
                                        pathIn(out_, QStringLiteral("a-001.pcx")),
                                        pages + QStringLiteral("a-001.ppm")}));
 }

@@ -77,20 +77,30 @@ private slots:
     }
 
     // Only the pages of the range, named as in the whole document, at the resolution the
-    // environment gives (the command line's --resolution).
+    // environment gives (the command line's --resolution): dpi across and down, or each
+    // its own (XxY).
     void rangeAndResolution_data() {
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
         QTest::addColumn<QByteArray>("resolution");
         QTest::addColumn<QList<int>>("pages");
         QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("down");
         QTest::newRow("pages 2 to 3 at 72 dpi")
-            << 2 << 3 << QByteArray("72") << QList<int>{2, 3} << 72;
-        QTest::newRow("page 2 alone") << 2 << 2 << QByteArray() << QList<int>{2} << 144;
-        QTest::newRow("to the end, 300 dpi") << 3 << 0 << QByteArray("300") << QList<int>{3} << 300;
-        QTest::newRow("past the end") << 4 << 0 << QByteArray() << QList<int>() << 144;
+            << 2 << 3 << QByteArray("72") << QList<int>{2, 3} << 72 << 72;
+        QTest::newRow("page 2 alone") << 2 << 2 << QByteArray() << QList<int>{2} << 144 << 144;
+        QTest::newRow("to the end, 300 dpi")
+            << 3 << 0 << QByteArray("300") << QList<int>{3} << 300 << 300;
+        QTest::newRow("past the end") << 4 << 0 << QByteArray() << QList<int>() << 144 << 144;
         QTest::newRow("unusable resolution")
-            << 1 << 1 << QByteArray("fine") << QList<int>{1} << 144;
+            << 1 << 1 << QByteArray("fine") << QList<int>{1} << 144 << 144;
+        QTest::newRow("204 across, 196 down")
+            << 1 << 0 << QByteArray("204x196") << QList<int>{1, 2, 3} << 204 << 196;
+        QTest::newRow("more down than across")
+            << 2 << 2 << QByteArray("72x144") << QList<int>{2} << 72 << 144;
+        for (const char* unusable : {"204x0", "204x", "x196", "204x196x1", "204xfine"})
+            QTest::addRow("unusable: %s", unusable)
+                << 1 << 1 << QByteArray(unusable) << QList<int>{1} << 144 << 144;
     }
     void rangeAndResolution() {
         QFETCH(int, first);
@@ -98,6 +108,7 @@ private slots:
         QFETCH(QByteArray, resolution);
         QFETCH(QList<int>, pages);
         QFETCH(int, dpi);
+        QFETCH(int, down);
         qputenv("RASTRELLE_RESOLUTION", resolution);
         Sandbox box;
         box.choices.first = first;
@@ -111,9 +122,29 @@ private slots:
         for (int page : pages) {
             const QString name =
                 QStringLiteral("report_Page_%1.jpg").arg(page, 4, 10, QLatin1Char('0'));
-            QCOMPARE(box.imageSize(name), kPages.at(page - 1) * dpi / 72);
+            const QSize points = kPages.at(page - 1);
+            QCOMPARE(box.imageSize(name), QSize(qRound(points.width() * dpi / 72.0),
+                                                qRound(points.height() * down / 72.0)));
         }
         QCOMPARE(box.state.pageResolution, double(dpi)); // for the PCX files
+        QCOMPARE(box.state.pageResolutionDown, double(down));
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+    }
+
+    // The renderers side by side render at the same resolution, across and down.
+    void resolutionDownOnThreads() {
+        qputenv("RASTRELLE_RESOLUTION", "204x196");
+        Sandbox box;
+        box.choices.renderers = 2;
+        PDF_To_JPG_Acro(fixture(QStringLiteral("report.pdf")), box.ctx);
+        qunsetenv("RASTRELLE_RESOLUTION");
+        const QStringList names = box.outputNames();
+        QCOMPARE(names.size(), kPages.size());
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(box.imageSize(names.at(i)), QSize(qRound(kPages.at(i).width() * 204 / 72.0),
+                                                       qRound(kPages.at(i).height() * 196 / 72.0)));
+        QCOMPARE(box.state.pageResolution, 204.0);
+        QCOMPARE(box.state.pageResolutionDown, 196.0);
         QCOMPARE(box.feedback.boxSteps, QList<int>());
     }
 

@@ -120,6 +120,30 @@ private slots:
         QCOMPARE(resolutions, QList<double>({72, 144, 36}));
     }
 
+    // A resolution of its own down (the command line's XxY), one page after the other and
+    // on renderers side by side alike.
+    void resolutionDown_data() {
+        QTest::addColumn<int>("renderers");
+        QTest::newRow("one renderer") << 1;
+        QTest::newRow("two renderers") << 2;
+    }
+    void resolutionDown() {
+        QFETCH(int, renderers);
+        Sandbox box;
+        box.choices.pages = QStringLiteral("3");
+        box.choices.resolutions = {QStringLiteral("144")};
+        box.choices.down = 36.0;
+        box.choices.renderers = renderers;
+        PDF_To_JPG_GFAX(pdf_, box.ctx);
+        QCOMPARE(box.outputNames(), QStringList({"report1.jpg", "report2.jpg", "report3.jpg"}));
+        for (int n = 1; n <= 3; ++n)
+            QCOMPARE(box.imageSize(QStringLiteral("report%1.jpg").arg(n)),
+                     QSize(kPages.at(n - 1).width() * 2, kPages.at(n - 1).height() / 2));
+        QCOMPARE(box.state.pageResolution, 144.0); // across
+        QCOMPARE(box.state.pageResolutionDown, 36.0);
+        QCOMPARE(box.feedback.boxSteps, QList<int>());
+    }
+
     // Pages past the end fail one by one; the save after a failed load must not write the
     // page loaded before it again.
     void countBeyondTheDocument() {

@@ -24,6 +24,7 @@ public:
     QString pages;
     int first = 1;
     int last = 0;
+    double down = 0.0; // dots per inch down; 0: as across
     int renderers = 1; // renderers per document
     int timeoutSeconds = 600;
     std::function<void(const char* call)> onCall;
@@ -59,6 +60,7 @@ public:
     }
     int firstPage() const override { return first; }
     int lastPage() const override { return last; }
+    double resolutionDown() const override { return down; }
     int renderersPerDocument() const override { return renderers; }
     int noProgressTimeoutSeconds() const override { return timeoutSeconds; }
 

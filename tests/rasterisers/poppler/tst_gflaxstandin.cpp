@@ -98,6 +98,33 @@ private slots:
         QVERIFY(!QFile::exists(second));
     }
 
+    // Across and down each their own: the picture keeps both as loaded; either one
+    // unusable fails the load.
+    void resolutionAcrossAndDown() {
+        QTemporaryDir out;
+        const QString file = platform::joinPath(out.path(), QStringLiteral("fax.jpg"));
+        GflAx gfl;
+        gfl.setEpsDpi(144, 36);
+        QCOMPARE(gfl.EpsDpi(), 144.0);
+        QCOMPARE(gfl.EpsDpiDown(), 36.0);
+        gfl.LoadBitmap(pdf_);
+        gfl.setEpsDpi(72);
+        QCOMPARE(gfl.EpsDpiDown(), 72.0);
+        gfl.saveBitmap(file);
+        QCOMPARE(QImageReader(file).size(),
+                 QSize(kPages.at(0).width() * 2, kPages.at(0).height() / 2));
+        gfl.setEpsDpi(72, 0);
+        QVERIFY(errorOf([&] {
+                    gfl.LoadBitmap(pdf_);
+                }).contains(QStringLiteral("resolution"), Qt::CaseInsensitive));
+        QVERIFY(!gfl.hasBitmap());
+        gfl.setEpsDpi(72, 100000);
+        QVERIFY(errorOf([&] {
+                    gfl.LoadBitmap(pdf_);
+                }).contains(QStringLiteral("too large"), Qt::CaseInsensitive));
+        QVERIFY(!gfl.hasBitmap());
+    }
+
     void onlyJpegFormat_data() {
         QTest::addColumn<int>("format");
         QTest::newRow("0") << 0;

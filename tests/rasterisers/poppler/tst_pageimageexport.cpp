@@ -30,18 +30,27 @@ private slots:
         QVERIFY(document_);
     }
 
+    // At dpi dots per inch across and down dots per inch down.
     void sizeMatchesPoppler_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<double>("dpi");
+        QTest::addColumn<double>("down");
         for (const double dpi : {72.0, 96.0, 100.5, 144.0, 150.3, 300.0})
             for (int index = 0; index < 2; ++index)
-                QTest::addRow("page %d at %g dpi", index + 1, dpi) << index << dpi;
+                QTest::addRow("page %d at %g dpi", index + 1, dpi) << index << dpi << dpi;
+        for (const auto& [dpi, down] :
+             {std::pair{204.0, 196.0}, std::pair{204.0, 98.0}, std::pair{72.0, 150.3}})
+            for (int index = 0; index < 2; ++index)
+                QTest::addRow("page %d at %gx%g dpi", index + 1, dpi, down) << index << dpi << down;
     }
     void sizeMatchesPoppler() {
         QFETCH(int, index);
         QFETCH(double, dpi);
+        QFETCH(double, down);
         const auto p = page(index);
-        QCOMPARE(pagePixelSize(*p, dpi), p->renderToImage(dpi, dpi).size());
+        QCOMPARE(pagePixelSize(*p, dpi, down), p->renderToImage(dpi, down).size());
+        if (dpi == down)
+            QCOMPARE(pagePixelSize(*p, dpi), p->renderToImage(dpi, dpi).size());
     }
 
     // Bands are stitched without seams: the file is the same, byte for byte, whatever the
@@ -69,20 +78,31 @@ private slots:
 
     // The page image is lossless: a binary PPM file holding every pixel as poppler renders
     // the page.
+    // At dpi dots per inch across and down dots per inch down (0: dpi both ways, through
+    // the form that takes one resolution).
     void pixelsAreThePopplerRendering_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<double>("dpi");
-        QTest::newRow("portrait, 72 dpi") << 0 << 72.0;
-        QTest::newRow("landscape, 150.6 dpi") << 1 << 150.6;
+        QTest::addColumn<double>("down");
+        QTest::newRow("portrait, 72 dpi") << 0 << 72.0 << 0.0;
+        QTest::newRow("landscape, 150.6 dpi") << 1 << 150.6 << 0.0;
+        QTest::newRow("portrait, 204x196 dpi") << 0 << 204.0 << 196.0;
+        QTest::newRow("landscape, 204x98 dpi") << 1 << 204.0 << 98.0;
+        QTest::newRow("landscape, 96 dpi both given") << 1 << 96.0 << 96.0;
     }
     void pixelsAreThePopplerRendering() {
         QFETCH(int, index);
         QFETCH(double, dpi);
+        QFETCH(double, down);
         QTemporaryDir out;
         const QString file = platform::joinPath(out.path(), QStringLiteral("p.ppm"));
-        writePageImage(*page(index), dpi, file);
-        const QImage rendered =
-            page(index)->renderToImage(dpi, dpi).convertToFormat(QImage::Format_RGB888);
+        if (down > 0.0)
+            writePageImage(*page(index), dpi, down, file);
+        else
+            writePageImage(*page(index), dpi, file);
+        const QImage rendered = page(index)
+                                    ->renderToImage(dpi, down > 0.0 ? down : dpi)
+                                    .convertToFormat(QImage::Format_RGB888);
         const QByteArray header = "P6\n" + QByteArray::number(rendered.width()) + ' ' +
                                   QByteArray::number(rendered.height()) + "\n255\n";
         QByteArray expected = header;
@@ -116,6 +136,10 @@ private slots:
     void unrenderableResolutions() {
         QFETCH(double, dpi);
         QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, pagePixelSize(*page(0), dpi));
+        // Unusable across alone or down alone is enough (across on the landscape page, down
+        // on the portrait one: each at its longer side).
+        QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, pagePixelSize(*page(1), dpi, 72));
+        QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, pagePixelSize(*page(0), 72, dpi));
     }
 };
 
