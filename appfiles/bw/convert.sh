@@ -49,12 +49,13 @@ me=convert.sh
 
 finish() {
     status=$?
+    # One rm, which removes its files in the order given: current.pdf last of all,
+    # the signal that this run is over.
     if [ "$status" -ne 0 ]; then
-        rm -f current/page[0-9]*.pbm current/page[0-9]*.jpg
+        rm -f current/page[0-9]*.pbm current/page[0-9]*.jpg gs-pages.log current.pdf
+    else
+        rm -f gs-pages.log current.pdf
     fi
-    rm -f gs-pages.log
-    # Last of all: the signal that this run is over.
-    rm -f current.pdf
     exit "$status"
 }
 trap finish EXIT
@@ -78,7 +79,7 @@ if [ ! -f current.pdf ]; then
     exit 2
 fi
 
-if ! mkdir -p current; then
+if [ ! -d current ] && ! mkdir current; then
     echo "$me: cannot create the folder current in $(pwd)" >&2
     exit 1
 fi
@@ -101,7 +102,13 @@ case $RESOLUTION in
 esac
 
 # Pages left over from an earlier run would be taken for pages of this one.
-rm -f current/page[0-9]*.pbm current/page[0-9]*.jpg
+# (Looked for first: a folder without any, the usual case, starts no rm.)
+for page in current/page[0-9]*.pbm current/page[0-9]*.jpg; do
+    if [ -e "$page" ]; then
+        rm -f current/page[0-9]*.pbm current/page[0-9]*.jpg
+        break
+    fi
+done
 
 # The transfer function maps every grey level to 0 or 1 before it reaches
 # the page: the cut is THRESHOLD above, and the one-bit page holds exactly
@@ -128,7 +135,13 @@ fi
 # truncated, not a PDF at all): it simply writes no page.  Rastrelle takes
 # each page away as soon as it is complete, so the pages Ghostscript says it
 # did ("Page 1", ... on its standard output) are what counts.
-if ! grep -q '^Page [0-9]' gs-pages.log; then
+rendered=
+while IFS= read -r line; do
+    case $line in
+    'Page '[0-9]*) rendered=yes; break ;;
+    esac
+done <gs-pages.log
+if [ -z "$rendered" ]; then
     echo "$me: no page could be rendered; the file may be damaged, password protected or not a PDF" >&2
     exit 1
 fi

@@ -40,12 +40,13 @@ me=pdf2tiff.sh
 
 finish() {
     status=$?
+    # One rm, which removes its files in the order given: current.pdf last of all,
+    # the signal that this run is over.
     if [ "$status" -ne 0 ]; then
-        rm -f current[0-9]*.ppm current[0-9]*.jpg
+        rm -f current[0-9]*.ppm current[0-9]*.jpg gs-pages.log current.pdf
+    else
+        rm -f gs-pages.log current.pdf
     fi
-    rm -f gs-pages.log
-    # Last of all: the signal that this run is over.
-    rm -f current.pdf
     exit "$status"
 }
 trap finish EXIT
@@ -88,7 +89,13 @@ case $RESOLUTION in
 esac
 
 # Pages left over from an earlier run would be taken for pages of this one.
-rm -f current[0-9]*.ppm current[0-9]*.jpg
+# (Looked for first: a folder without any, the usual case, starts no rm.)
+for page in current[0-9]*.ppm current[0-9]*.jpg; do
+    if [ -e "$page" ]; then
+        rm -f current[0-9]*.ppm current[0-9]*.jpg
+        break
+    fi
+done
 
 # Raw PPM costs Ghostscript less than any compressed format (measured: JPEG
 # about as much, PNG four times the CPU time) and the converter only copies it.
@@ -109,7 +116,13 @@ fi
 # truncated, not a PDF at all): it simply writes no page.  Rastrelle takes
 # each page away as soon as it is complete, so the pages Ghostscript says it
 # did ("Page 1", ... on its standard output) are what counts.
-if ! grep -q '^Page [0-9]' gs-pages.log; then
+rendered=
+while IFS= read -r line; do
+    case $line in
+    'Page '[0-9]*) rendered=yes; break ;;
+    esac
+done <gs-pages.log
+if [ -z "$rendered" ]; then
     echo "$me: no page could be rendered; the file may be damaged, password protected or not a PDF" >&2
     exit 1
 fi
