@@ -36,7 +36,7 @@ for row in "gs jpeg rgb rgb" "bw jpeggray gray gray"; do
     mkdir "$out"
     run --convert --method "$method" --out "$out" "$WORK/doc.pdf"
     expect_status 0 "$method, the user's JPEG script"
-    expect_lines "$STDOUT" "$method: PCX files" "$out/doc-001.pcx" "$out/doc-002.pcx"
+    expect_same_lines "$STDOUT" "$method: PCX files" "$out/doc-001.pcx" "$out/doc-002.pcx"
     # The same JPEG pages, made again here and decoded by ImageMagick.
     $RENDER_JPEG "-sDEVICE=$device" -sOutputFile="$WORK/$method-%d.jpg" "$WORK/doc.pdf"
     for page in 1 2; do
