@@ -7,8 +7,8 @@
 #   (one source at a time, as an edit-compile cycle on one file may prefer). The
 #   converter, plain C++ on libjpeg, is compiled file by file as before.
 # - Precompiled Qt headers, read once per build and shared by every target through
-#   REUSE_FROM: one set for the libraries and programs, a larger one (all of QtCore, which
-#   <QtTest> pulls in) for the tests. Off unless RASTRELLE_PRECOMPILED_HEADERS=ON: on a
+#   REUSE_FROM: one set for the libraries and programs, a larger one (all of QtCore and
+#   the widgets the tests drive) for the tests. Off unless RASTRELLE_PRECOMPILED_HEADERS=ON: on a
 #   busy machine the compiler's own time fell by a fifth, but loading the large headers
 #   cost more system time than that.
 # - lld links, where it is installed (scripts/setup.sh installs it).
