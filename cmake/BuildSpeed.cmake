@@ -1,9 +1,14 @@
 # What makes a build from nothing short: most of the time of a build goes into reading the
 # same Qt headers again for every source file, and into linking the test programs.
 #
+# - Unity builds of the Qt libraries: their sources are compiled RASTRELLE_UNITY_BATCH at a
+#   time as one file, so the Qt headers are read once per batch rather than once per
+#   source. Every library compiles clean that way; RASTRELLE_UNITY_BUILD=OFF turns it off
+#   (one source at a time, as an edit-compile cycle on one file may prefer). The
+#   converter, plain C++ on libjpeg, is compiled file by file as before.
 # - Precompiled Qt headers, read once per build and shared by every target through
-#   REUSE_FROM: one set for the libraries and programs, a larger one (all of QtCore, which
-#   <QtTest> pulls in) for the tests. Off unless RASTRELLE_PRECOMPILED_HEADERS=ON: on a
+#   REUSE_FROM: one set for the libraries and programs, a larger one (all of QtCore and
+#   the widgets the tests drive) for the tests. Off unless RASTRELLE_PRECOMPILED_HEADERS=ON: on a
 #   busy machine the compiler's own time fell by a fifth, but loading the large headers
 #   cost more system time than that.
 # - lld links, where it is installed (scripts/setup.sh installs it).
@@ -11,6 +16,8 @@
 #   compilations only then.
 
 option(RASTRELLE_PRECOMPILED_HEADERS "Precompile the Qt headers" OFF)
+option(RASTRELLE_UNITY_BUILD "Compile the sources of each Qt library in batches" ON)
+set(RASTRELLE_UNITY_BATCH 20 CACHE STRING "Sources per unity batch")
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   include(CheckLinkerFlag)
@@ -40,9 +47,40 @@ function(rastrelle_collect_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Gives every Qt target (AUTOMOC on: the converter, plain C++, is left alone) the
-# precompiled headers; a target that already has its own keeps them. Call it at the end
-# of the top-level CMakeLists.txt, when every target exists.
+# Every Qt target (AUTOMOC on: the converter, plain C++, is left alone) that is compiled
+# from sources, recursively below DIR.
+function(rastrelle_collect_qt_targets dir out)
+  rastrelle_collect_targets(${dir} targets)
+  set(qt_targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|OBJECT_LIBRARY)$" AND automoc)
+      list(APPEND qt_targets ${target})
+    endif()
+  endforeach()
+  set(${out} ${qt_targets} PARENT_SCOPE)
+endfunction()
+
+# Compiles every Qt library in unity batches; the programs, a source or two each, gain
+# nothing from it. Call it at the end of the top-level CMakeLists.txt, when every target
+# exists.
+function(rastrelle_unity_build_qt_libraries)
+  if(NOT RASTRELLE_UNITY_BUILD)
+    return()
+  endif()
+  rastrelle_collect_qt_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY)$")
+      set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RASTRELLE_UNITY_BATCH})
+    endif()
+  endforeach()
+endfunction()
+
+# Gives every Qt target the precompiled headers; a target that already has its own keeps
+# them. Call it at the end of the top-level CMakeLists.txt, when every target exists.
 function(rastrelle_precompile_qt_headers)
   if(NOT RASTRELLE_PRECOMPILED_HEADERS)
     return()

@@ -121,3 +121,6 @@ void PageConveyor::finished() {
     startNext();
     emit pageFinished();
 }
+
+// The meta-object code, compiled with this file rather than on its own.
+#include "moc_PageConveyor.cpp"

@@ -260,3 +260,6 @@ void FileListView::dropEvent(QDropEvent* event) {
     event->accept();
     emit pathsDropped(paths);
 }
+
+// The meta-object code, compiled with this file rather than on its own.
+#include "moc_FileListView.cpp"

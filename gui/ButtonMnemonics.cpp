@@ -75,3 +75,6 @@ void ButtonMnemonics::showUnderlines(bool shown) {
     for (QAbstractButton* button : buttons_)
         button->update();
 }
+
+// The meta-object code, compiled with this file rather than on its own.
+#include "moc_ButtonMnemonics.cpp"

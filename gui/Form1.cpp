@@ -192,3 +192,6 @@ QString Form1::progressText() const {
 void Form1::setProgressText(const QString& text) {
     ProgressBar1->setBarText(text);
 }
+
+// The meta-object code, compiled with this file rather than on its own.
+#include "moc_Form1.cpp"

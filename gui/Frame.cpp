@@ -40,3 +40,6 @@ void Frame::paintEvent(QPaintEvent* event) {
     style()->drawItemText(&painter, caption, Qt::AlignCenter | Qt::TextHideMnemonic, palette(),
                           isEnabled(), title(), QPalette::WindowText);
 }
+
+// The meta-object code, compiled with this file rather than on its own.
+#include "moc_Frame.cpp"

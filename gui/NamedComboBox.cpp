@@ -31,3 +31,6 @@ NamedComboBox::NamedComboBox(QWidget* parent) : QComboBox(parent) {
     }();
     Q_UNUSED(installed);
 }
+
+// The meta-object code, compiled with this file rather than on its own.
+#include "moc_NamedComboBox.cpp"

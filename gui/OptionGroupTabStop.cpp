@@ -19,3 +19,6 @@ void OptionGroupTabStop::update() {
     for (QRadioButton* option : options_)
         option->setFocusPolicy(option == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
+
+// The meta-object code, compiled with this file rather than on its own.
+#include "moc_OptionGroupTabStop.cpp"

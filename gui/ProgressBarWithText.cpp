@@ -23,3 +23,6 @@ void ProgressBarWithText::setBarText(const QString& text) {
     text_ = text;
     update();
 }
+
+// The meta-object code, compiled with this file rather than on its own.
+#include "moc_ProgressBarWithText.cpp"

@@ -245,3 +245,6 @@ void StartedProcess::endAll() {
 }
 
 } // namespace platform
+
+// The meta-object code, compiled with this file rather than on its own.
+#include "moc_StartedProcess.cpp"

@@ -9,13 +9,18 @@
 # took the larger part of the time. RASTRELLE_NO_SANITIZE=1 leaves the sanitizer half out
 # for a quick local run and then builds and runs every suite in build/; CI (CI=true)
 # always runs both halves. Arguments are passed to both ctest runs.
+#
+# The suites run side by side, one per core: each has its own folders, settings and
+# temporary files. The few that measure how soon something ends, or look for any of the
+# program's processes, carry the ctest property RUN_SERIAL and run alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
+jobs=$(nproc)
 
 if [[ ${RASTRELLE_NO_SANITIZE:-} == 1 && ${CI:-} != true ]]; then
     bash scripts/build.sh
-    (cd build && ctest --output-on-failure --timeout 600 "$@") || status=1
+    (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 600 "$@") || status=1
     echo "RASTRELLE_NO_SANITIZE=1: the sanitizer build is left out"
     exit "$status"
 fi
@@ -23,14 +28,14 @@ fi
 # The program (with its converter, files and manual page) and the converter's unit test.
 bash scripts/build.sh rastrelle manpage tst_converter_rle
 echo "== The suites that run the program as it ships"
-(cd build && ctest --output-on-failure --timeout 600 -L '^(cli|scripts|converter)$' "$@") ||
-    status=1
+(cd build && ctest --output-on-failure --parallel "$jobs" --timeout 600 \
+    -L '^(cli|scripts|converter)$' "$@") || status=1
 
 bash scripts/build_sanitize.sh
 # shellcheck source=../tests/sanitizers/env.sh
 source tests/sanitizers/env.sh
 trap 'rm -rf "$RASTRELLE_SANITIZER_DIR"' EXIT
 echo "== Every suite, built with the address and undefined-behaviour sanitizers"
-(cd build-sanitize && ctest --output-on-failure --timeout 900 "$@") || status=1
+(cd build-sanitize && ctest --output-on-failure --parallel "$jobs" --timeout 900 "$@") || status=1
 sanitizer_reports || status=1
 exit "$status"

@@ -1,5 +1,5 @@
 // The headers of the test programs, compiled once per build (see cmake/BuildSpeed.cmake):
-// all of QtCore, which <QtTest> reads, and the Gui and Widgets classes the tests drive.
+// all of QtCore, and the Gui and Widgets classes the tests drive.
 // <QtTest> itself stays out: its macros differ from one test folder to the next.
 #pragma once
 

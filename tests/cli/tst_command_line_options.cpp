@@ -3,7 +3,8 @@
 #include "CommandLineOptions.h"
 #include "OptionChoices.h"
 
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
 
 Q_DECLARE_METATYPE(RenderMethod)
 Q_DECLARE_METATYPE(PixelMode)

@@ -3,7 +3,8 @@
 #include "ConsoleReport.h"
 #include "ErrorTrap.h"
 
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
 
 class ConsoleFeedbackTest : public QObject {
     Q_OBJECT

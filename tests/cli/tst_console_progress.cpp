@@ -4,7 +4,9 @@
 #include "ConsoleProgress.h"
 #include "ErrorBoxLines.h"
 
-#include <QtTest>
+#include <QByteArray>
+#include <QStringList>
+#include <QTest>
 
 #include <cstdio>
 

@@ -4,7 +4,14 @@
 #include "Separator.h"
 #include "WorkerEvents.h"
 
-#include <QtTest>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 

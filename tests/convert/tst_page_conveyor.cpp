@@ -2,7 +2,8 @@
 #include "PageConveyor.h"
 
 #include <QStandardPaths>
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
 
 class PageConveyorTest : public QObject {
     Q_OBJECT

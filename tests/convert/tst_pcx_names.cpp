@@ -4,7 +4,8 @@
 #include "PcxNames.h"
 #include "Separator.h"
 
-#include <QtTest>
+#include <QTemporaryDir>
+#include <QTest>
 
 class PcxNamesTest : public QObject {
     Q_OBJECT

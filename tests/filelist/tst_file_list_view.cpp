@@ -4,11 +4,15 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMimeData>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
 #include <QToolTip>
 #include <QUrl>
-#include <QtTest>
 
 class TestFileListView : public QObject {
     Q_OBJECT

@@ -6,10 +6,12 @@
 #include "ScriptedDialogs.h"
 #include "Separator.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestSampleFiles : public QObject {
     Q_OBJECT

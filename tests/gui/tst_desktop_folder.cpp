@@ -7,11 +7,13 @@
 #include "Separator.h"
 #include "StartupOps.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestDesktopFolder : public QObject {
     Q_OBJECT

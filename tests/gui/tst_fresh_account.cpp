@@ -8,12 +8,15 @@
 #include "ScriptedDialogs.h"
 #include "Separator.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestFreshAccount : public QObject {
     Q_OBJECT

@@ -3,10 +3,10 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QtTest>
 
 namespace {
 

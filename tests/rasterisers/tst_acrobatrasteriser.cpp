@@ -3,7 +3,12 @@
 #include "PdfFixtures.h"
 #include "Sandbox.h"
 
-#include <QtTest>
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 // Three pages of different sizes (points); the Acrobat method renders at 144 dpi, so each
 // page image is twice as many pixels.

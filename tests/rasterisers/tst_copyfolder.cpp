@@ -4,8 +4,13 @@
 #include "Separator.h"
 #include "TestFiles.h"
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
-#include <QtTest>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace testsupport;
 

@@ -3,7 +3,11 @@
 #include "PdfFixtures.h"
 #include "Sandbox.h"
 
-#include <QtTest>
+#include <QList>
+#include <QSize>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 // Four pages of different sizes (points): at 72 dpi each page image has these pixels.
 static const QList<QSize> kPages{{200, 300}, {300, 200}, {250, 250}, {180, 220}};

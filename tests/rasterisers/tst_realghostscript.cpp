@@ -4,11 +4,14 @@
 #include "Sandbox.h"
 #include "TestFiles.h"
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QList>
 #include <QProcess>
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
 
 using namespace testsupport;
 

@@ -8,9 +8,16 @@
 #include "TestFiles.h"
 #include "TestProcesses.h"
 
+#include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
-#include <QtTest>
+#include <QList>
+#include <QSize>
+#include <QStringList>
+#include <QTest>
 
 using namespace testsupport;
 

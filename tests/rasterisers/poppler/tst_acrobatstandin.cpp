@@ -2,8 +2,13 @@
 #include "PdfFixtures.h"
 #include "RuntimeError.h"
 
+#include <QByteArray>
 #include <QDir>
-#include <QtTest>
+#include <QList>
+#include <QSize>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace components;
 

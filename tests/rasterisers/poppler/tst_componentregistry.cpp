@@ -4,7 +4,7 @@
 #include "GflAxStandIn.h"
 #include "RuntimeError.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace components;
 

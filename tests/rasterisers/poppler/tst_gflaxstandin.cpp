@@ -4,9 +4,15 @@
 #include "RuntimeError.h"
 #include "TestFiles.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
-#include <QtTest>
+#include <QList>
+#include <QSize>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace components;
 

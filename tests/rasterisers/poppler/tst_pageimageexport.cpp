@@ -3,9 +3,13 @@
 #include "PdfFixtures.h"
 #include "RuntimeError.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QImageReader>
-#include <QtTest>
+#include <QSize>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <poppler-qt6.h>
 
