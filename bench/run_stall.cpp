@@ -96,9 +96,8 @@ int main(int argc, char** argv) {
         qint64 longest = 0;
         QTimer ticker;
         ticker.setInterval(5);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longest = std::max(longest, sinceTick.restart());
-        });
+        QObject::connect(&ticker, &QTimer::timeout,
+                         [&] { longest = std::max(longest, sinceTick.restart()); });
         QElapsedTimer clock;
         clock.start();
         sinceTick.start();

@@ -157,9 +157,9 @@ struct Definitions {
     }
 
     QList<QCommandLineOption> all() const {
-        return {convert, method, out,     beside,  resolution, from,    to,        pages,
-                firstPage, mono, dither,  gray,    colors,     threshold, dcx,     ext,
-                jobs,    null,   quiet,   verbose, timeout,    help,    version, worker};
+        return {convert,   method, out,    beside,  resolution, from,      to,      pages,
+                firstPage, mono,   dither, gray,    colors,     threshold, dcx,     ext,
+                jobs,      null,   quiet,  verbose, timeout,    help,      version, worker};
     }
 
     void addTo(QCommandLineParser& parser) const {

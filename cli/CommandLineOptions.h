@@ -18,7 +18,7 @@ struct CommandLineOptions {
     bool help = false;
     bool version = false;
     RenderMethod method = kDefaultRenderMethod; // --method WORD, a word of the method table
-    QString outputFolder; // as given; empty: beside each source
+    QString outputFolder;                       // as given; empty: beside each source
     bool firstPageOnly = false;
     int firstPage = 1;
     int lastPage = 0;   // 0: to the document's end
@@ -31,11 +31,11 @@ struct CommandLineOptions {
     QString extension = QStringLiteral("pdf"); // what folders give; "*": every file
     bool quiet = false;
     bool verbose = false;
-    int timeoutSeconds = 600; // a document with no new page for this long is given up
+    int timeoutSeconds = 600;   // a document with no new page for this long is given up
     bool nullSeparated = false; // paths on standard output end in NUL, not a newline
-    int jobs = 0; // 0: as many as the cores this program may use
-    bool worker = false; // a part of a --jobs run: files on standard input, events out
-    QStringList paths;   // files and folders, as given
+    int jobs = 0;               // 0: as many as the cores this program may use
+    bool worker = false;        // a part of a --jobs run: files on standard input, events out
+    QStringList paths;          // files and folders, as given
 };
 
 struct ParsedCommandLine {

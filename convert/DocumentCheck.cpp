@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr qint64 kHeaderWindow = 1024;          // "%PDF-" may follow a little junk
-constexpr qint64 kTrailerWindow = 1024 * 1024;  // the encryption entry sits near the end
+constexpr qint64 kHeaderWindow = 1024;         // "%PDF-" may follow a little junk
+constexpr qint64 kTrailerWindow = 1024 * 1024; // the encryption entry sits near the end
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "PageConveyor.h"
 
 #include "Rounding.h"
-#include "RuntimeError.h"
 #include "RunInterfaces.h"
+#include "RuntimeError.h"
 #include "ShellFailures.h"
 #include "StartedProcess.h"
 
@@ -88,7 +88,8 @@ void PageConveyor::startNext() {
         launch.arguments = arguments_(current_);
         launch.output = ProcessOutput::ErrorOnly;
         if (!process->start(launch)) {
-            PageResult result{current_, withShellErrorBase(platform::ErrFileNotFound), process->errorText()};
+            PageResult result{current_, withShellErrorBase(platform::ErrFileNotFound),
+                              process->errorText()};
             onDone_(result);
             emit pageFinished();
             continue;

@@ -115,10 +115,10 @@ std::unique_ptr<RunFolder> RunFolder::create(const QString& parentFolder) {
     // nobody else has; it never follows a link that is already there.
     QByteArray pattern = QFile::encodeName(platform::joinPath(parent, kNamePrefix + "XXXXXX"));
     if (!::mkdtemp(pattern.data()))
-        throw platform::RuntimeError(
-            platform::ErrPathFileAccess,
-            QStringLiteral("Cannot create a working folder in ") + parent +
-                QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+        throw platform::RuntimeError(platform::ErrPathFileAccess,
+                                     QStringLiteral("Cannot create a working folder in ") + parent +
+                                         QStringLiteral(": ") +
+                                         QString::fromLocal8Bit(std::strerror(errno)));
     const QString path = QFile::decodeName(pattern);
 #else
     QString path;
@@ -144,8 +144,8 @@ std::unique_ptr<RunFolder> RunFolder::create(const QString& parentFolder) {
 QString RunFolder::subfolder(const QString& name) const {
     const QString folder = path_ + name;
     if (!QFileInfo(folder).isDir())
-        QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                 QFileDevice::ExeOwner);
+        QDir().mkdir(folder,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return platform::withTrailingSeparator(folder);
 }
 

@@ -3,9 +3,9 @@
 #include "ApplicationTitle.h"
 #include "EventPump.h"
 #include "FileListView.h"
+#include "ProgressBarWithText.h"
 #include "RasteriserFor.h"
 #include "RunShutdown.h"
-#include "ProgressBarWithText.h"
 #include "WindowDialogs.h"
 
 #include <QCheckBox>

@@ -244,13 +244,20 @@ void CommandLineOptionsTest::paletteOptionsReachTheConverter() {
 void CommandLineOptionsTest::nearestOption_data() {
     QTest::addColumn<QString>("unknown");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("two letters swapped") << "convret" << "--convert";
-    QTest::newRow("one letter missing") << "conver" << "--convert";
-    QTest::newRow("capitals") << "CONVERT" << "--convert";
-    QTest::newRow("shortened") << "resol" << "--resolution";
-    QTest::newRow("one letter wrong") << "qiuet" << "--quiet";
-    QTest::newRow("nothing near") << "xyzzyplugh" << "";
-    QTest::newRow("a single letter") << "x" << "";
+    QTest::newRow("two letters swapped") << "convret"
+                                         << "--convert";
+    QTest::newRow("one letter missing") << "conver"
+                                        << "--convert";
+    QTest::newRow("capitals") << "CONVERT"
+                              << "--convert";
+    QTest::newRow("shortened") << "resol"
+                               << "--resolution";
+    QTest::newRow("one letter wrong") << "qiuet"
+                                      << "--quiet";
+    QTest::newRow("nothing near") << "xyzzyplugh"
+                                  << "";
+    QTest::newRow("a single letter") << "x"
+                                     << "";
 }
 
 void CommandLineOptionsTest::nearestOption() {

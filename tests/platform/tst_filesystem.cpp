@@ -40,7 +40,6 @@ void makeLink(const QString& target, const QString& link) {
              0);
 }
 
-
 } // namespace
 
 class FileSystemTest : public QObject {
