@@ -1,6 +1,7 @@
 #include "InputCheck.h"
 
 #include "DocumentPages.h"
+#include "FileSystem.h"
 
 #include <QFile>
 
@@ -17,12 +18,6 @@
 
 namespace {
 
-// Names are read as UTF-8: bytes that are no UTF-8 come out as U+FFFD, which names another
-// file, or none.
-const QString kNotUtf8 = QStringLiteral(
-    "the file name is not valid UTF-8, so it cannot be opened by that name; rename it "
-    "(for example with convmv -f latin1 -t utf-8 --notest)");
-
 SourceRefusal notConvertible(const QString& reason) {
     return SourceRefusal{FileOutcome::NotFound, reason};
 }
@@ -32,8 +27,8 @@ std::optional<SourceRefusal> fileProblem(const QString& source) {
     const QByteArray name = QFile::encodeName(source);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0 && errno == ENOENT &&
-        source.contains(QChar::ReplacementCharacter))
-        return notConvertible(kNotUtf8);
+        !platform::undecodableNameReason(source).isEmpty())
+        return notConvertible(platform::undecodableNameReason(source));
     if (::stat(name.constData(), &info) != 0)
         return errno == ENOENT
                    ? notConvertible(QStringLiteral("no such file"))

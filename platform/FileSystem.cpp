@@ -86,6 +86,22 @@ bool matchesWildcard(const QString& name, const QString& pattern) {
     return WildcardMatcher(pattern).matches(name);
 }
 
+QString undecodableNameReason(const QString& path) {
+    if (!path.contains(QChar::ReplacementCharacter))
+        return QString();
+    return QStringLiteral("the file name is not valid UTF-8, so it cannot be opened by that "
+                          "name; rename it (for example with convmv -f latin1 -t utf-8 "
+                          "--notest)");
+}
+
+QString fileNotFoundText(const QString& path) {
+    QString text = RuntimeError::standardDescription(ErrFileNotFound) + QStringLiteral(": ") + path;
+    const QString reason = undecodableNameReason(path);
+    if (!reason.isEmpty())
+        text += QStringLiteral(" (") + reason + QLatin1Char(')');
+    return text;
+}
+
 #ifndef Q_OS_WIN
 
 namespace {

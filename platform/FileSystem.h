@@ -22,6 +22,15 @@ enum FileAttribute : int {
 // empty path, 70 when access is denied.
 int fileAttributes(const QString& path);
 
+// Names are read as UTF-8: bytes that are not UTF-8 come out as U+FFFD, and the name then
+// names another file, or none. For such a path: what is wrong with its name and what to
+// do; empty for any other path.
+QString undecodableNameReason(const QString& path);
+
+// "File not found: PATH", followed by what is wrong with the name when it could not be
+// read as UTF-8 (see undecodableNameReason).
+QString fileNotFoundText(const QString& path);
+
 // True when the name matches the wildcard pattern ("*" any run, "?" one character),
 // case-insensitively. "*.*" matches every name, also names without a dot.
 bool matchesWildcard(const QString& name, const QString& pattern);

@@ -1,5 +1,6 @@
 #include "CopyFolder.h"
 
+#include "FileSystem.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 
@@ -45,9 +46,7 @@ void CopyFolder(const QString& source, const QString& destination) {
 void CopyFileReplacing(const QString& source, const QString& destination) {
     const QFileInfo original(source);
     if (!original.isFile())
-        throw RuntimeError(platform::ErrFileNotFound,
-                           RuntimeError::standardDescription(platform::ErrFileNotFound) +
-                               QStringLiteral(": ") + source);
+        throw RuntimeError(platform::ErrFileNotFound, platform::fileNotFoundText(source));
     const QFileInfo existing(destination);
     if ((existing.exists() || existing.isSymLink()) && !QFile::remove(destination))
         raiseAccessError(QStringLiteral("cannot replace"), destination);

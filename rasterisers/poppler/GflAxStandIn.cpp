@@ -1,5 +1,6 @@
 #include "GflAxStandIn.h"
 
+#include "FileSystem.h"
 #include "PageImageExport.h"
 #include "PdfDocument.h"
 #include "RuntimeError.h"
@@ -24,7 +25,7 @@ GflAx::~GflAx() = default;
 void GflAx::useDocument(const QString& path) {
     const QFileInfo file(path);
     if (!file.isFile())
-        raise(platform::ErrFileNotFound, QStringLiteral("File not found: ") + path);
+        raise(platform::ErrFileNotFound, platform::fileNotFoundText(path));
     const bool same = path == documentPath_ && file.lastModified() == documentModified_ &&
                       file.size() == documentSize_;
     if (!same) {

@@ -5,6 +5,7 @@
 #include "PdfFixtures.h"
 #include "Sandbox.h"
 #include "ScriptRasteriser.h"
+#include "Separator.h"
 #include "TestFiles.h"
 #include "TestProcesses.h"
 
@@ -18,6 +19,9 @@
 #include <QSize>
 #include <QStringList>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -389,13 +393,37 @@ private slots:
         checkWorkingFolderClean(box, "gs");
     }
 
+    // A missing document, and one that exists under a name whose bytes are not UTF-8
+    // (listed with U+FFFD, so it cannot be opened by that name): the box says which.
+    void missingSourceDocument_data() {
+        QTest::addColumn<QByteArray>("rawName");
+        QTest::addColumn<bool>("nameExplained");
+        QTest::newRow("absent") << QByteArray() << false;
+        QTest::newRow("not UTF-8") << QByteArray("bad\xff\xfename.pdf") << true;
+    }
     void missingSourceDocument() {
+        QFETCH(QByteArray, rawName);
+        QFETCH(bool, nameExplained);
         Sandbox box;
         box.installScript("ps", "pdf2tiff.sh", kThreePages);
-        PDF_To_JPG_GS(box.path("absent.pdf"), box.ctx);
+        QString source = box.path("absent.pdf");
+        QByteArray rawPath;
+        if (!rawName.isEmpty()) {
+            rawPath = QFile::encodeName(box.root.path() + platform::separator()) + rawName;
+            const int fd = ::open(rawPath.constData(), O_WRONLY | O_CREAT, 0644);
+            QVERIFY(fd >= 0);
+            QVERIFY(::write(fd, "%PDF-1.4\n", 9) == 9);
+            ::close(fd);
+            source = QFile::decodeName(rawPath);
+            QVERIFY(source.contains(QChar::ReplacementCharacter));
+        }
+        PDF_To_JPG_GS(source, box.ctx);
+        if (!rawPath.isEmpty())
+            ::unlink(rawPath.constData());
         QVERIFY(box.feedback.boxSteps.contains(112));
-        QVERIFY(box.feedback.errorBoxes.at(box.feedback.boxSteps.indexOf(112))
-                    .startsWith("File not found"));
+        const QString text = box.feedback.errorBoxes.at(box.feedback.boxSteps.indexOf(112));
+        QVERIFY2(text.startsWith("File not found: " + source), qPrintable(text));
+        QCOMPARE(text.contains("the file name is not valid UTF-8"), nameExplained);
     }
 
     // The script is told the range; the pages keep the document's numbers.
