@@ -112,6 +112,30 @@ PY
     done
 done
 
+# Pages rendered side by side finish in any order; the DCX file holds them in page order,
+# in every method's naming (GflAx numbers its pages without leading zeros: many10 after
+# many9). Each page is the PCX file that page gives one page after the other.
+make_pdf "$WORK/many.pdf" 12
+for method in gs bw acrobat gflax; do
+    pages=$WORK/many-pages-$method dcx=$WORK/many-dcx-$method
+    mkdir -p "$pages" "$dcx"
+    run --convert -q -j 1 -m "$method" --colors 16 -o "$pages" "$WORK/many.pdf"
+    run --convert -q -j 2 -m "$method" --colors 16 --dcx -o "$dcx" "$WORK/many.pdf"
+    expect_status 0 "--dcx -j 2 -m $method"
+    "$PY" - "$dcx/many.dcx" "$pages" <<'PY' || failed "--dcx -j 2 -m $method: pages out of order"
+import os, re, struct, sys
+data = open(sys.argv[1], "rb").read()
+table = struct.unpack_from("<1025I", data)
+offsets = [o for o in table[1:] if o]
+assert len(offsets) == 12, len(offsets)
+names = sorted(os.listdir(sys.argv[2]), key=lambda name: int(re.findall(r"\d+", name)[-1]))
+assert len(names) == 12, names
+for n, (start, end) in enumerate(zip(offsets, offsets[1:] + [len(data)])):
+    page = open(os.path.join(sys.argv[2], names[n]), "rb").read()
+    assert data[start:end] == page, f"page {n + 1} is not {names[n]}"
+PY
+done
+
 # A document of more pages than a DCX file holds is refused; nothing is written.
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/long.pdf" - <<'PS' >/dev/null
 << /PageSize [8 8] >> setpagedevice 1 1 1030 { pop showpage } for
