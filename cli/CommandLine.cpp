@@ -141,11 +141,9 @@ InputCheck inputCheckFor(const CommandLineOptions& options) {
     InputCheck check;
     check.firstPage = options.firstPage;
     check.lastPage = options.lastPage;
-    // "X" or "XxY".
-    const QStringList dpi = options.resolution.split(QLatin1Char('x'));
-    check.dpi = options.resolution.isEmpty() ? kUsualDpi : dpi.constFirst().toDouble();
-    if (dpi.size() == 2)
-        check.dpiDown = dpi.constLast().toDouble();
+    const RenderDpi dpi = resolutionAxes(options.resolution, kUsualDpi);
+    check.dpi = dpi.across;
+    check.dpiDown = dpi.down;
     return check;
 }
 

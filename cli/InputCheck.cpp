@@ -26,9 +26,9 @@ std::optional<SourceRefusal> fileProblem(const QString& source) {
 #ifdef Q_OS_UNIX
     const QByteArray name = QFile::encodeName(source);
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0 && errno == ENOENT &&
-        !platform::undecodableNameReason(source).isEmpty())
-        return notConvertible(platform::undecodableNameReason(source));
+    const QString nameProblem = platform::undecodableNameReason(source);
+    if (::stat(name.constData(), &info) != 0 && errno == ENOENT && !nameProblem.isEmpty())
+        return notConvertible(nameProblem);
     if (::stat(name.constData(), &info) != 0)
         return errno == ENOENT
                    ? notConvertible(QStringLiteral("no such file"))

@@ -1,5 +1,7 @@
 #include "OptionChoices.h"
 
+#include "RenderResolution.h"
+
 #include <algorithm>
 
 QString OptionChoices::pagesText() const {
@@ -10,4 +12,10 @@ QString OptionChoices::pagesText() const {
     else if (last == 0)
         last = options_.firstPage; // unreadable here: the renderer will say why
     return QString::number(last);
+}
+
+double OptionChoices::resolutionDown() const {
+    return options_.resolution.contains(QLatin1Char('x'))
+               ? resolutionAxes(options_.resolution, 0.0).down
+               : 0.0;
 }

@@ -27,10 +27,7 @@ public:
     QString pagesText() const override;
     int firstPage() const override { return options_.firstPage; }
     int lastPage() const override { return options_.lastPage; }
-    double resolutionDown() const override {
-        const qsizetype x = options_.resolution.indexOf(QLatin1Char('x'));
-        return x < 0 ? 0.0 : options_.resolution.mid(x + 1).toDouble();
-    }
+    double resolutionDown() const override;
     QStringList converterOptions() const override { return converterOptionsFor(options_); }
     bool dcxSelected() const override { return options_.dcx; }
     int noProgressTimeoutSeconds() const override { return options_.timeoutSeconds; }

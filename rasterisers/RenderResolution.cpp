@@ -24,7 +24,11 @@ double resolutionFromEnvironment(double fallback) {
 }
 
 RenderDpi resolutionAxesFromEnvironment(double fallback) {
-    const QStringList parts = qEnvironmentVariable("RASTRELLE_RESOLUTION").split(QLatin1Char('x'));
+    return resolutionAxes(qEnvironmentVariable("RASTRELLE_RESOLUTION"), fallback);
+}
+
+RenderDpi resolutionAxes(const QString& text, double fallback) {
+    const QStringList parts = text.split(QLatin1Char('x'));
     const double across = positive(parts.constFirst());
     const double down = parts.size() == 2 ? positive(parts.constLast()) : across;
     if (parts.size() > 2 || !(across > 0.0) || !(down > 0.0))

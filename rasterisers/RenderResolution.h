@@ -16,6 +16,9 @@ struct RenderDpi {
     double down = 0.0;
 };
 
-// Its value as both axes: one number above 0 for both, or "XxY" (fax: 204x196), each
+// A resolution as both axes: one number above 0 for both, or "XxY" (fax: 204x196), each
 // above 0; else `fallback` for both.
+RenderDpi resolutionAxes(const QString& text, double fallback);
+
+// The variable's value as both axes, as resolutionAxes reads it.
 RenderDpi resolutionAxesFromEnvironment(double fallback);
