@@ -10,8 +10,10 @@
 
 namespace {
 
-// Large reads keep system calls few; a page scanline is a few kilobytes.
+// Large reads keep system calls few; a page scanline is a few kilobytes. The buffer is
+// our own: glibc keeps its 4 KB one when setvbuf is given a size but no buffer.
 constexpr size_t kReadBuffer = size_t(1) << 18;
+char g_read_buffer[kReadBuffer];
 // Header numbers beyond this are refused before they could overflow anything.
 constexpr unsigned kLargestNumber = 1u << 24;
 
@@ -95,7 +97,7 @@ void pnm_input_open(PnmInput& input, const char* path, const PnmRequest& request
     input.file = std::fopen(path, "rb");
     if (!input.file)
         fail(failure, "%s: cannot open: %s", path, std::strerror(errno));
-    std::setvbuf(input.file, nullptr, _IOFBF, kReadBuffer);
+    std::setvbuf(input.file, g_read_buffer, _IOFBF, kReadBuffer);
 
     char magic[2] = {};
     if (std::fread(magic, 1, 2, input.file) != 2 || magic[0] != 'P')

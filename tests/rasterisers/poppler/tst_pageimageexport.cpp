@@ -1,10 +1,13 @@
 #include "PageImageExport.h"
 #include "PdfDocument.h"
 #include "PdfFixtures.h"
+#include "PnmStreamWriter.h"
 #include "RuntimeError.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QImageReader>
 #include <QSize>
 #include <QStringList>
@@ -128,6 +131,51 @@ private slots:
         }
         QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+
+    // A page image abandoned half-written, or finished with rows missing, leaves no file,
+    // not even the one it was written under until complete.
+    void unfinishedWriteLeavesNothing_data() {
+        QTest::addColumn<bool>("finishEarly");
+        QTest::newRow("abandoned") << false;
+        QTest::newRow("finished with rows missing") << true;
+    }
+    void unfinishedWriteLeavesNothing() {
+        QFETCH(bool, finishEarly);
+        QTemporaryDir out;
+        QImage band(40, 10, QImage::Format_RGB32);
+        band.fill(Qt::red);
+        {
+            PnmStreamWriter writer;
+            writer.begin(platform::joinPath(out.path(), QStringLiteral("p.ppm")), 40, 30);
+            writer.writeRows(band);
+            QCOMPARE(QDir(out.path()).entryList(QStringList{QStringLiteral("p.ppm")}),
+                     QStringList());
+            if (finishEarly)
+                QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, writer.finish());
+        }
+        QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // A page image replaces one left under its name.
+    void replacesAnOldImage() {
+        QTemporaryDir out;
+        const QString file = platform::joinPath(out.path(), QStringLiteral("p.ppm"));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QImage band(2, 1, QImage::Format_RGB32);
+        band.setPixel(0, 0, qRgb(1, 2, 3));
+        band.setPixel(1, 0, qRgb(4, 5, 6));
+        PnmStreamWriter writer;
+        writer.begin(file, 2, 1);
+        writer.writeRows(band);
+        writer.finish();
+        QCOMPARE(testsupport::readAll(file), QByteArray("P6\n2 1\n255\n\x01\x02\x03\x04\x05\x06"));
+        QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("p.ppm")});
     }
 
     void unrenderableResolutions_data() {
