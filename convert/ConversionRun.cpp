@@ -4,6 +4,7 @@
 #include "DcxFile.h"
 #include "DocumentCheck.h"
 #include "Environment.h"
+#include "FileSystem.h"
 #include "PageConveyor.h"
 #include "PageImageNames.h"
 #include "PathUtils.h"
@@ -288,9 +289,12 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
             // converted and nothing is reported as a failure.
             report_.outcome = FileOutcome::Stopped;
         } else if (trap.test(154, [&] { return !state_.pagesCreated; })) {
+            // A renderer that only says "no" (Acrobat's Open) gives no reason; a name
+            // that cannot be opened is one the user can mend, so the box says so.
             trap.step(156, [&] {
-                feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
-                                          runtexts::couldNotCreatePcx(source));
+                feedback_->showRunMessage(
+                    RunMessage::CouldNotCreatePcx,
+                    runtexts::couldNotCreatePcx(source, platform::undecodableNameReason(source)));
             });
             if (state_.stalled) {
                 report_.outcome = FileOutcome::NoProgress;

@@ -38,5 +38,12 @@ inline QString couldNotCreatePcxPrefix() {
 inline QString couldNotCreatePcx(const QString& source) {
     return couldNotCreatePcxPrefix() + source;
 }
+// The same, with why in brackets when there is a known cause (such as a name that cannot
+// be opened).
+inline QString couldNotCreatePcx(const QString& source, const QString& why) {
+    return why.isEmpty()
+               ? couldNotCreatePcx(source)
+               : couldNotCreatePcx(source) + QStringLiteral(" (") + why + QLatin1Char(')');
+}
 
 } // namespace runtexts

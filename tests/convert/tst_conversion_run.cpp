@@ -167,6 +167,7 @@ private slots:
     void progressForThreeFiles();
     void fileWithoutPagesIsReportedAndTheNextConverts();
     void pagesOfAFailedRenderAreRemoved();
+    void noPagesFromANameThatCannotBeOpenedSaysWhy();
     void eachMethodItsRenderer_data();
     void eachMethodItsRenderer();
     void whichImagesAreConverted_data();
@@ -378,6 +379,25 @@ void ConversionRunTest::pagesOfAFailedRenderAreRemoved() {
                                               QStringLiteral("Done.")}));
     QCOMPARE(jpegsIn(out_), QStringList{QStringLiteral("mine.jpg")});
     QVERIFY(!QFile::exists(callLog_));
+}
+
+// A name read with bytes that are not UTF-8 (shown with U+FFFD) cannot be opened by that
+// name: a renderer that only reports "no pages" gets the reason added to its box.
+void ConversionRunTest::noPagesFromANameThatCannotBeOpenedSaysWhy() {
+    const QString undecodable = source(QStringLiteral("empty\uFFFDname.pdf"));
+    const QString plain = source(QStringLiteral("empty.pdf"));
+    rows_.rows << undecodable << plain;
+    placeFakeConverter();
+
+    run();
+
+    QCOMPARE(
+        feedback_.messages,
+        (QStringList{QStringLiteral("Could not create PCX on ") + undecodable +
+                         QStringLiteral(" (the file name is not valid UTF-8, so it cannot be "
+                                        "opened by that name; rename it (for example with "
+                                        "convmv -f latin1 -t utf-8 --notest))"),
+                     QStringLiteral("Could not create PCX on ") + plain, QStringLiteral("Done.")}));
 }
 
 void ConversionRunTest::eachMethodItsRenderer_data() {
