@@ -35,6 +35,36 @@ void copyTree(const QString& source, const QString& destination) {
     }
 }
 
+// Copies the bytes into a new file, without flushing them to the disk: the copies are
+// working files of one run (QFile::copy syncs each one, which stalls every document on the
+// file system's journal). A failed copy leaves no file.
+bool copyBytes(const QString& source, const QString& destination) {
+    QFile in(source);
+    QFile out(destination);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return false;
+    constexpr qint64 kChunk = qint64(1) << 20;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    bool copied = true;
+    for (;;) {
+        const qint64 got = in.read(buffer.data(), kChunk);
+        if (got == 0)
+            break;
+        if (got < 0 || out.write(buffer.constData(), got) != got) {
+            copied = false;
+            break;
+        }
+    }
+    out.close();
+    if (!copied || out.error() != QFileDevice::NoError) {
+        out.remove();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void CopyFolder(const QString& source, const QString& destination) {
@@ -50,7 +80,7 @@ void CopyFileReplacing(const QString& source, const QString& destination) {
     const QFileInfo existing(destination);
     if ((existing.exists() || existing.isSymLink()) && !QFile::remove(destination))
         raiseAccessError(QStringLiteral("cannot replace"), destination);
-    if (!QFile::copy(source, destination))
+    if (!copyBytes(source, destination))
         raiseAccessError(QStringLiteral("cannot copy ") + source + QStringLiteral(" to"),
                          destination);
     // The *User flags say what this process may do (root may write anything); only the
