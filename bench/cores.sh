@@ -51,15 +51,17 @@ make_text() { # path, pages
   showpage } for
 PS
 }
-page_count() {
-    gs -q -dNODISPLAY -dNOSAFER -c "($1) (r) file runpdfbegin pdfpagecount = quit" 2>/dev/null | tail -n 1
-}
 
+. "$(dirname "$0")/real_documents.sh"
+# Real documents when the system has them (see real_documents.sh), else made ones.
 GRAPHICS=$WORK/graphics.pdf
-make_graphics "$GRAPHICS" 40
-# A real manual when the system has one, else a made one.
-TEXT=/usr/share/doc/libtasn1-doc/libtasn1.pdf
-[ -f "$TEXT" ] || { TEXT=$WORK/text.pdf; make_text "$TEXT" 196; }
+GRAPHICS_TITLE="libtasn1 manual and 4 pages of figures"
+if ! real_graphics_document "$GRAPHICS" "$WORK"; then
+    make_graphics "$GRAPHICS" 40
+    GRAPHICS_TITLE="40 A4 pages with graphics (made)"
+fi
+TEXT=$WORK/text.pdf
+real_text_document "$TEXT" "$WORK" || make_text "$TEXT" 196
 mkdir -p "$WORK/many"
 for ((i = 1; i <= DOCS; i++)); do make_graphics "$WORK/many/doc$i.pdf" 1; done
 
@@ -109,7 +111,8 @@ case_of() { # title, expected files, then name|command pairs
 R=$RASTRELLE
 GS_PCX='gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b -r144 -sOutputFile="$OUT/p%03d.pcx"'
 echo "$(nproc) cores, $(grep -c ^processor /proc/cpuinfo) in the machine"
-case_of "40 A4 pages with graphics" 40 \
+GRAPHICS_PAGES=$(page_count "$GRAPHICS")
+case_of "$GRAPHICS_TITLE, $GRAPHICS_PAGES pages" "$GRAPHICS_PAGES" \
     "one Ghostscript pcx24b|$GS_PCX $GRAPHICS" \
     "rastrelle (default: every core)|$R --convert -q -o \$OUT $GRAPHICS" \
     "rastrelle --jobs 1|$R --convert -q -j 1 -o \$OUT $GRAPHICS" \
@@ -117,7 +120,7 @@ case_of "40 A4 pages with graphics" 40 \
     "rastrelle -m gflax|$R --convert -q -m gflax -o \$OUT $GRAPHICS" \
     ${BEFORE:+"the build in \$BEFORE, one document at a time|$BEFORE/rastrelle --convert -q -o \$OUT $GRAPHICS"}
 TEXT_PAGES=$(page_count "$TEXT")
-case_of "$(basename "$TEXT"), $TEXT_PAGES pages of text" "$TEXT_PAGES" \
+case_of "text, $TEXT_PAGES pages (the Valgrind manual's first 200 when installed)" "$TEXT_PAGES" \
     "one Ghostscript pcx24b|$GS_PCX $TEXT" \
     "rastrelle (default: every core)|$R --convert -q -o \$OUT $TEXT" \
     "rastrelle --jobs 1|$R --convert -q -j 1 -o \$OUT $TEXT"

@@ -35,33 +35,16 @@ export TEMP=$WORK/temp XDG_CONFIG_HOME=$WORK/config
 mkdir -p "$TEMP" "$XDG_CONFIG_HOME"
 DOC=$WORK/doc.pdf
 
+. "$(dirname "$0")/real_documents.sh"
+
 gs_pdf() { # output, inputs...: one PDF of all the inputs
     local out=$1
     shift
     gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$out" "$@" >/dev/null 2>&1
 }
 
-MANUAL=/usr/share/doc/libtasn1-doc/libtasn1.pdf
-FIGURES=(/usr/share/doc/nodejs/contributing/doc_img/compare-boxplot.png
-         /usr/share/doc/nodejs/contributing/doc_img/scatter-plot.png
-         /usr/share/doc/valgrind/html/images/kcachegrind_xtree.png
-         /usr/share/doc/valgrind/html/images/dh-tree.png)
-real=yes
-[ -f "$MANUAL" ] || real=no
-for f in "${FIGURES[@]}"; do [ -f "$f" ] || real=no; done
-if [ "$real" = yes ]; then
-    n=0
-    for f in "${FIGURES[@]}"; do
-        n=$((n + 1))
-        # ImageMagick may not write PDF (Debian's policy): a JPEG, placed on a page by
-        # Ghostscript's own viewjpeg.ps.
-        convert "$f" -background white -flatten -resize 1000x1400 -gravity center \
-            -extent 1240x1754 -quality 92 "$WORK/figure$n.jpg"
-        gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/figure$n.pdf" \
-            --permit-file-read="$WORK/figure$n.jpg" viewjpeg.ps -c "($WORK/figure$n.jpg) viewJPEG"
-    done
-    gs_pdf "$DOC" "$MANUAL" "$WORK"/figure[1-4].pdf
-    PAGES=$(gs -q -dNODISPLAY -dNOSAFER -c "($DOC) (r) file runpdfbegin pdfpagecount = quit")
+if real_graphics_document "$DOC" "$WORK"; then
+    PAGES=$(page_count "$DOC")
     DESCRIPTION="libtasn1 manual + 4 figure pages (Debian documentation), $PAGES pages"
 else
     # A4 pages with a heading, lines of text and filled shapes in grey and colour.
