@@ -7,7 +7,8 @@
 #
 #   bench/cores.sh [BIN_FOLDER]     (default build/bin; RUNS=5 DOCS=200 to change;
 #                                    BEFORE=OTHER_BIN_FOLDER adds that build's run, one
-#                                    renderer, for "--jobs 1 no slower than before")
+#                                    renderer, for "--jobs 1 no slower than before";
+#                                    WORK_TEMP=/dev/shm puts the working folders there)
 #
 # Prints each command's median, its ratio against the case's reference and the load
 # average. A run that fails or writes the wrong number of files fails the benchmark.
@@ -19,8 +20,15 @@ DOCS=${DOCS:-200}
 [ -x "$RASTRELLE" ] || { echo "no program at $RASTRELLE" >&2; exit 2; }
 
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-export TEMP=$WORK/temp XDG_CONFIG_HOME=$WORK/config
+# The runs' working folders (and so their page images) go to a folder of WORK_TEMP when
+# it is set: WORK_TEMP=/dev/shm measures them on a memory file system.
+if [ -n "${WORK_TEMP:-}" ]; then
+    TEMP=$(mktemp -d -p "$WORK_TEMP") || exit 2
+else
+    TEMP=$WORK/temp
+fi
+trap 'rm -rf "$WORK" "$TEMP"' EXIT
+export TEMP XDG_CONFIG_HOME=$WORK/config
 mkdir -p "$TEMP" "$XDG_CONFIG_HOME"
 
 # A4 pages with a heading, lines of text and filled shapes in grey and colour.

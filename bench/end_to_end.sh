@@ -2,7 +2,8 @@
 # End-to-end speed of the command-line conversion, side by side with Ghostscript's own
 # PCX output and GraphicsMagick, on a real 40-page document with graphics. Builds nothing.
 #
-#   bench/end_to_end.sh [BIN_FOLDER]     (default build/bin; RUNS=3 to change)
+#   bench/end_to_end.sh [BIN_FOLDER]     (default build/bin; RUNS=3 to change;
+#                                         WORK_TEMP=/dev/shm puts the working folders there)
 #
 # The document: the libtasn1 manual Debian ships (libtasn1-doc, 36 pages of text, tables
 # and code) followed by four pages of charts and diagrams shipped with the nodejs and
@@ -30,8 +31,15 @@ RES=$(sed -n 's/^RESOLUTION=[^0-9]*\([0-9][0-9]*\).*/\1/p' "$BIN/ps/pdf2tiff.sh"
 RES=${RES:-144}
 
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-export TEMP=$WORK/temp XDG_CONFIG_HOME=$WORK/config
+# The runs' working folders (and so their page images) go to a folder of WORK_TEMP when
+# it is set: WORK_TEMP=/dev/shm measures them on a memory file system.
+if [ -n "${WORK_TEMP:-}" ]; then
+    TEMP=$(mktemp -d -p "$WORK_TEMP") || exit 2
+else
+    TEMP=$WORK/temp
+fi
+trap 'rm -rf "$WORK" "$TEMP"' EXIT
+export TEMP XDG_CONFIG_HOME=$WORK/config
 mkdir -p "$TEMP" "$XDG_CONFIG_HOME"
 DOC=$WORK/doc.pdf
 
