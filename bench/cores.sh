@@ -19,17 +19,7 @@ RUNS=${RUNS:-5}
 DOCS=${DOCS:-200}
 [ -x "$RASTRELLE" ] || { echo "no program at $RASTRELLE" >&2; exit 2; }
 
-WORK=$(mktemp -d)
-# The runs' working folders (and so their page images) go to a folder of WORK_TEMP when
-# it is set: WORK_TEMP=/dev/shm measures them on a memory file system.
-if [ -n "${WORK_TEMP:-}" ]; then
-    TEMP=$(mktemp -d -p "$WORK_TEMP") || exit 2
-else
-    TEMP=$WORK/temp
-fi
-trap 'rm -rf "$WORK" "$TEMP"' EXIT
-export TEMP XDG_CONFIG_HOME=$WORK/config
-mkdir -p "$TEMP" "$XDG_CONFIG_HOME"
+. "$(dirname "$0")/work_folders.sh"
 
 # A4 pages with a heading, lines of text and filled shapes in grey and colour.
 make_graphics() { # path, pages

@@ -30,17 +30,7 @@ fi
 RES=$(sed -n 's/^RESOLUTION=[^0-9]*\([0-9][0-9]*\).*/\1/p' "$BIN/ps/pdf2tiff.sh" 2>/dev/null | head -n 1)
 RES=${RES:-144}
 
-WORK=$(mktemp -d)
-# The runs' working folders (and so their page images) go to a folder of WORK_TEMP when
-# it is set: WORK_TEMP=/dev/shm measures them on a memory file system.
-if [ -n "${WORK_TEMP:-}" ]; then
-    TEMP=$(mktemp -d -p "$WORK_TEMP") || exit 2
-else
-    TEMP=$WORK/temp
-fi
-trap 'rm -rf "$WORK" "$TEMP"' EXIT
-export TEMP XDG_CONFIG_HOME=$WORK/config
-mkdir -p "$TEMP" "$XDG_CONFIG_HOME"
+. "$(dirname "$0")/work_folders.sh"
 DOC=$WORK/doc.pdf
 
 . "$(dirname "$0")/real_documents.sh"

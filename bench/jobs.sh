@@ -13,10 +13,8 @@ RUNS=${RUNS:-5}
 JOBS=${JOBS:-2}
 [ -x "$RASTRELLE" ] || { echo "no program at $RASTRELLE" >&2; exit 2; }
 
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-export TEMP=$WORK/temp XDG_CONFIG_HOME=$WORK/config
-mkdir -p "$TEMP" "$XDG_CONFIG_HOME" "$WORK/in"
+. "$(dirname "$0")/work_folders.sh"
+mkdir -p "$WORK/in"
 
 # One A4 page of text and shapes each. Names that differ only in digits would go to one
 # worker (their PCX names could meet), so they differ in letters: doc-a, doc-b, ...

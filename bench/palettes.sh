@@ -14,10 +14,7 @@ PAGES=${PAGES:-40}
 RUNS=${RUNS:-3}
 [ -x "$RASTRELLE" ] || { echo "no program at $RASTRELLE" >&2; exit 2; }
 
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-export TEMP=$WORK/temp XDG_CONFIG_HOME=$WORK/config
-mkdir -p "$TEMP" "$XDG_CONFIG_HOME"
+. "$(dirname "$0")/work_folders.sh"
 DOC=$WORK/doc.pdf
 
 # A4 pages with text, colour shapes and a smooth colour ramp (many colours to quantise).

@@ -13,19 +13,6 @@ namespace components {
 AcroJSObject::AcroJSObject(std::weak_ptr<Poppler::Document> document, QString sourcePath)
     : document_(std::move(document)), sourcePath_(std::move(sourcePath)) {}
 
-namespace {
-
-std::unique_ptr<Poppler::Page> readablePage(Poppler::Document& document, int page) {
-    std::unique_ptr<Poppler::Page> found = document.page(page - 1);
-    if (!found)
-        throw platform::RuntimeError(platform::ErrPathFileAccess,
-                                     QStringLiteral("Page ") + QString::number(page) +
-                                         QStringLiteral(" of the document cannot be read."));
-    return found;
-}
-
-} // namespace
-
 QString AcroJSObject::pagePath(const QString& path, int page, int pageCount) {
     if (pageCount <= 1)
         return path;

@@ -52,10 +52,7 @@ void GflAx::LoadBitmap(const QString& path) {
                   QStringLiteral(" does not exist: the document has ") +
                   QString::number(pageCount) +
                   (pageCount == 1 ? QStringLiteral(" page.") : QStringLiteral(" pages.")));
-    std::unique_ptr<Poppler::Page> page = document_->page(page_ - 1);
-    if (!page)
-        raise(platform::ErrPathFileAccess, QStringLiteral("Page ") + QString::number(page_) +
-                                               QStringLiteral(" of the document cannot be read."));
+    std::unique_ptr<Poppler::Page> page = readablePage(*document_, page_);
     // Raises for a resolution that cannot be rendered.
     pagePixelSize(*page, epsDpi_, epsDpiDown_);
     loaded_ = std::move(page);

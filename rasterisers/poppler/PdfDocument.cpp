@@ -1,6 +1,10 @@
 #include "PdfDocument.h"
 
+#include "RuntimeError.h"
+
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 #include <poppler-qt6.h>
@@ -30,9 +34,38 @@ std::shared_ptr<Poppler::Document> loadPdf(const QString& path) {
     return document;
 }
 
+std::unique_ptr<Poppler::Page> readablePage(Poppler::Document& document, int page) {
+    std::unique_ptr<Poppler::Page> found = document.page(page - 1);
+    if (!found)
+        throw platform::RuntimeError(platform::ErrPathFileAccess,
+                                     QStringLiteral("Page ") + QString::number(page) +
+                                         QStringLiteral(" of the document cannot be read."));
+    return found;
+}
+
+std::shared_ptr<Poppler::Document> recentPdf(const QString& path) {
+    static QString lastPath;
+    static qint64 lastSize = -1;
+    static QDateTime lastModified;
+    static std::shared_ptr<Poppler::Document> document;
+    const QFileInfo info(path);
+    if (path == lastPath && info.size() == lastSize && info.lastModified() == lastModified)
+        return document;
+    lastPath = path;
+    lastSize = info.size();
+    lastModified = info.lastModified();
+    // The new document is parsed before the old one goes, so that poppler keeps its
+    // global tables rather than reading them again for every document.
+    std::shared_ptr<Poppler::Document> parsed = info.isFile() ? loadPdf(path) : nullptr;
+    if (parsed && parsed->isLocked())
+        parsed.reset();
+    document = std::move(parsed);
+    return document;
+}
+
 int pdfPageCount(const QString& path) {
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-    return document && !document->isLocked() ? document->numPages() : 0;
+    const std::shared_ptr<Poppler::Document> document = recentPdf(path);
+    return document ? document->numPages() : 0;
 }
 
 int pdfParseCount() {

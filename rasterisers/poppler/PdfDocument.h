@@ -6,7 +6,8 @@
 
 namespace Poppler {
 class Document;
-}
+class Page;
+} // namespace Poppler
 
 namespace components {
 
@@ -20,8 +21,16 @@ namespace components {
 // all (missing, not a PDF). A document that needs a password comes back locked (isLocked()).
 std::shared_ptr<Poppler::Document> loadPdf(const QString& path);
 
-// The document's page count, read without setting it up for rendering (and without
-// counting as a parse of loadPdf's); 0 when it cannot be read or needs a password.
+// Page `page` (1-based) of the document; raises RuntimeError 75 when poppler cannot read it.
+std::unique_ptr<Poppler::Page> readablePage(Poppler::Document& document, int page);
+
+// The document at path as loadPdf gives it, parsed once for all the questions asked about
+// it in a row (its page count and page sizes before rendering, how to split it among
+// renderers): the last document asked about is kept. null when it cannot be read or needs
+// a password. For the main thread only.
+std::shared_ptr<Poppler::Document> recentPdf(const QString& path);
+
+// The page count of recentPdf(path); 0 when it cannot be read or needs a password.
 int pdfPageCount(const QString& path);
 
 // How many parses loadPdf has done in this process; lets tests check that a document is
