@@ -9,6 +9,7 @@
 #include "StartupOps.h"
 #include "TestFiles.h"
 #include "TestProcesses.h"
+#include "UsableCores.h"
 
 #include <QAction>
 #include <QByteArray>
@@ -30,6 +31,8 @@
 #include <QTimer>
 
 #include <unistd.h>
+
+#include <algorithm>
 
 using testsupport::pathIn;
 using testsupport::RunningProcess;
@@ -174,9 +177,12 @@ private slots:
         QVERIFY(writtenAtEscape >= 3);
         const QStringList pcx = QDir(out.path()).entryList(QDir::Files, QDir::Name);
         // The page being converted at the Esc, and at most the one the renderer had ready,
-        // are finished; nothing after them.
-        QVERIFY2(pcx.size() >= writtenAtEscape && pcx.size() <= writtenAtEscape + 2,
-                 qPrintable(QString::number(pcx.size())));
+        // are finished; nothing after them. Renderers side by side (one per core) each have
+        // their own two.
+        const int renderers = std::min(platform::usableCores(), kPages);
+        QVERIFY2(pcx.size() >= writtenAtEscape && pcx.size() <= writtenAtEscape + 2 * renderers,
+                 qPrintable(pcx.join(QLatin1Char(' ')) + QStringLiteral(" after Esc at ") +
+                            QString::number(writtenAtEscape)));
         QVERIFY(pcx.size() < kPages);
         // Pages done side by side may be any of the document's.
         const QRegularExpression pageName(QStringLiteral("^long-(\\d{3})\\.pcx$"));
