@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,13 +77,27 @@ void atomic_file_commit(AtomicFile& file, Failure& failure) {
     file.fd = -1;
     if (::close(fd) != 0)
         fail_writing(failure, "%s: cannot write: %s", file.path, std::strerror(errno));
+    // A stop signal is held while the file takes its name, so that the outcome is one of
+    // two: the file is complete under its name (and the conversion done: a signal then
+    // changes nothing, the exit status included), or it is not there.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int signal : kSignals)
+        sigaddset(&stops, signal);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
     // Removing an old file first is much cheaper than renaming over it: ext4
     // then starts writing the new file's data out at once (auto_da_alloc).
     // Readers see no file for a moment, but never a partial one.
     ::unlink(file.path);
-    if (::rename(file.temp_path, file.path) != 0)
-        fail_writing(failure, "%s: cannot replace: %s", file.path, std::strerror(errno));
-    g_armed = 0;
+    const bool renamed = ::rename(file.temp_path, file.path) == 0;
+    const int error = errno;
+    if (renamed) {
+        g_armed = 0;
+        set_handlers(SIG_IGN);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!renamed)
+        fail_writing(failure, "%s: cannot replace: %s", file.path, std::strerror(error));
     std::free(file.temp_path);
     file.temp_path = nullptr;
 }

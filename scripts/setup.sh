@@ -12,6 +12,7 @@ packages=(
   poppler-utils # pdftoppm: the tests compare the built-in renderers with poppler's own tool
   desktop-file-utils help2man
   util-linux # setpriv: the permission tests run once more unprivileged under root
+  strace # the converter tests stop it at chosen system calls
   libimagequant-dev # the palette of --colors 256 and 16 (GPL-3.0-or-later, as Rastrelle)
   netpbm graphicsmagick python3-pil xloadimage pngquant # independent PCX readers in the tests
 )

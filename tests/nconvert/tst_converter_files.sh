@@ -48,4 +48,35 @@ python3 "$HERE/pcx_check.py" "$WORK/plain.pcx" 64 48 rgb 0 72 || failed "default
 (cd "$WORK" && "$NCONVERT" -o rel.pcx in.jpg) || failed "relative names: exit status $?"
 [ -f "$WORK/rel.pcx" ] || failed "relative names: no output"
 
+# Ctrl-C or a stop from the run at the worst moments, delivered by strace as a system call
+# is entered: while the output is written, the converter dies and leaves nothing; as the
+# output takes its name, the conversion is done, so it ends with status 0 and the whole file
+# (never killed with the file in place, which its caller would count as not written).
+# name | system calls | expected status | expected folder
+STOPS=(
+    "stopped while writing|write|130|"
+    "stopped as the file takes its name|rename,renameat,renameat2|0|page.pcx"
+)
+if strace -o /dev/null true 2>/dev/null; then
+    mkdir "$WORK/stop"
+    for row in "${STOPS[@]}"; do
+        IFS='|' read -r name calls status listing <<<"$row"
+        rm -f "$WORK/stop/"* "$WORK/stop/".nc-*
+        # The leak checker cannot run under a tracer; the other checks stay on.
+        ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" \
+            strace -f -o /dev/null -e trace="$calls" -e inject="$calls":signal=SIGINT:when=1 \
+            "$NCONVERT" -c 1 -o "$WORK/stop/page.pcx" "$WORK/in.jpg"
+        actual=$?
+        [ "$actual" = "$status" ] || failed "$name: exit status $actual, expected $status"
+        [ "$(ls -A "$WORK/stop" | tr '\n' ' ' | sed 's/ $//')" = "$listing" ] ||
+            failed "$name: folder holds [$(ls -A "$WORK/stop")], expected [$listing]"
+        if [ -n "$listing" ] && { ! convert "$WORK/stop/page.pcx" rgb:"$WORK/actual.raw" ||
+            ! cmp -s "$WORK/expected.raw" "$WORK/actual.raw"; }; then
+            failed "$name: wrong content"
+        fi
+    done
+else
+    echo "note: strace cannot trace here; the stop cases were not run" >&2
+fi
+
 finish
