@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "Form1.h"
+#include "NativeNames.h"
 #include "QtDesktopShell.h"
 #include "StartMode.h"
 #include "StartupArguments.h"
@@ -27,7 +28,7 @@ int main(int argc, char* argv[]) {
     window.Form_Load();
     window.show();
     // The desktop's "Open with" hands over files as a drop would.
-    const QStringList paths = pathsFromArguments(QApplication::arguments().mid(1));
+    const QStringList paths = pathsFromArguments(platform::decodedArguments(argc, argv));
     if (!paths.isEmpty())
         window.addPathsAsDropped(paths);
     return application.exec();

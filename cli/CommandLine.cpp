@@ -1,4 +1,6 @@
 #include "CommandLine.h"
+#include "FileByName.h"
+#include "NativeNames.h"
 #include "StartupArguments.h"
 #include "StopSignals.h"
 #include "UsableCores.h"
@@ -26,7 +28,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <csignal>
@@ -127,7 +128,7 @@ QStringList expand(const CommandLineOptions& options, platform::ErrorBoxSink& er
     QStringList files;
     QSet<QString> seen;
     for (const QString& file : expanded) {
-        const QString real = QFileInfo(file).canonicalFilePath();
+        const QString real = platform::canonicalPath(file);
         if (seen.contains(real.isEmpty() ? file : real))
             continue;
         seen.insert(real.isEmpty() ? file : real);
@@ -154,7 +155,7 @@ QStringList filesFromStandardInput() {
     QStringList files;
     for (const QByteArray& path : input.readAll().split('\0'))
         if (!path.isEmpty())
-            files << QString::fromLocal8Bit(path);
+            files << platform::decodeFileName(path);
     return files;
 }
 
@@ -183,10 +184,10 @@ int convert(CommandLineOptions options) {
     for (QString& path : options.paths)
         path = absoluteNativePath(path);
     if (!options.outputFolder.isEmpty()) {
-        const QFileInfo folder(options.outputFolder);
-        if (!folder.isDir()) {
+        const platform::FileFacts folder = platform::fileFacts(options.outputFolder);
+        if (!folder.isFolder) {
             printErrorLine(QStringLiteral("rastrelle: the output folder '%1' %2")
-                               .arg(options.outputFolder, folder.exists()
+                               .arg(options.outputFolder, folder.exists
                                                               ? QStringLiteral("is not a folder")
                                                               : QStringLiteral("does not exist")));
             return kUsageError;
@@ -263,7 +264,7 @@ int convert(CommandLineOptions options) {
 int runCommandLine(int argc, char* argv[]) {
     // No display is needed: a core application, never a GUI one.
     QCoreApplication application(argc, argv);
-    const ParsedCommandLine parsed = parseCommandLine(QCoreApplication::arguments().mid(1));
+    const ParsedCommandLine parsed = parseCommandLine(platform::decodedArguments(argc, argv));
     if (parsed.options.help) {
         printOutputLine(usageText().trimmed());
         return 0;

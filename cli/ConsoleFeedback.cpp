@@ -1,4 +1,5 @@
 #include "ConsoleFeedback.h"
+#include "NativeNames.h"
 
 #include "ConsoleLines.h"
 #include "EventPump.h"
@@ -18,7 +19,7 @@ namespace {
 std::FILE* listing = nullptr; // the reserved standard output, once reserveStandardOutput ran
 
 void printLine(std::FILE* stream, const QString& line) {
-    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+    std::fputs(platform::textForTerminal(line + QLatin1Char('\n')).constData(), stream);
     std::fflush(stream);
 }
 
@@ -32,7 +33,7 @@ void printOutputLine(const QString& line) {
 }
 void printOutputPath(const QString& path, bool nulTerminated) {
     std::FILE* stream = listing ? listing : stdout;
-    const QByteArray bytes = path.toLocal8Bit();
+    const QByteArray bytes = platform::textForTerminal(path);
     const auto write = [&] {
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
         std::fputc(nulTerminated ? '\0' : '\n', stream);

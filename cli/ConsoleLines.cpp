@@ -1,4 +1,5 @@
 #include "ConsoleLines.h"
+#include "NativeNames.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/ioctl.h>
@@ -53,7 +54,7 @@ void ConsoleLines::showStatus() {
     if (!terminal_ || status_.isEmpty() || midLine_)
         return;
     // Never wider than the terminal: a wrapped status could not be rewritten in place.
-    write(stream_, "\r" + status_.left(columns_ - 1).toLocal8Bit() + "\033[K");
+    write(stream_, "\r" + platform::textForTerminal(status_.left(columns_ - 1)) + "\033[K");
     shown_ = true;
 }
 
@@ -62,7 +63,7 @@ void ConsoleLines::line(const QString& text) {
     if (midLine_)
         write(stream_, "\n");
     midLine_ = false;
-    write(stream_, (text + QLatin1Char('\n')).toLocal8Bit());
+    write(stream_, platform::textForTerminal(text + QLatin1Char('\n')));
     showStatus();
     std::fflush(stream_);
 }

@@ -1,4 +1,5 @@
 #include "InputCheck.h"
+#include "NativeNames.h"
 
 #include "DocumentPages.h"
 #include "FileSystem.h"
@@ -24,7 +25,7 @@ SourceRefusal notConvertible(const QString& reason) {
 
 std::optional<SourceRefusal> fileProblem(const QString& source) {
 #ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(source);
+    const QByteArray name = platform::encodeFileName(source);
     struct stat info {};
     const QString nameProblem = platform::undecodableNameReason(source);
     if (::stat(name.constData(), &info) != 0 && errno == ENOENT && !nameProblem.isEmpty())

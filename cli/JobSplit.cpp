@@ -1,8 +1,8 @@
 #include "JobSplit.h"
+#include "FileByName.h"
 
 #include "PathUtils.h"
 
-#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -25,7 +25,7 @@ QList<QStringList> splitForWorkers(const QStringList& files, const QString& outp
             cost.append(0);
         }
         families[*found].append(i);
-        cost[*found] += std::max<qint64>(1, QFileInfo(files[i]).size());
+        cost[*found] += std::max<qint64>(1, platform::fileFacts(files[i]).size);
     }
     // The largest family first, each to the worker with the least work so far.
     QList<int> order(families.size());

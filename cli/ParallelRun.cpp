@@ -1,4 +1,5 @@
 #include "ParallelRun.h"
+#include "NativeNames.h"
 
 #include "JobSplit.h"
 #include "RunFolder.h"
@@ -141,7 +142,7 @@ bool startWorker(Worker& worker, const QStringList& arguments, const QString& na
     launch.arguments = arguments;
     launch.output = ProcessOutput::Separate;
     for (const QString& file : worker.files())
-        launch.input += file.toLocal8Bit() + '\0';
+        launch.input += platform::encodeFileName(file) + '\0';
     launch.environment << ParallelRun::workerNameFolderVariable() + QLatin1Char('=') + nameFolder;
     launch.ownProcessGroup = false;
     launch.endGraceMilliseconds = kStopGraceMs;

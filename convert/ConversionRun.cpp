@@ -1,4 +1,6 @@
 #include "ConversionRun.h"
+#include "FileByName.h"
+#include "NativeNames.h"
 
 #include "ConverterFile.h"
 #include "DcxFile.h"
@@ -16,7 +18,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -45,8 +46,8 @@ void deletePageImage(const QString& path, const QString& name) {
 }
 
 bool isWritableFolder(const QString& folder) {
-    const QFileInfo info(folder);
-    return info.isDir() && info.isWritable();
+    const platform::FileFacts info = platform::fileFacts(folder);
+    return info.isFolder && info.writable;
 }
 
 // The page number a page's file name ends with (the last run of digits): renderers side by
@@ -97,17 +98,25 @@ ConversionRun::~ConversionRun() = default;
 QStringList ConversionRun::converterArguments(const QString& outputFolder, const QString& pcxName,
                                               const QString& imageFolder, const QString& imageName,
                                               const QStringList& options) {
+    const QString output = outputFolder + pcxName;
+    // Arguments reach the converter as text: a name that is not valid text goes as its bytes.
+    const QStringList outputOption =
+        platform::holdsUndecodedBytes(output)
+            ? QStringList{QStringLiteral("-ohex"),
+                          QString::fromLatin1(platform::encodeFileName(output).toHex())}
+            : QStringList{QStringLiteral("-o"), output};
     return QStringList{QStringLiteral("-out"), QStringLiteral("pcx"), QStringLiteral("-c"),
                        QStringLiteral("1")} +
-           options +
-           QStringList{QStringLiteral("-o"), outputFolder + pcxName,
-                       CollapseBackslashes(imageFolder + platform::separator() + imageName)};
+           options + outputOption +
+           QStringList{CollapseBackslashes(imageFolder + platform::separator() + imageName)};
 }
 
 QString ConversionRun::converterCommandLine(const QString& converterPath,
                                             const QStringList& arguments) {
     QString line = quoted(converterPath);
-    const qsizetype output = arguments.indexOf(QStringLiteral("-o"));
+    qsizetype output = arguments.indexOf(QStringLiteral("-o"));
+    if (output < 0)
+        output = arguments.indexOf(QStringLiteral("-ohex"));
     for (qsizetype i = 0; i < arguments.size(); ++i)
         line += QLatin1Char(' ') + (i > output ? quoted(arguments[i]) : arguments[i]);
     return line;
@@ -416,7 +425,7 @@ void ConversionRun::pageDone(const PageResult& result) {
     const PageJob& job = result.job;
     // Reported before anything else happens: deleting lets window events run, and an exit
     // requested then must not leave a written PCX file unreported.
-    if (result.exitCode == 0 && QFileInfo(job.pcxPath).isFile()) {
+    if (result.exitCode == 0 && platform::fileFacts(job.pcxPath).isFile) {
         if (choices_.dcxSelected()) {
             if (!dcxPages_.contains(job.pcxPath))
                 dcxPages_ << job.pcxPath; // announced with the DCX file

@@ -1,4 +1,5 @@
 #include "ConverterFile.h"
+#include "NativeNames.h"
 
 #include "AtomicWrite.h"
 #include "Privacy.h"
@@ -70,7 +71,7 @@ void EnsureConverterFile(const QByteArray& bytes) {
                                          ConverterPath());
     const QString path = ConverterPath();
 #ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = platform::encodeFileName(path);
     struct stat info {};
     if (::lstat(name.constData(), &info) == 0) {
         // Someone else's file or link is not ours to replace or follow.
@@ -100,7 +101,7 @@ void CheckConverterIsSafeToRun(const QString& path) {
     platform::checkPrivateToUser(path, platform::PrivacyKind::File,
                                  QStringLiteral("it was not started"));
 #ifdef Q_OS_UNIX
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = platform::encodeFileName(path);
     struct stat info {};
     if (::lstat(file.constData(), &info) == 0 && (info.st_mode & S_IXUSR) == 0 &&
         ::chmod(file.constData(), info.st_mode | S_IXUSR) != 0)

@@ -1,7 +1,8 @@
 #include "DcxFile.h"
 
+#include "AtomicWrite.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -21,9 +22,10 @@ QString writeDcx(const QStringList& pages, const QString& target) {
         return QStringLiteral("a DCX file holds 1 to %1 pages, not %2")
             .arg(kDcxMostPages)
             .arg(pages.size());
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return target + QStringLiteral(": ") + file.errorString();
+    platform::SaveFileByName saved(target);
+    if (!saved.open())
+        return target + QStringLiteral(": ") + saved.errorString();
+    QFileDevice& file = saved.device();
     QByteArray table(kTableBytes, '\0');
     putLittleEndian(table, 0, kDcxMagic);
     if (file.write(table) != kTableBytes)
@@ -42,7 +44,7 @@ QString writeDcx(const QStringList& pages, const QString& target) {
         offset += bytes.size();
     }
     // The table, now that the offsets are known.
-    if (!file.seek(0) || file.write(table) != kTableBytes || !file.commit())
-        return target + QStringLiteral(": ") + file.errorString();
+    if (!file.seek(0) || file.write(table) != kTableBytes || !saved.commit())
+        return target + QStringLiteral(": ") + saved.errorString();
     return QString();
 }

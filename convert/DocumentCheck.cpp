@@ -1,7 +1,7 @@
 #include "DocumentCheck.h"
 
+#include "FileByName.h"
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -11,11 +11,10 @@ constexpr qint64 kTrailerWindow = 1024 * 1024; // the encryption entry sits near
 } // namespace
 
 FileOutcome diagnoseUnrenderedDocument(const QString& source) {
-    const QFileInfo info(source);
-    if (!info.isFile())
+    if (!platform::fileFacts(source).isFile)
         return FileOutcome::NotFound;
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!platform::openForReading(file, source))
         return FileOutcome::NotFound;
     if (!file.read(kHeaderWindow).contains("%PDF-"))
         return FileOutcome::NotPdfOrDamaged;

@@ -16,6 +16,17 @@ QString pageImageEnding(const QString& name) {
     return QString();
 }
 
+QString pageImageStem() {
+    return QStringLiteral("page");
+}
+
+QString pcxNameForPageImage(const QString& imageName, const QString& documentBase) {
+    const qsizetype stem = imageName.startsWith(pageImageStem()) ? pageImageStem().size() : 0;
+    const qsizetype ending = pageImageEnding(imageName).size();
+    return documentBase + imageName.mid(stem, imageName.size() - stem - ending) +
+           QStringLiteral(".pcx");
+}
+
 FileNameArray ListPageImages(const QString& folder, const QString& prefix) {
     FileNameArray names;
     for (const QString& ending : pageImageEndings())

@@ -17,6 +17,14 @@ const QStringList& pageImageEndings();
 // The page image ending name ends in, as written; empty when it ends in none.
 QString pageImageEnding(const QString& name);
 
+// The stem the built-in renderers give their page images in the run's folder: never the
+// document's own name, which may be long, or not valid text.
+QString pageImageStem();
+
+// The PCX name of the page image `imageName` (`pageImageStem()`, a page suffix, an
+// ending): the document's base name with the same suffix and ".pcx".
+QString pcxNameForPageImage(const QString& imageName, const QString& documentBase);
+
 // The page images of folder whose names begin with prefix (empty: any), sorted by name
 // case-insensitively as ListFiles sorts them, so that pages numbered in their names list
 // in page order whatever their endings.

@@ -1,4 +1,5 @@
 #include "PathUtils.h"
+#include "NativeNames.h"
 
 #include "EventPump.h"
 #include "FileSystem.h"
@@ -52,7 +53,7 @@ QStringList filesMatching(const QString& pattern) {
 
 #ifndef Q_OS_WIN
 QByteArray encoded(const QString& path) {
-    return QFile::encodeName(path);
+    return platform::encodeFileName(path);
 }
 
 // stat() of a path the way the helpers below need it; false for anything malformed.

@@ -1,4 +1,5 @@
 #include "PcxNames.h"
+#include "NativeNames.h"
 
 #include "FileSystem.h"
 #include "PathUtils.h"
@@ -69,7 +70,7 @@ QString PcxNames::choose(const QString& usualPath, bool* renamed) {
 }
 
 QString PcxNames::shortenedToFit(const QString& name, qsizetype documentPart, int limit) {
-    if (QFile::encodeName(name).size() <= limit)
+    if (platform::encodeFileName(name).size() <= limit)
         return name;
     // The document's part, or else everything before the extension, is what may be cut.
     qsizetype part = documentPart;
@@ -80,8 +81,8 @@ QString PcxNames::shortenedToFit(const QString& name, qsizetype documentPart, in
     }
     const QString tail = name.mid(part);
     QString head = name.left(part);
-    const qsizetype tailBytes = QFile::encodeName(tail).size();
-    while (!head.isEmpty() && QFile::encodeName(head).size() + tailBytes > limit) {
+    const qsizetype tailBytes = platform::encodeFileName(tail).size();
+    while (!head.isEmpty() && platform::encodeFileName(head).size() + tailBytes > limit) {
         head.chop(1);
         if (!head.isEmpty() && head.back().isHighSurrogate())
             head.chop(1); // never half a character

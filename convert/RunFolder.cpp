@@ -1,4 +1,5 @@
 #include "RunFolder.h"
+#include "NativeNames.h"
 
 #include "RuntimeError.h"
 #include "Separator.h"
@@ -113,13 +114,14 @@ std::unique_ptr<RunFolder> RunFolder::create(const QString& parentFolder) {
 #ifdef Q_OS_UNIX
     // mkdtemp makes a new folder, readable and writable by this user alone, under a name
     // nobody else has; it never follows a link that is already there.
-    QByteArray pattern = QFile::encodeName(platform::joinPath(parent, kNamePrefix + "XXXXXX"));
+    QByteArray pattern =
+        platform::encodeFileName(platform::joinPath(parent, kNamePrefix + "XXXXXX"));
     if (!::mkdtemp(pattern.data()))
         throw platform::RuntimeError(platform::ErrPathFileAccess,
                                      QStringLiteral("Cannot create a working folder in ") + parent +
                                          QStringLiteral(": ") +
                                          QString::fromLocal8Bit(std::strerror(errno)));
-    const QString path = QFile::decodeName(pattern);
+    const QString path = platform::decodeFileName(pattern);
 #else
     QString path;
     for (int attempt = 0; attempt < 100 && path.isEmpty(); ++attempt) {

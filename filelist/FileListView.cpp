@@ -1,4 +1,5 @@
 #include "FileListView.h"
+#include "NativeNames.h"
 
 #include "CursorFile.h"
 #include "Environment.h"
@@ -229,7 +230,7 @@ QStringList droppedFilePaths(const QMimeData* data) {
         return paths;
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile())
-            paths << QDir::toNativeSeparators(url.toLocalFile());
+            paths << QDir::toNativeSeparators(platform::localFileOf(url));
     }
     return paths;
 }

@@ -40,6 +40,28 @@ bool read_dpi(const char* text, Options& options) {
     return options.dpi > 0 && options.dpi_y > 0;
 }
 
+// Turns hexadecimal digits into the bytes they stand for, in place (the bytes take half the
+// room). False for an odd count, a non-digit or a zero byte, which no file name holds.
+bool decode_hex_in_place(char* text) {
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    const size_t length = std::strlen(text);
+    if (length == 0 || length % 2 != 0)
+        return false;
+    for (size_t i = 0; i < length; i += 2) {
+        const int high = digit(text[i]), low = digit(text[i + 1]);
+        if (high < 0 || low < 0 || (high | low) == 0)
+            return false;
+        text[i / 2] = char(high * 16 + low);
+    }
+    text[length / 2] = '\0';
+    return true;
+}
+
 } // namespace
 
 bool parse_options(int argc, char** argv, Options& options) {
@@ -63,12 +85,13 @@ bool parse_options(int argc, char** argv, Options& options) {
             continue;
         }
         const bool takes_value = !std::strcmp(arg, "-out") || !std::strcmp(arg, "-c") ||
-                                 !std::strcmp(arg, "-o") || !std::strcmp(arg, "-colors") ||
-                                 !std::strcmp(arg, "-threshold") || !std::strcmp(arg, "-dpi");
+                                 !std::strcmp(arg, "-o") || !std::strcmp(arg, "-ohex") ||
+                                 !std::strcmp(arg, "-colors") || !std::strcmp(arg, "-threshold") ||
+                                 !std::strcmp(arg, "-dpi");
         if (takes_value) {
             if (i + 1 >= argc)
                 return set_error(options, "option %s needs a value", arg);
-            const char* value = argv[++i];
+            char* value = argv[++i];
             if (!std::strcmp(arg, "-out")) {
                 if (std::strcmp(value, "pcx") != 0)
                     return set_error(options, "unsupported output format '%s' (only pcx)", value);
@@ -93,6 +116,11 @@ bool parse_options(int argc, char** argv, Options& options) {
                 if (!read_dpi(value, options))
                     return set_error(options, "resolution '%s' is not X or XxY (1 to 65535)",
                                      value);
+            } else if (!std::strcmp(arg, "-ohex")) {
+                if (!decode_hex_in_place(value))
+                    return set_error(options, "%s",
+                                     "option -ohex needs a file name as hexadecimal bytes");
+                options.output = value;
             } else {
                 if (!*value)
                     return set_error(options, "%s", "option -o needs a file name");
@@ -145,6 +173,8 @@ void print_usage(bool to_stderr) {
                "  -dpi X[xY] resolution recorded for an input without one (PNM; default 72),\n"
                "             XxY: X across, Y down\n"
                "  -o FILE    output file, replaced if it exists\n"
+               "  -ohex HEX  the same, the file name's bytes in hexadecimal (for names that\n"
+               "             are not valid text)\n"
                "  -h, --help show this help\n"
                "Without -gray, -mono or -dither a grey JPEG, a P5 or a P4 image gives 8-bit\n"
                "grey, any other 24-bit colour. The resolution is the JPEG's (72 dpi when it\n"

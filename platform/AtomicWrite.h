@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+
+#include <memory>
 
 namespace platform {
 
@@ -11,5 +14,27 @@ namespace platform {
 // never followed) is replaced in one step; a folder there is not. Raises RuntimeError 75
 // saying what failed; the temporary file never stays behind.
 void writeFileAtomically(const QString& path, const QByteArray& bytes, int permissions);
+
+// A file written in pieces that takes its name only when complete, as QSaveFile does, but
+// by the path's own bytes (see NativeNames.h): written under a temporary name in the same
+// folder, flushed to the disk and renamed over the path by commit(). Dropped, temporary
+// file and all, when destroyed without a commit.
+class SaveFileByName {
+public:
+    explicit SaveFileByName(const QString& path);
+    ~SaveFileByName();
+    SaveFileByName(const SaveFileByName&) = delete;
+    SaveFileByName& operator=(const SaveFileByName&) = delete;
+
+    bool open();
+    QFileDevice& device();
+    bool commit();
+    // Why open(), a write or commit() failed.
+    QString errorString() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 } // namespace platform

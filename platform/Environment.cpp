@@ -1,4 +1,5 @@
 #include "Environment.h"
+#include "NativeNames.h"
 
 #include "Privacy.h"
 #include "Separator.h"
@@ -36,7 +37,7 @@ QString privateTempFolder() {
     }
     folder = QDir::toNativeSeparators(folder);
     QDir().mkpath(QFileInfo(folder).absolutePath());
-    const QByteArray name = QFile::encodeName(folder);
+    const QByteArray name = encodeFileName(folder);
     ::mkdir(name.constData(), 0700);
     checkPrivateToUser(folder, PrivacyKind::Folder,
                        QStringLiteral("it cannot serve as your temporary folder"));

@@ -1,4 +1,5 @@
 #include "FileSystem.h"
+#include "NativeNames.h"
 
 #include "RuntimeError.h"
 #include "Separator.h"
@@ -171,7 +172,7 @@ EntryKind entryKind(int dirFd, const char* name, unsigned char type) {
 class DirectoryReader {
 public:
     explicit DirectoryReader(const QString& folder) : folder_(folder) {
-        const QByteArray encoded = QFile::encodeName(folder);
+        const QByteArray encoded = encodeFileName(folder);
         if (encoded.isEmpty() || encoded.contains('\0'))
             throw errorFor(ErrPathNotFound, folder);
         dir_ = ::opendir(encoded.constData());
@@ -209,7 +210,7 @@ int fileAttributes(const QString& path) {
         throw errorFor(ErrInvalidArgument, path);
     // "folder/" and "folder" name the same thing; the root keeps its separator.
     const QString plain = path.size() > 1 ? withoutTrailingSeparator(path) : path;
-    const QByteArray encoded = QFile::encodeName(plain);
+    const QByteArray encoded = encodeFileName(plain);
     if (encoded.contains('\0'))
         throw errorFor(ErrPathNotFound, path);
 
@@ -244,7 +245,7 @@ QStringList listDirectory(const QString& folder, const QString& pattern, ListKin
         if (isDotOrDotDot(entry->d_name) ||
             entryKind(reader.fd(), entry->d_name, entry->d_type) != wanted)
             continue;
-        QString name = QFile::decodeName(entry->d_name);
+        QString name = decodeFileName(entry->d_name);
         if (matcher.matches(name))
             names.append(std::move(name));
     }
@@ -305,7 +306,7 @@ int longestFileName(const QString& folder) {
     Q_UNUSED(folder);
     return kUsualLimit;
 #else
-    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    const long limit = ::pathconf(encodeFileName(folder).constData(), _PC_NAME_MAX);
     return limit > 0 ? int(std::min<long>(limit, 4096)) : kUsualLimit;
 #endif
 }

@@ -1,4 +1,5 @@
 #include "Privacy.h"
+#include "NativeNames.h"
 
 #include "RuntimeError.h"
 
@@ -38,7 +39,7 @@ QString ownerText(uid_t owner) {
 void checkPrivateToUser(const QString& path, PrivacyKind kind, const QString& consequence) {
     const bool folder = kind == PrivacyKind::Folder;
 #ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeFileName(path);
     struct stat info {};
     if (::lstat(name.constData(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -68,7 +69,7 @@ void checkPrivateToUser(const QString& path, PrivacyKind kind, const QString& co
     // Whoever may change the folder may swap the file between a check and its use.
     const QString holder = QFileInfo(path).absolutePath();
     struct stat holderInfo {};
-    if (::stat(QFile::encodeName(holder).constData(), &holderInfo) != 0)
+    if (::stat(encodeFileName(holder).constData(), &holderInfo) != 0)
         refuse(ErrPermissionDenied, kind, path,
                QStringLiteral("is in a folder that cannot be examined"), consequence);
     switch (folderGuardOf(holderInfo.st_uid, holderInfo.st_mode)) {

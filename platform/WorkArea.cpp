@@ -1,4 +1,5 @@
 #include "WorkArea.h"
+#include "NativeNames.h"
 
 #include "Environment.h"
 #include "Privacy.h"
@@ -30,7 +31,7 @@ namespace {
 
 // The working files' folder in `temp`, which `namedBy` names ("named by TEMP").
 QString workFolderIn(const QString& temp, const QString& namedBy) {
-    const QByteArray name = QFile::encodeName(temp);
+    const QByteArray name = encodeFileName(temp);
     struct stat info {};
     // TEMP itself is the user's own choice: a symbolic link there is followed.
     if (::stat(name.constData(), &info) != 0)
@@ -61,7 +62,7 @@ QString workFolderIn(const QString& temp, const QString& namedBy) {
     const QString folder = withTrailingSeparator(temp) + QStringLiteral("rastrelle-%1").arg(user);
     // Made only this user's from the start; an existing entry of that name is checked,
     // never followed or changed.
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+    if (::mkdir(encodeFileName(folder).constData(), 0700) != 0 && errno != EEXIST)
         refuseTemp(ErrPermissionDenied, temp, namedBy,
                    QStringLiteral("does not let you create %1").arg(folder));
     checkPrivateToUser(folder, PrivacyKind::Folder,

@@ -3,6 +3,7 @@
 #include "AcrobatStandIn.h"
 #include "ErrorTrap.h"
 #include "ObjectVariables.h"
+#include "PageImageNames.h"
 #include "PathUtils.h"
 #include "RenderResolution.h"
 
@@ -34,7 +35,8 @@ void PDF_To_JPG_Acro(const QString& source, RasteriserContext& ctx) {
             // Each page goes on to the converter as soon as Acrobat has written it; a run
             // asked to stop wants no further page.
             required(js).setPageSavedHandler([&](const QString& path) {
-                ctx.pages.pageReady(GetFileName(path));
+                const QString name = GetFileName(path);
+                ctx.pages.pageReady(name, pcxNameForPageImage(name, base));
                 return !ctx.state.stopRequested;
             });
             const RenderDpi dpi = resolutionAxesFromEnvironment(AcroJSObject::kPageDpi);
@@ -44,7 +46,7 @@ void PDF_To_JPG_Acro(const QString& source, RasteriserContext& ctx) {
             required(js).setPageRange(ctx.choices.firstPage(), ctx.choices.lastPage());
             // The pages on every renderer the run allows, each with its own document.
             required(js).setRenderers(ctx.choices.renderersPerDocument());
-            required(js).SaveAs(ctx.state.pageFolder + base + QStringLiteral(".jpg"),
+            required(js).SaveAs(ctx.state.pageFolder + pageImageStem() + QStringLiteral(".jpg"),
                                 AcroJSObject::kJpegConversion);
             saved = true;
         });

@@ -1,4 +1,5 @@
 #include "CopyFolder.h"
+#include "FileByName.h"
 
 #include "FileSystem.h"
 #include "RuntimeError.h"
@@ -39,9 +40,9 @@ void copyTree(const QString& source, const QString& destination) {
 // working files of one run (QFile::copy syncs each one, which stalls every document on the
 // file system's journal). A failed copy leaves no file.
 bool copyBytes(const QString& source, const QString& destination) {
-    QFile in(source);
+    QFile in;
     QFile out(destination);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!platform::openForReading(in, source))
         return false;
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return false;
@@ -74,8 +75,8 @@ void CopyFolder(const QString& source, const QString& destination) {
 }
 
 void CopyFileReplacing(const QString& source, const QString& destination) {
-    const QFileInfo original(source);
-    if (!original.isFile())
+    const platform::FileFacts original = platform::fileFacts(source);
+    if (!original.isFile)
         throw RuntimeError(platform::ErrFileNotFound, platform::fileNotFoundText(source));
     const QFileInfo existing(destination);
     if ((existing.exists() || existing.isSymLink()) && !QFile::remove(destination))
@@ -87,5 +88,5 @@ void CopyFileReplacing(const QString& source, const QString& destination) {
     // owner, group and other bits are the file's own.
     const QFileDevice::Permissions effective =
         QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
-    QFile::setPermissions(destination, original.permissions() & ~effective);
+    QFile::setPermissions(destination, original.permissions & ~effective);
 }

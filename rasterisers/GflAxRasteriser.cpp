@@ -3,6 +3,7 @@
 #include "ErrorTrap.h"
 #include "GflAxStandIn.h"
 #include "ObjectVariables.h"
+#include "PageImageNames.h"
 #include "PagesOnThreads.h"
 #include "PathUtils.h"
 #include "Rounding.h"
@@ -88,21 +89,22 @@ bool renderOnThreads(const QString& source, RasteriserContext& ctx, const QStrin
     try {
         components::renderPagesOnThreads(
             first, last, ctx.choices.renderersPerDocument(),
-            [&source, &base, folder, dpi, down] {
+            [&source, folder, dpi, down] {
                 auto gfl = std::make_shared<GflAx>();
-                return components::PageRenderer([gfl, &source, &base, folder, dpi, down](int page) {
+                return components::PageRenderer([gfl, &source, folder, dpi, down](int page) {
                     gfl->setEpsDpi(dpi, down);
                     gfl->setPage(page);
                     gfl->LoadBitmap(source);
                     gfl->setSaveformat(GflAx::kSaveJpeg);
-                    const QString name = base + QString::number(page) + QStringLiteral(".jpg");
+                    const QString name =
+                        pageImageStem() + QString::number(page) + QStringLiteral(".jpg");
                     gfl->saveBitmap(folder + name);
                     return name;
                 });
             },
             [&](const QString& name) {
                 savedAny = true;
-                ctx.pages.pageReady(name);
+                ctx.pages.pageReady(name, pcxNameForPageImage(name, base));
                 // A run asked to stop wants no further page.
                 return !ctx.state.stopRequested;
             });
@@ -150,7 +152,7 @@ void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
         trap.step(110, [&] { required(gfl).setPage(page); });
         trap.step(112, [&] { required(gfl).LoadBitmap(source); });
         trap.step(114, [&] { required(gfl).setSaveformat(GflAx::kSaveJpeg); });
-        const QString name = base + QString::number(page) + QStringLiteral(".jpg");
+        const QString name = pageImageStem() + QString::number(page) + QStringLiteral(".jpg");
         bool saved = false;
         trap.step(116, [&] {
             required(gfl).saveBitmap(ctx.state.pageFolder + name);
@@ -158,7 +160,7 @@ void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
         });
         // On to the converter while the next page renders.
         if (saved)
-            ctx.pages.pageReady(name);
+            ctx.pages.pageReady(name, pcxNameForPageImage(name, base));
     }
     trap.step(118, [&] {
         gfl.reset();

@@ -1,4 +1,5 @@
 #include "PrivateFolder.h"
+#include "NativeNames.h"
 
 #include "Privacy.h"
 
@@ -12,7 +13,7 @@ void EnsurePrivateFolder(const QString& folder) {
 #ifdef Q_OS_UNIX
     // Made for this user alone when missing; whatever is already there is checked, never
     // changed.
-    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    ::mkdir(platform::encodeFileName(folder).constData(), 0700);
 #endif
     platform::checkPrivateToUser(folder, platform::PrivacyKind::Folder,
                                  QStringLiteral("nothing in it was run"));

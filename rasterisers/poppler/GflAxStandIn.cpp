@@ -1,11 +1,10 @@
 #include "GflAxStandIn.h"
+#include "FileByName.h"
 
 #include "FileSystem.h"
 #include "PageImageExport.h"
 #include "PdfDocument.h"
 #include "RuntimeError.h"
-
-#include <QFileInfo>
 
 #include <poppler-qt6.h>
 
@@ -23,16 +22,16 @@ GflAx::GflAx() = default;
 GflAx::~GflAx() = default;
 
 void GflAx::useDocument(const QString& path) {
-    const QFileInfo file(path);
-    if (!file.isFile())
+    const platform::FileFacts file = platform::fileFacts(path);
+    if (!file.isFile)
         raise(platform::ErrFileNotFound, platform::fileNotFoundText(path));
-    const bool same = path == documentPath_ && file.lastModified() == documentModified_ &&
-                      file.size() == documentSize_;
+    const bool same =
+        path == documentPath_ && file.modified == documentModified_ && file.size == documentSize_;
     if (!same) {
         document_ = loadPdf(path);
         documentPath_ = path;
-        documentModified_ = file.lastModified();
-        documentSize_ = file.size();
+        documentModified_ = file.modified;
+        documentSize_ = file.size;
     }
     if (!document_)
         raise(platform::ErrPathFileAccess,

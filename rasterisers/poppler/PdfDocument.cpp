@@ -1,10 +1,11 @@
 #include "PdfDocument.h"
+#include "FileByName.h"
+#include "NativeNames.h"
 
 #include "RuntimeError.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 
 #include <atomic>
 #include <poppler-qt6.h>
@@ -22,7 +23,19 @@ constexpr qint64 kMarkerWindow = 1024;
 
 std::shared_ptr<Poppler::Document> loadPdf(const QString& path) {
     ++parses;
-    std::shared_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    std::shared_ptr<Poppler::Document> document;
+    if (platform::holdsUndecodedBytes(path)) {
+        // Poppler opens files by text names; this one is opened by its bytes and read
+        // through the device, which lives as long as the document.
+        auto file = std::make_shared<QFile>();
+        if (!platform::openForReading(*file, path))
+            return nullptr;
+        std::unique_ptr<Poppler::Document> loaded = Poppler::Document::load(file.get());
+        if (loaded)
+            document.reset(loaded.release(), [file](Poppler::Document* d) { delete d; });
+    } else {
+        document = Poppler::Document::load(path);
+    }
     if (!document)
         return nullptr;
     document->setRenderBackend(Poppler::Document::SplashBackend);
@@ -48,15 +61,15 @@ std::shared_ptr<Poppler::Document> recentPdf(const QString& path) {
     static qint64 lastSize = -1;
     static QDateTime lastModified;
     static std::shared_ptr<Poppler::Document> document;
-    const QFileInfo info(path);
-    if (path == lastPath && info.size() == lastSize && info.lastModified() == lastModified)
+    const platform::FileFacts info = platform::fileFacts(path);
+    if (path == lastPath && info.size == lastSize && info.modified == lastModified)
         return document;
     lastPath = path;
-    lastSize = info.size();
-    lastModified = info.lastModified();
+    lastSize = info.size;
+    lastModified = info.modified;
     // The new document is parsed before the old one goes, so that poppler keeps its
     // global tables rather than reading them again for every document.
-    std::shared_ptr<Poppler::Document> parsed = info.isFile() ? loadPdf(path) : nullptr;
+    std::shared_ptr<Poppler::Document> parsed = info.isFile ? loadPdf(path) : nullptr;
     if (parsed && parsed->isLocked())
         parsed.reset();
     document = std::move(parsed);
@@ -73,8 +86,8 @@ int pdfParseCount() {
 }
 
 bool hasCompletePdfStructure(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!platform::openForReading(file, path))
         return false;
     if (!file.read(kMarkerWindow).contains("%PDF-"))
         return false;

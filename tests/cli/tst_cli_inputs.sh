@@ -134,15 +134,38 @@ cp "$WORK/doc.pdf" "$WORK/$fits.pdf"
 run --convert -q -r 20 --first-page -o "$WORK/long" "$WORK/$fits.pdf"
 expect_lines "$STDOUT" "name that fits" "$WORK/long/$fits-001.pcx"
 
-# -- a name that is not valid UTF-8 --------------------------------------------------------
-mkdir "$WORK/latin"
-bad=$(printf 'bad\377\376name.pdf')
-cp "$WORK/doc.pdf" "$WORK/latin/$bad"
-for input in "$WORK/latin/$bad" "$WORK/latin"; do
-    run --convert -q -o "$WORK/out" "$input"
-    expect_status 1 "not UTF-8 ($input)"
-    expect_grep "the file name is not valid UTF-8" "$STDERR" "not UTF-8 ($input)"
-    expect_no_grep "no such file" "$STDERR" "not UTF-8 ($input)"
+# -- a name that is not valid UTF-8: converted, its PCX files named from its bytes ----------
+mkdir "$WORK/latin" "$WORK/raw" "$WORK/plain"
+bad=$(printf 'bad\377\376name')
+cp "$WORK/doc.pdf" "$WORK/latin/$bad.pdf"
+# method | the first PCX file's name after the document's
+METHODS=("gs|-001.pcx" "bw|-001.pcx" "acrobat|_Page_0001.pcx" "gflax|1.pcx")
+for row in "${METHODS[@]}"; do
+    IFS='|' read -r method ending <<<"$row"
+    rm -f "$WORK/plain/"*
+    run --convert -q -m "$method" -r 20 --first-page -o "$WORK/plain" "$WORK/doc.pdf"
+    for input in "$WORK/latin/$bad.pdf" "$WORK/latin"; do
+        what="not UTF-8, $method ($input)"
+        rm -f "$WORK/raw/"*
+        run --convert -q -m "$method" -r 20 --first-page -o "$WORK/raw" "$input"
+        expect_status 0 "$what"
+        expect_lines "$STDOUT" "$what" "$WORK/raw/$bad$ending"
+        cmp -s "$WORK/plain/doc$ending" "$WORK/raw/$bad$ending" ||
+            failed "$what: not the PCX file the same document gives under a plain name"
+    done
 done
+# Shared among workers, which take their files on standard input and report in events; and
+# beside the document, in a folder whose name is not valid UTF-8 either.
+odd=$(printf 'caf\351')
+mkdir "$WORK/$odd"
+cp "$WORK/doc.pdf" "$WORK/$odd/$odd.pdf"
+rm -f "$WORK/raw/"*
+run --convert -q -j 2 -r 20 --first-page -o "$WORK/raw" "$WORK/latin/$bad.pdf" "$WORK/$odd/$odd.pdf"
+expect_status 0 "not UTF-8, two workers"
+expect_same_lines "$STDOUT" "not UTF-8, two workers" "$WORK/raw/$bad-001.pcx" "$WORK/raw/$odd-001.pcx"
+run --convert -q -r 20 --first-page --dcx "$WORK/$odd/$odd.pdf"
+expect_status 0 "not UTF-8, DCX beside the document"
+expect_lines "$STDOUT" "not UTF-8, DCX beside the document" "$WORK/$odd/$odd.dcx"
+[ -s "$WORK/$odd/$odd.dcx" ] || failed "not UTF-8, DCX beside the document: no file"
 
 finish

@@ -1,5 +1,6 @@
 // The list control: removing rows, clearing, moving a row by dragging, accepting drops.
 #include "FileListView.h"
+#include "NativeNames.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -194,6 +195,13 @@ private slots:
         files.setUrls({QUrl::fromLocalFile("/tmp/b.pdf"), QUrl::fromLocalFile("/tmp/a b.txt"),
                        QUrl(QStringLiteral("https://example.org/x.pdf"))});
         QCOMPARE(droppedFilePaths(&files), (QStringList{"/tmp/b.pdf", "/tmp/a b.txt"}));
+
+        // A file manager spells a name that is not valid UTF-8 by its bytes: they are kept.
+        QMimeData latin;
+        latin.setData(QStringLiteral("text/uri-list"), "file:///tmp/caf%E9%20x.pdf\r\n");
+        const QStringList latinPaths = droppedFilePaths(&latin);
+        QCOMPARE(latinPaths.size(), 1);
+        QCOMPARE(platform::encodeFileName(latinPaths[0]), QByteArray("/tmp/caf\xe9 x.pdf"));
 
         FileListView list;
         QSignalSpy dropped(&list, &FileListView::pathsDropped);

@@ -1,8 +1,11 @@
 // The real main window converts real PDFs with real Ghostscript, from a filled list to
 // "Done.".
 #include "Environment.h"
+#include "FileByName.h"
 #include "FileListView.h"
+#include "FileSystem.h"
 #include "Form1.h"
+#include "NativeNames.h"
 #include "PlatformDoubles.h"
 #include "ScriptedDialogs.h"
 #include "Separator.h"
@@ -60,8 +63,8 @@ bool makePdf(const QString& path, int pages) {
 
 // Width and height from a PCX header; an invalid size when it is no PCX file.
 QSize pcxSize(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!platform::openForReading(file, path))
         return {};
     const QByteArray header = file.read(128);
     if (header.size() < 128 || header.at(0) != 10 || header.at(1) != 5)
@@ -262,6 +265,45 @@ private slots:
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), expected);
         for (const QString& name : expected)
             QVERIFY2(pcxSize(pathIn(out.path(), name)).isValid(), qPrintable(name));
+    }
+
+    // A document whose name is not valid UTF-8, found by a folder scan, is converted by every
+    // method, its PCX files named from its name's bytes.
+    void namesThatAreNotUtf8_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("ending");
+        QTest::newRow("Ghostscript") << "Option2" << QByteArray("-001.pcx");
+        QTest::newRow("black and white") << "Option3" << QByteArray("-001.pcx");
+        QTest::newRow("Acrobat, one page") << "Option1" << QByteArray(".pcx");
+        QTest::newRow("GflAx") << "Option4" << QByteArray("1.pcx");
+    }
+
+    void namesThatAreNotUtf8() {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, ending);
+        QTemporaryDir docs;
+        QTemporaryDir out;
+        const QByteArray name = QByteArray("old\xe9") + "letter";
+        QVERIFY(makePdf(pathIn(docs.path(), "plain.pdf"), 1));
+        QVERIFY(::rename(QFile::encodeName(pathIn(docs.path(), "plain.pdf")).constData(),
+                         (QFile::encodeName(docs.path()) + '/' + name + ".pdf").constData()) == 0);
+
+        PlatformDoubles doubles;
+        ScriptedDialogs dialogs;
+        Form1 form(&dialogs);
+        form.Form_Load();
+        form.findChild<QRadioButton*>(option)->click();
+        form.Text1->setText(out.path() + platform::separator());
+        form.addPathsAsDropped({docs.path()});
+        QTRY_COMPARE(form.ListView1->rowCount(), 1);
+        form.PushButton2->click();
+
+        QCOMPARE(dialogs.messageTexts(), QStringList{"Done."});
+        const QStringList written =
+            platform::listDirectory(out.path(), QStringLiteral("*"), platform::ListKind::Files);
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(platform::encodeFileName(written[0]), name + ending);
+        QVERIFY(pcxSize(pathIn(out.path(), written[0])).isValid());
     }
 
     void blackWhiteFirstPageOnlyIntoAFolder() {

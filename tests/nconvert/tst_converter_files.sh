@@ -44,6 +44,12 @@ done
 "$NCONVERT" -o "$WORK/plain.pcx" "$WORK/in.jpg" || failed "defaults: exit status $?"
 python3 "$HERE/pcx_check.py" "$WORK/plain.pcx" 64 48 rgb 0 72 || failed "defaults: not an uncompressed PCX"
 
+# A name that is not valid text, given as its bytes in hexadecimal: the file gets those bytes.
+odd=$(printf 'bad\377\376name.pcx')
+"$NCONVERT" -ohex "$(printf '%s' "$WORK/$odd" | od -An -tx1 | tr -d ' \n')" "$WORK/in.jpg" ||
+    failed "-ohex: exit status $?"
+cmp -s "$WORK/plain.pcx" "$WORK/$odd" || failed "-ohex: not the file -o writes"
+
 # Input and output given as names relative to the working folder.
 (cd "$WORK" && "$NCONVERT" -o rel.pcx in.jpg) || failed "relative names: exit status $?"
 [ -f "$WORK/rel.pcx" ] || failed "relative names: no output"

@@ -1,10 +1,13 @@
+#include "FileByName.h"
 #include "FileSystem.h"
+#include "NativeNames.h"
 #include "RaisedErrors.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,7 +60,9 @@ private slots:
     void listing();
     void listingErrors_data();
     void listingErrors();
-    void undecodableNameListedWithReplacement();
+    void undecodableNameKeepsItsBytes();
+    void nameBytesSurviveDecoding_data();
+    void nameBytesSurviveDecoding();
 
 private:
     QTemporaryDir dir_;
@@ -243,19 +248,67 @@ void FileSystemTest::listingErrors() {
         ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
-// A name that is not valid UTF-8 still lists, with the undecodable byte as U+FFFD.
-void FileSystemTest::undecodableNameListedWithReplacement() {
+// A name that is not valid UTF-8 lists with its bytes kept: the listed name finds the file
+// again, reads it and resolves to it.
+void FileSystemTest::undecodableNameKeepsItsBytes() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QByteArray raw = QFile::encodeName(dir.path() + separator()) + "bad\xff.txt";
     const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0644);
     QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "abc", 3), 3);
     ::close(fd);
     const QStringList names = listDirectory(dir.path(), "*.txt", ListKind::Files);
-    const bool removed = ::unlink(raw.constData()) == 0; // the decoded name cannot remove it
     QCOMPARE(names.size(), 1);
-    QVERIFY(names[0].contains(QChar::ReplacementCharacter));
-    QVERIFY(removed);
+    const QString path = joinPath(dir.path(), names[0]);
+    QCOMPARE(encodeFileName(path), raw);
+    QVERIFY(holdsUndecodedBytes(path));
+    QCOMPARE(fileAttributes(path), int(AttrArchive));
+    const FileFacts facts = fileFacts(path);
+    QVERIFY(facts.isFile);
+    QCOMPARE(facts.size, qint64(3));
+    QFile file;
+    QVERIFY(openForReading(file, path));
+    QCOMPARE(file.readAll(), QByteArray("abc"));
+    QCOMPARE(canonicalPath(path), joinPath(canonicalPath(dir.path()), names[0]));
+    // Qt's own name for it is another file.
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(::unlink(raw.constData()) == 0);
+}
+
+// Every name's bytes come back from the text they are held as; valid UTF-8 is held as the
+// characters it spells.
+void FileSystemTest::nameBytesSurviveDecoding_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("validUtf8");
+    QTest::newRow("ascii") << QByteArray("report.pdf") << true;
+    QTest::newRow("utf-8, two to four bytes")
+        << QByteArray("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\x84.pdf") << true;
+    QTest::newRow("latin-1") << QByteArray("caf\xe9.pdf") << false;
+    QTest::newRow("two bad bytes") << QByteArray("bad\xff\xfe"
+                                                 "name.pdf")
+                                   << false;
+    QTest::newRow("cut sequence at the end") << QByteArray("end\xe2\x82") << false;
+    QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf"
+                                                  "b")
+                                    << false;
+    QTest::newRow("encoded surrogate") << QByteArray("s\xed\xb3\xbf.pdf") << false;
+    QTest::newRow("past unicode") << QByteArray("\xf4\x90\x80\x80") << false;
+    QTest::newRow("bad byte after a four-byte character")
+        << QByteArray("\xf0\x90\x80\x80\x80x") << false;
+    QTest::newRow("lone continuation bytes") << QByteArray("\x80\xbf") << false;
+}
+
+void FileSystemTest::nameBytesSurviveDecoding() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, validUtf8);
+    const QString name = decodeFileName(bytes);
+    QCOMPARE(encodeFileName(name), bytes);
+    QCOMPARE(holdsUndecodedBytes(name), !validUtf8);
+    if (validUtf8)
+        QCOMPARE(name, QString::fromUtf8(bytes));
+    else
+        QVERIFY(!name.contains(QChar::ReplacementCharacter));
 }
 
 QTEST_GUILESS_MAIN(FileSystemTest)

@@ -39,8 +39,9 @@ private slots:
     void onePageGoesToTheBaseName() {
         Sandbox box;
         PDF_To_JPG_Acro(fixture(QStringLiteral("a.b.pdf")), box.ctx);
-        QCOMPARE(box.outputNames(), QStringList{QStringLiteral("a.jpg")});
-        QCOMPARE(box.imageSize(QStringLiteral("a.jpg")), kPages.at(1) * 2);
+        QCOMPARE(box.outputNames(), QStringList{QStringLiteral("page.jpg")});
+        QCOMPARE(box.pages.pcxNames, QStringList{QStringLiteral("a.pcx")});
+        QCOMPARE(box.imageSize(QStringLiteral("page.jpg")), kPages.at(1) * 2);
         QCOMPARE(box.state.pageResolution, 144.0); // for the PCX file
         QVERIFY(box.state.pagesCreated);
         QCOMPARE(box.feedback.boxSteps, QList<int>());
@@ -50,8 +51,11 @@ private slots:
         Sandbox box;
         PDF_To_JPG_Acro(fixture(QStringLiteral("report.pdf")), box.ctx);
         const QStringList names = box.outputNames();
-        QCOMPARE(names, QStringList({"report_Page_0001.jpg", "report_Page_0002.jpg",
-                                     "report_Page_0003.jpg"}));
+        // The page images carry the page number alone; the PCX names, the document's.
+        QCOMPARE(names,
+                 QStringList({"page_Page_0001.jpg", "page_Page_0002.jpg", "page_Page_0003.jpg"}));
+        QCOMPARE(box.pages.pcxNames, QStringList({"report_Page_0001.pcx", "report_Page_0002.pcx",
+                                                  "report_Page_0003.pcx"}));
         for (int i = 0; i < names.size(); ++i)
             QCOMPARE(box.imageSize(names.at(i)), kPages.at(i) * 2);
         QVERIFY(box.state.pagesCreated);
@@ -63,8 +67,8 @@ private slots:
         Sandbox box;
         box.pages.onPage = [&](const QString&) { box.state.stopRequested = true; };
         PDF_To_JPG_Acro(fixture(QStringLiteral("report.pdf")), box.ctx);
-        QCOMPARE(box.pages.names, QStringList{"report_Page_0001.jpg"});
-        QCOMPARE(box.outputNames(), QStringList{"report_Page_0001.jpg"});
+        QCOMPARE(box.pages.names, QStringList{"page_Page_0001.jpg"});
+        QCOMPARE(box.outputNames(), QStringList{"page_Page_0001.jpg"});
         QVERIFY(box.state.pagesCreated);
         QCOMPARE(box.feedback.boxSteps, QList<int>());
     }
@@ -122,11 +126,11 @@ private slots:
         qunsetenv("RASTRELLE_RESOLUTION");
         QStringList expected;
         for (int page : pages)
-            expected << QStringLiteral("report_Page_%1.jpg").arg(page, 4, 10, QLatin1Char('0'));
+            expected << QStringLiteral("page_Page_%1.jpg").arg(page, 4, 10, QLatin1Char('0'));
         QCOMPARE(box.outputNames(), expected);
         for (int page : pages) {
             const QString name =
-                QStringLiteral("report_Page_%1.jpg").arg(page, 4, 10, QLatin1Char('0'));
+                QStringLiteral("page_Page_%1.jpg").arg(page, 4, 10, QLatin1Char('0'));
             const QSize points = kPages.at(page - 1);
             QCOMPARE(box.imageSize(name), QSize(qRound(points.width() * dpi / 72.0),
                                                 qRound(points.height() * down / 72.0)));
@@ -167,7 +171,7 @@ private slots:
         QVERIFY(box.state.pagesCreated);
         PDF_To_JPG_Acro(fixture(file), box.ctx);
         QVERIFY(!box.state.pagesCreated);
-        QCOMPARE(box.outputNames(), QStringList{QStringLiteral("a.jpg")});
+        QCOMPARE(box.outputNames(), QStringList{QStringLiteral("page.jpg")});
         QCOMPARE(box.feedback.boxSteps, QList<int>());
     }
 

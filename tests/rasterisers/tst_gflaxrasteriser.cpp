@@ -52,10 +52,14 @@ private slots:
         box.state.pagesCreated = true; // left over from an earlier document
         PDF_To_JPG_GFAX(pdf_, box.ctx);
 
-        QStringList expected;
-        for (int n = 1; n <= expectedPages; ++n)
-            expected << QStringLiteral("report%1.jpg").arg(n);
+        // The page images carry the page number alone; the PCX names, the document's.
+        QStringList expected, pcxNames;
+        for (int n = 1; n <= expectedPages; ++n) {
+            expected << QStringLiteral("page%1.jpg").arg(n);
+            pcxNames << QStringLiteral("report%1.pcx").arg(n);
+        }
         QCOMPARE(box.outputNames(), expected);
+        QCOMPARE(box.pages.pcxNames, pcxNames);
         for (int n = 1; n <= expectedPages; ++n)
             QCOMPARE(box.imageSize(expected.at(n - 1)), kPages.at(n - 1));
         QCOMPARE(box.state.pagesCreated, expectedPages > 0);
@@ -68,12 +72,12 @@ private slots:
         Sandbox box;
         box.choices.pages = QStringLiteral("4");
         box.pages.onPage = [&](const QString& name) {
-            if (name == QLatin1String("report2.jpg"))
+            if (name == QLatin1String("page2.jpg"))
                 box.state.stopRequested = true;
         };
         PDF_To_JPG_GFAX(pdf_, box.ctx);
-        QCOMPARE(box.pages.names, (QStringList{"report1.jpg", "report2.jpg"}));
-        QCOMPARE(box.outputNames(), (QStringList{"report1.jpg", "report2.jpg"}));
+        QCOMPARE(box.pages.names, (QStringList{"page1.jpg", "page2.jpg"}));
+        QCOMPARE(box.outputNames(), (QStringList{"page1.jpg", "page2.jpg"}));
         QCOMPARE(box.feedback.boxSteps, QList<int>());
     }
 
@@ -100,10 +104,10 @@ private slots:
         PDF_To_JPG_GFAX(pdf_, box.ctx);
         QStringList expected;
         for (int page : pages)
-            expected << QStringLiteral("report%1.jpg").arg(page);
+            expected << QStringLiteral("page%1.jpg").arg(page);
         QCOMPARE(box.outputNames(), expected);
         for (int page : pages)
-            QCOMPARE(box.imageSize(QStringLiteral("report%1.jpg").arg(page)), kPages.at(page - 1));
+            QCOMPARE(box.imageSize(QStringLiteral("page%1.jpg").arg(page)), kPages.at(page - 1));
         QCOMPARE(box.state.pagesCreated, !pages.isEmpty());
         QCOMPARE(box.feedback.boxSteps, QList<int>());
     }
@@ -118,9 +122,9 @@ private slots:
         box.pages.onPage = [&](const QString&) { resolutions << box.state.pageResolution; };
         PDF_To_JPG_GFAX(pdf_, box.ctx);
         QCOMPARE(box.choices.resolutionReads, 3);
-        QCOMPARE(box.imageSize(QStringLiteral("report1.jpg")), kPages.at(0));
-        QCOMPARE(box.imageSize(QStringLiteral("report2.jpg")), kPages.at(1) * 2);
-        QCOMPARE(box.imageSize(QStringLiteral("report3.jpg")), kPages.at(2) / 2);
+        QCOMPARE(box.imageSize(QStringLiteral("page1.jpg")), kPages.at(0));
+        QCOMPARE(box.imageSize(QStringLiteral("page2.jpg")), kPages.at(1) * 2);
+        QCOMPARE(box.imageSize(QStringLiteral("page3.jpg")), kPages.at(2) / 2);
         QCOMPARE(resolutions, QList<double>({72, 144, 36}));
     }
 
@@ -139,9 +143,9 @@ private slots:
         box.choices.down = 36.0;
         box.choices.renderers = renderers;
         PDF_To_JPG_GFAX(pdf_, box.ctx);
-        QCOMPARE(box.outputNames(), QStringList({"report1.jpg", "report2.jpg", "report3.jpg"}));
+        QCOMPARE(box.outputNames(), QStringList({"page1.jpg", "page2.jpg", "page3.jpg"}));
         for (int n = 1; n <= 3; ++n)
-            QCOMPARE(box.imageSize(QStringLiteral("report%1.jpg").arg(n)),
+            QCOMPARE(box.imageSize(QStringLiteral("page%1.jpg").arg(n)),
                      QSize(kPages.at(n - 1).width() * 2, kPages.at(n - 1).height() / 2));
         QCOMPARE(box.state.pageResolution, 144.0); // across
         QCOMPARE(box.state.pageResolutionDown, 36.0);
@@ -155,7 +159,7 @@ private slots:
         box.choices.pages = QStringLiteral("6");
         PDF_To_JPG_GFAX(pdf_, box.ctx);
         QCOMPARE(box.outputNames(),
-                 QStringList({"report1.jpg", "report2.jpg", "report3.jpg", "report4.jpg"}));
+                 QStringList({"page1.jpg", "page2.jpg", "page3.jpg", "page4.jpg"}));
         QCOMPARE(box.feedback.boxSteps, QList<int>({112, 116, 112, 116}));
         QVERIFY(box.feedback.errorBoxes.at(0).contains(QStringLiteral("Page 5")));
         QVERIFY(box.feedback.errorBoxes.at(2).contains(QStringLiteral("Page 6")));
