@@ -148,21 +148,34 @@ InputCheck inputCheckFor(const CommandLineOptions& options) {
     return check;
 }
 
-QStringList filesFromStandardInput() {
+// What a worker reads on standard input: the output folder, then its files, each ended by
+// a zero byte. They come as bytes, not as arguments: arguments are text on the way, and a
+// name that is not valid text would arrive changed.
+struct WorkerInput {
+    QString outputFolder;
+    QStringList files;
+};
+
+WorkerInput workerInput() {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
         return {};
-    QStringList files;
-    for (const QByteArray& path : input.readAll().split('\0'))
-        if (!path.isEmpty())
-            files << platform::decodeFileName(path);
-    return files;
+    WorkerInput read;
+    const QList<QByteArray> records = input.readAll().split('\0');
+    if (!records.isEmpty())
+        read.outputFolder = platform::decodeFileName(records.first());
+    for (qsizetype i = 1; i < records.size(); ++i)
+        if (!records[i].isEmpty())
+            read.files << platform::decodeFileName(records[i]);
+    return read;
 }
 
 // A worker of a --jobs run: its files come on standard input, its events go out as lines.
-int convertAsWorker(const CommandLineOptions& options) {
+int convertAsWorker(CommandLineOptions options) {
     ConsoleFeedback feedback;
-    CommandLineRows rows(filesFromStandardInput());
+    const WorkerInput input = workerInput();
+    options.outputFolder = input.outputFolder;
+    CommandLineRows rows(input.files);
     OptionChoices choices(options);
     PageCountForPagesBox pageCount(choices);
     WorkerEventWriter events(printOutputLine);
@@ -183,7 +196,8 @@ int convertAsWorker(const CommandLineOptions& options) {
 int convert(CommandLineOptions options) {
     for (QString& path : options.paths)
         path = absoluteNativePath(path);
-    if (!options.outputFolder.isEmpty()) {
+    // A worker's output folder is its run's, checked there.
+    if (!options.outputFolder.isEmpty() && !options.worker) {
         const platform::FileFacts folder = platform::fileFacts(options.outputFolder);
         if (!folder.isFolder) {
             printErrorLine(QStringLiteral("rastrelle: the output folder '%1' %2")

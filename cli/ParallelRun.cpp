@@ -134,13 +134,16 @@ private:
     bool ended_ = false;
 };
 
-// A worker reads its files from standard input. It stays in this program's process group:
-// Ctrl+C reaches it too, and its own handler ends its programs and removes its folders.
-bool startWorker(Worker& worker, const QStringList& arguments, const QString& nameFolder) {
+// A worker reads the output folder and its files from standard input. It stays in this program's
+// process group: Ctrl+C reaches it too, and its own handler ends its programs and removes its
+// folders.
+bool startWorker(Worker& worker, const QStringList& arguments, const QString& outputFolder,
+                 const QString& nameFolder) {
     ProcessLaunch launch;
     launch.program = QCoreApplication::applicationFilePath();
     launch.arguments = arguments;
     launch.output = ProcessOutput::Separate;
+    launch.input = platform::encodeFileName(outputFolder) + '\0';
     for (const QString& file : worker.files())
         launch.input += platform::encodeFileName(file) + '\0';
     launch.environment << ParallelRun::workerNameFolderVariable() + QLatin1Char('=') + nameFolder;
@@ -201,7 +204,8 @@ void ParallelRun::run() {
                 loop.quit();
         });
         ++running;
-        if (!startWorker(*worker, arguments, names ? names->path() : QString()))
+        if (!startWorker(*worker, arguments, options_.outputFolder,
+                         names ? names->path() : QString()))
             --running;
     }
     // What came after the last event the loop saw.

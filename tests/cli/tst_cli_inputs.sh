@@ -154,15 +154,16 @@ for row in "${METHODS[@]}"; do
             failed "$what: not the PCX file the same document gives under a plain name"
     done
 done
-# Shared among workers, which take their files on standard input and report in events; and
-# beside the document, in a folder whose name is not valid UTF-8 either.
+# Shared among workers, which take their folder and files on standard input and report in
+# events, into an output folder whose name is not valid UTF-8 either; and beside the
+# document, in such a folder.
 odd=$(printf 'caf\351')
-mkdir "$WORK/$odd"
+mkdir "$WORK/$odd" "$WORK/out$odd"
 cp "$WORK/doc.pdf" "$WORK/$odd/$odd.pdf"
-rm -f "$WORK/raw/"*
-run --convert -q -j 2 -r 20 --first-page -o "$WORK/raw" "$WORK/latin/$bad.pdf" "$WORK/$odd/$odd.pdf"
+run --convert -q -j 2 -r 20 --first-page -o "$WORK/out$odd" "$WORK/latin/$bad.pdf" "$WORK/$odd/$odd.pdf"
 expect_status 0 "not UTF-8, two workers"
-expect_same_lines "$STDOUT" "not UTF-8, two workers" "$WORK/raw/$bad-001.pcx" "$WORK/raw/$odd-001.pcx"
+expect_same_lines "$STDOUT" "not UTF-8, two workers" "$WORK/out$odd/$bad-001.pcx" "$WORK/out$odd/$odd-001.pcx"
+[ -s "$WORK/out$odd/$bad-001.pcx" ] || failed "not UTF-8, two workers: no PCX file"
 run --convert -q -r 20 --first-page --dcx "$WORK/$odd/$odd.pdf"
 expect_status 0 "not UTF-8, DCX beside the document"
 expect_lines "$STDOUT" "not UTF-8, DCX beside the document" "$WORK/$odd/$odd.dcx"
