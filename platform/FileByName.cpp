@@ -1,12 +1,14 @@
 #include "FileByName.h"
 
 #include "NativeNames.h"
+#include "Separator.h"
 
 #ifdef Q_OS_WIN
 #include <QFileInfo>
 #else
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +33,10 @@ FileFacts fileFacts(const QString& path) {
 
 QString canonicalPath(const QString& path) {
     return QFileInfo(path).canonicalFilePath();
+}
+
+QString withOriginalBytes(const QString& path) {
+    return path;
 }
 
 bool openForReading(QFile& file, const QString& path) {
@@ -90,6 +96,45 @@ QString canonicalPath(const QString& path) {
     const QString canonical = decodeFileName(QByteArray(resolved));
     std::free(resolved);
     return canonical;
+}
+
+namespace {
+
+// The one entry of `folder` Qt names `qtName`, by its own bytes; empty for none or several.
+QString entryNamed(const QString& folder, const QString& qtName) {
+    DIR* listing = ::opendir(encodeFileName(folder).constData());
+    if (!listing)
+        return QString();
+    QString found;
+    int matches = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (QFile::decodeName(entry->d_name) == qtName) {
+            found = decodeFileName(QByteArray(entry->d_name));
+            ++matches;
+        }
+    }
+    ::closedir(listing);
+    return matches == 1 ? found : QString();
+}
+
+} // namespace
+
+QString withOriginalBytes(const QString& path) {
+    const QChar separator = separatorChar();
+    if (!path.contains(QChar::ReplacementCharacter) || !path.startsWith(separator))
+        return path;
+    const QStringList parts = path.split(separator);
+    QString restored;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        QString part = parts[i];
+        if (part.contains(QChar::ReplacementCharacter)) {
+            part = entryNamed(restored.isEmpty() ? QString(separator) : restored, part);
+            if (part.isEmpty())
+                return path;
+        }
+        restored += separator + part;
+    }
+    return restored;
 }
 
 bool openForReading(QFile& file, const QString& path) {

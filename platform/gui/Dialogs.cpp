@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "FileByName.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -43,14 +45,14 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title,
 QString QtDialogs::browseForFolder(const QString& prompt, const QString& startFolder) {
     const QString start = QFileInfo(startFolder).isDir() ? startFolder : QString();
     const QString chosen = QFileDialog::getExistingDirectory(owner_, prompt, start);
-    return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen);
+    return chosen.isEmpty() ? QString() : withOriginalBytes(QDir::toNativeSeparators(chosen));
 }
 
 OpenFilesResult QtDialogs::openFiles(const QString& title, const QString& filter) {
     OpenFilesResult result;
     const QStringList chosen = QFileDialog::getOpenFileNames(owner_, title, QString(), filter);
     for (const QString& path : chosen)
-        result.paths << QDir::toNativeSeparators(path);
+        result.paths << withOriginalBytes(QDir::toNativeSeparators(path));
     return result;
 }
 

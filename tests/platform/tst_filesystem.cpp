@@ -45,6 +45,15 @@ void makeLink(const QString& target, const QString& link) {
 
 } // namespace
 
+namespace {
+
+bool touchBytes(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+} // namespace
+
 class FileSystemTest : public QObject {
     Q_OBJECT
 
@@ -61,6 +70,7 @@ private slots:
     void listingErrors_data();
     void listingErrors();
     void undecodableNameKeepsItsBytes();
+    void dialogNamesGetTheirBytesBack();
     void nameBytesSurviveDecoding_data();
     void nameBytesSurviveDecoding();
 
@@ -274,6 +284,32 @@ void FileSystemTest::undecodableNameKeepsItsBytes() {
     // Qt's own name for it is another file.
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(::unlink(raw.constData()) == 0);
+}
+
+// The file dialogs name files as Qt does, with U+FFFD for each byte that is not UTF-8: the
+// folder entry Qt names so is found again, in every part of the path, while there is one.
+void FileSystemTest::dialogNamesGetTheirBytesBack() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = QFile::encodeName(dir.path());
+    const QByteArray folder = root + "/caf\xe9";
+    const QByteArray file = folder + "/old\xff"
+                                     "letter.pdf";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    QVERIFY(touchBytes(file));
+    // What the dialog hands over, and what it stands for.
+    const QString fromDialog = QFile::decodeName(file);
+    QCOMPARE(encodeFileName(withOriginalBytes(fromDialog)), file);
+    QCOMPARE(encodeFileName(withOriginalBytes(QFile::decodeName(folder))), folder);
+    // Names without U+FFFD, and names no entry matches, come back as they are.
+    QCOMPARE(withOriginalBytes(dir.path()), dir.path());
+    const QString missing = QFile::decodeName(folder + "/gone\xfe.pdf");
+    QCOMPARE(withOriginalBytes(missing), missing);
+    // Two entries Qt names alike: which one was chosen cannot be told.
+    const QByteArray twin = folder + "/old\xfe"
+                                     "letter.pdf";
+    QVERIFY(touchBytes(twin));
+    QCOMPARE(withOriginalBytes(fromDialog), fromDialog);
 }
 
 // Every name's bytes come back from the text they are held as; valid UTF-8 is held as the
