@@ -3,8 +3,9 @@
 #include <algorithm>
 
 const QStringList& pageImageEndings() {
-    static const QStringList endings{QStringLiteral(".jpg"), QStringLiteral(".ppm"),
-                                     QStringLiteral(".pgm"), QStringLiteral(".pbm")};
+    static const QStringList endings{QStringLiteral(".pcx"), QStringLiteral(".jpg"),
+                                     QStringLiteral(".ppm"), QStringLiteral(".pgm"),
+                                     QStringLiteral(".pbm")};
     return endings;
 }
 

@@ -5,13 +5,14 @@
 #include <QString>
 #include <QStringList>
 
-// The names a page image may have. The installed renderers write lossless binary PNM
-// pages ("page.ppm" for colour, "page.pbm" for black and white, "page.pgm" for grey); a
-// renderer script of the user's own may still write JPEG pages ("page.jpg"). The ending
-// only picks the files up: the converter tells the kind of a page image by its content.
-// Endings match in any letter case.
+// The names a page image may have. The installed renderers write lossless pages: 24-bit
+// PCX ("page.pcx", Ghostscript's colour pages, which it writes at less cost than any
+// other lossless kind), binary PNM ("page.ppm" for colour, "page.pbm" for black and
+// white, "page.pgm" for grey); a renderer script of the user's own may still write JPEG
+// pages ("page.jpg"). The ending only picks the files up: the converter tells the kind
+// of a page image by its content. Endings match in any letter case.
 
-// ".jpg", ".ppm", ".pgm", ".pbm".
+// ".pcx", ".jpg", ".ppm", ".pgm", ".pbm".
 const QStringList& pageImageEndings();
 
 // The page image ending name ends in, as written; empty when it ends in none.

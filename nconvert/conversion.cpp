@@ -7,6 +7,7 @@
 #include "atomic_file.h"
 #include "page_input.h"
 #include "paletted_image.h"
+#include "pcx_copy.h"
 #include "pcx_writer.h"
 #include "row_queue.h"
 
@@ -116,6 +117,12 @@ bool run(Job& job, const Options& options) {
     const bool bilevel = options.mode == PixelMode::Mono || options.mode == PixelMode::Dither;
     job.image = PcxImage{input.width, input.height, input.channels, bilevel ? 1 : 8,
                          options.rle, input.dpi_x,  input.dpi_y};
+    if (options.mode == PixelMode::AsInput && input.kind == PageKind::Pcx &&
+        pcx_copy_coded_lines(job.input.pcx, job.image, job.output, job.failure)) {
+        atomic_file_commit(job.output, job.failure);
+        release(job);
+        return true;
+    }
     job.dither = options.mode == PixelMode::Dither || options.dither;
     job.threshold = options.threshold;
     if (options.mode == PixelMode::Palette) {

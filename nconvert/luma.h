@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+inline uint8_t luma_of(unsigned red, unsigned green, unsigned blue) {
+    return uint8_t((299u * red + 587u * green + 114u * blue + 500u) / 1000u);
+}
+
 // An RGB scanline of `width` pixels to its luma in place (the first `width` bytes).
 inline void rgb_to_luma(uint8_t* row, int width) {
     const uint8_t* src = row;

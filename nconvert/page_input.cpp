@@ -10,9 +10,7 @@ namespace {
 constexpr int kPnmBatch = 8;
 constexpr int kDefaultDpi = 72;
 
-enum class Kind { Jpeg, Pnm };
-
-Kind sniff(const char* path, Failure& failure) {
+PageKind sniff(const char* path, Failure& failure) {
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
         fail(failure, "%s: cannot open: %s", path, std::strerror(errno));
@@ -22,18 +20,43 @@ Kind sniff(const char* path, Failure& failure) {
     if (got == 0)
         fail(failure, "%s: empty file", path);
     if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8)
-        return Kind::Jpeg;
+        return PageKind::Jpeg;
     if (pnm_signature(head, got))
-        return Kind::Pnm;
-    fail(failure, "%s: not a JPEG or PNM image", path);
+        return PageKind::Pnm;
+    if (pcx_signature(head, got))
+        return PageKind::Pcx;
+    fail(failure, "%s: not a JPEG, PNM or PCX image", path);
+}
+
+// The resolution asked for, for an image that records none.
+void use_requested_dpi(PageInput& input, const PageRequest& request) {
+    input.dpi_x = request.dpi > 0 ? request.dpi : kDefaultDpi;
+    input.dpi_y = request.dpi_y > 0 ? request.dpi_y : input.dpi_x;
 }
 
 } // namespace
 
 void page_input_open(PageInput& input, const char* path, const PageRequest& request,
                      Failure& failure) {
-    if (sniff(path, failure) == Kind::Pnm) {
-        input.is_pnm = true;
+    input.kind = sniff(path, failure);
+    if (input.kind == PageKind::Pcx) {
+        PcxRequest pcx;
+        pcx.grey = request.grey;
+        pcx.max_pixels = request.max_pixels;
+        pcx_input_open(input.pcx, path, pcx, failure);
+        input.width = input.pcx.width;
+        input.height = input.pcx.height;
+        input.channels = input.pcx.channels;
+        use_requested_dpi(input, request);
+        if (input.pcx.dpi_x > 0 && input.pcx.dpi_y > 0) {
+            input.dpi_x = input.pcx.dpi_x;
+            input.dpi_y = input.pcx.dpi_y;
+        }
+        input.row_bytes = input.pcx.row_bytes;
+        input.batch = kPnmBatch;
+        return;
+    }
+    if (input.kind == PageKind::Pnm) {
         PnmRequest pnm;
         pnm.grey = request.grey;
         pnm.max_pixels = request.max_pixels;
@@ -41,8 +64,7 @@ void page_input_open(PageInput& input, const char* path, const PageRequest& requ
         input.width = input.pnm.width;
         input.height = input.pnm.height;
         input.channels = input.pnm.channels;
-        input.dpi_x = request.dpi > 0 ? request.dpi : kDefaultDpi;
-        input.dpi_y = request.dpi_y > 0 ? request.dpi_y : input.dpi_x;
+        use_requested_dpi(input, request);
         input.row_bytes = input.pnm.row_bytes;
         input.batch = kPnmBatch;
         return;
@@ -62,8 +84,10 @@ void page_input_open(PageInput& input, const char* path, const PageRequest& requ
 }
 
 int page_input_read(PageInput& input, uint8_t** rows) {
-    if (input.is_pnm)
+    if (input.kind == PageKind::Pnm)
         return pnm_input_read(input.pnm, rows, input.batch);
+    if (input.kind == PageKind::Pcx)
+        return pcx_input_read(input.pcx, rows, input.batch);
     const int count = jpeg_input_read(input.jpeg, rows);
     if (count == 0)
         jpeg_input_finish(input.jpeg);
@@ -72,5 +96,6 @@ int page_input_read(PageInput& input, uint8_t** rows) {
 
 void page_input_close(PageInput& input) {
     pnm_input_close(input.pnm);
+    pcx_input_close(input.pcx);
     jpeg_input_close(input.jpeg);
 }

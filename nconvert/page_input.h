@@ -1,5 +1,5 @@
-// The converter's input, told apart by its first bytes: a JPEG image or a
-// binary PNM image (P4, P5, P6). Hands out a few scanlines at a time.
+// The converter's input, told apart by its first bytes: a JPEG image, a binary PNM
+// image (P4, P5, P6) or a PCX image. Hands out a few scanlines at a time.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 
 #include "failure.h"
 #include "jpeg_input.h"
+#include "pcx_input.h"
 #include "pnm_input.h"
 
 struct PageRequest {
@@ -17,10 +18,13 @@ struct PageRequest {
     int dpi_y = 0;              // the same down the image; 0: as dpi
 };
 
+enum class PageKind { Jpeg, Pnm, Pcx };
+
 struct PageInput {
-    bool is_pnm = false;
+    PageKind kind = PageKind::Jpeg;
     JpegInput jpeg;
     PnmInput pnm;
+    PcxInput pcx;
 
     int width = 0;
     int height = 0;
@@ -32,7 +36,7 @@ struct PageInput {
 };
 
 // Opens `path` and reads its header; fails through `failure` for anything
-// that is neither a JPEG nor a binary PNM image, or is damaged.
+// that is not a JPEG, binary PNM or PCX image, or is damaged.
 void page_input_open(PageInput& input, const char* path, const PageRequest& request,
                      Failure& failure);
 

@@ -3,7 +3,7 @@
 #include "ScriptRasteriser.h"
 
 void PDF_To_JPG_GS(const QString& source, RasteriserContext& ctx) {
-    // The script leaves current00001.ppm ... beside current.pdf.
+    // The script leaves current00001.pcx ... beside current.pdf.
     static const ScriptMethod method{QStringLiteral("PDF_To_JPG_GS"),
                                      QStringLiteral("ps"),
                                      QStringLiteral("pdf2tiff"),

@@ -3,7 +3,7 @@ rem Rastrelle page renderer, colour (Windows).
 rem
 rem Rastrelle starts this script without arguments in a working folder that
 rem holds the document to convert as current.pdf.  Every page is rendered to
-rem current00001.ppm, current00002.ppm, ... (lossless) beside it.  current.pdf is
+rem current00001.pcx, current00002.pcx, ... (24-bit, lossless) beside it.  current.pdf is
 rem deleted at the end, whatever the outcome, and only after the last page
 rem is complete: Rastrelle waits for it to disappear.  On failure the exit
 rem code is not 0, the reason goes to stderr and no page file is left.
@@ -25,10 +25,11 @@ if errorlevel 1 (
 if not exist current.pdf goto nopdf
 
 rem Pages left over from an earlier run would be taken for pages of this one.
+if exist current*.pcx del /q current*.pcx
 if exist current*.ppm del /q current*.ppm
 if exist current*.jpg del /q current*.jpg
 
-"%GS%" -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r%RESOLUTION% -sOutputFile=current%%05d.ppm current.pdf
+"%GS%" -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b -r%RESOLUTION% -sOutputFile=current%%05d.pcx current.pdf
 if errorlevel 1 (
     echo pdf2tiff.bat: Ghostscript failed 1>&2
     set STATUS=1
@@ -36,7 +37,7 @@ if errorlevel 1 (
 )
 rem Ghostscript reports success for many files it cannot read: it just
 rem writes no page.
-if not exist current00001.ppm (
+if not exist current00001.pcx (
     echo pdf2tiff.bat: no page could be rendered; the file may be damaged, password protected or not a PDF 1>&2
     set STATUS=1
     goto finish
@@ -50,7 +51,7 @@ set STATUS=2
 goto finish
 
 :finish
-if not "%STATUS%"=="0" if exist current*.ppm del /q current*.ppm
+if not "%STATUS%"=="0" if exist current*.pcx del /q current*.pcx
 rem Last of all: the signal that this run is over.
 if exist current.pdf del /q current.pdf
 exit /b %STATUS%

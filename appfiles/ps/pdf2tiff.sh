@@ -3,11 +3,11 @@
 #
 # Rastrelle starts this script without arguments in a working folder that
 # holds the document to convert as current.pdf.  Every page is rendered to
-# a binary PPM file beside it: current00001.ppm, current00002.ppm, ...  (five
+# a 24-bit PCX file beside it: current00001.pcx, current00002.pcx, ...  (five
 # digits, so that listing the folder by name gives the page order).  The
 # pages are lossless: every pixel reaches the PCX file as Ghostscript drew it.
-# (Rastrelle also takes JPEG pages, current00001.jpg ..., from a script of
-# your own.)
+# (Rastrelle also takes PPM and JPEG pages, current00001.ppm or .jpg ..., from
+# a script of your own.)
 #
 # current.pdf is deleted when the script ends, whatever the outcome, and
 # only after the last page file is complete: Rastrelle waits for it to
@@ -43,7 +43,7 @@ finish() {
     # One rm, which removes its files in the order given: current.pdf last of all,
     # the signal that this run is over.
     if [ "$status" -ne 0 ]; then
-        rm -f current[0-9]*.ppm current[0-9]*.jpg gs-pages.log current.pdf
+        rm -f current[0-9]*.pcx current[0-9]*.ppm current[0-9]*.jpg gs-pages.log current.pdf
     else
         rm -f gs-pages.log current.pdf
     fi
@@ -90,18 +90,21 @@ esac
 
 # Pages left over from an earlier run would be taken for pages of this one.
 # (Looked for first: a folder without any, the usual case, starts no rm.)
-for page in current[0-9]*.ppm current[0-9]*.jpg; do
+for page in current[0-9]*.pcx current[0-9]*.ppm current[0-9]*.jpg; do
     if [ -e "$page" ]; then
-        rm -f current[0-9]*.ppm current[0-9]*.jpg
+        rm -f current[0-9]*.pcx current[0-9]*.ppm current[0-9]*.jpg
         break
     fi
 done
 
-# Raw PPM costs Ghostscript less than any compressed format (measured: JPEG
-# about as much, PNG four times the CPU time) and the converter only copies it.
-"$GS" -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw \
+# 24-bit PCX costs least, all told. Ghostscript writes its output 4 KB at a
+# time, and run-length coded pages are a fraction of raw ones (measured on a
+# 40-page manual at 144 dpi: 42 MB in 10,500 writes, against 232 MB in 57,000
+# for raw PPM, which took three times the system time); the converter keeps
+# the coded lines as they are. PNG takes four times the CPU time; JPEG is lossy.
+"$GS" -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b \
     $range "-r$RESOLUTION" \
-    -sOutputFile=current%05d.ppm current.pdf >gs-pages.log &
+    -sOutputFile=current%05d.pcx current.pdf >gs-pages.log &
 gs_pid=$!
 wait "$gs_pid"
 gs_status=$?

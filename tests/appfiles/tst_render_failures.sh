@@ -65,7 +65,7 @@ cases=(  "empty     $fixtures/empty.pdf     $PATH"
 
 for mode in ps bw; do
     case $mode in
-        ps) script=pdf2tiff.sh; stale=current00009.ppm ;;
+        ps) script=pdf2tiff.sh; stale=current00009.pcx ;;
         bw) script=convert.sh; stale=current/page00009.pbm ;;
     esac
     for row in "${cases[@]}"; do
@@ -81,7 +81,7 @@ for mode in ps bw; do
         [ "$rc" -ne 0 ] || fail "$what: exit status 0"
         [ -s "$logs/err" ] || fail "$what: nothing said on stderr"
         [ -e "$work/current.pdf" ] && fail "$what: current.pdf still there"
-        left=$(cd "$work" && find . \( -name '*.ppm' -o -name '*.pbm' -o -name '*.jpg' \) | sort | tr '\n' ' ')
+        left=$(cd "$work" && find . \( -name '*.pcx' -o -name '*.ppm' -o -name '*.pbm' -o -name '*.jpg' \) | sort | tr '\n' ' ')
         [ -z "$left" ] || fail "$what: page images left behind: $left"
         if [ "$name" = no-gs ]; then
             # 127, as a shell says for a missing program, lets Rastrelle tell

@@ -77,7 +77,7 @@ CASES=(
     "no such folder|@W@/nowhere/x.pcx|-o @OUT@ @W@/good.jpg"
     "output under a file|@W@/good.jpg/x.pcx|-o @OUT@ @W@/good.jpg"
     "read-only folder|@W@/locked/x.pcx|-o @OUT@ @W@/good.jpg"
-    "neither JPEG nor PNM|@W@/out/x.pcx|-o @OUT@ @W@/picture.png|not a JPEG or PNM image"
+    "neither JPEG, PNM nor PCX|@W@/out/x.pcx|-o @OUT@ @W@/picture.png|not a JPEG, PNM or PCX image"
     "PNM cut short|@W@/out/x.pcx|-c 1 -o @OUT@ @W@/cut.ppm|truncated PNM image"
     "PNM cut short, -mono|@W@/out/x.pcx|-mono -o @OUT@ @W@/cut.ppm|truncated PNM image"
     "PNM header claims more pixels|@W@/out/x.pcx|-o @OUT@ @W@/huge.ppm|truncated PNM image (60000x60000 pixels"

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
+
 #include <QList>
 #include <QProcess>
 #include <QStringList>
@@ -50,6 +50,15 @@ double shareOfGreys(const QImage& page) {
             greys += (line[x] != 0 && line[x] != 255) ? 1 : 0;
     }
     return double(greys) / (double(grey.width()) * grey.height());
+}
+
+// Qt reads no PCX: ImageMagick decodes it, to PPM.
+QImage decodedByImageMagick(const QString& path) {
+    QProcess convert;
+    convert.start(QStringLiteral("convert"), {path, QStringLiteral("ppm:-")});
+    if (!convert.waitForFinished(30000) || convert.exitCode() != 0)
+        return QImage();
+    return QImage::fromData(convert.readAllStandardOutput(), "PPM");
 }
 
 } // namespace
@@ -95,18 +104,17 @@ private slots:
 
         QCOMPARE(box.feedback.boxSteps, QList<int>());
         QVERIFY(box.state.pagesCreated);
-        // Lossless pages: colour as PPM, black and white as one-bit PBM, named by number.
+        // Lossless pages: colour as 24-bit PCX, black and white as one-bit PBM, named by number.
         const bool bw = method == QLatin1String("bw");
-        const QString ending = bw ? QStringLiteral(".pbm") : QStringLiteral(".ppm");
+        const QString ending = bw ? QStringLiteral(".pbm") : QStringLiteral(".pcx");
         QCOMPARE(box.outputNames(),
                  (QStringList{"00001" + ending, "00002" + ending, "00003" + ending}));
         QCOMPARE(box.pages.pcxNames,
                  (QStringList{"three-001.pcx", "three-002.pcx", "three-003.pcx"}));
         for (const QString& name : box.outputNames()) {
-            QImageReader reader(box.output + name);
-            QCOMPARE(reader.format(), bw ? QByteArray("pbm") : QByteArray("ppm"));
-            const QImage page = reader.read();
-            QVERIFY2(!page.isNull(), qPrintable(reader.errorString()));
+            const QImage page =
+                bw ? QImage(box.output + name, "PBM") : decodedByImageMagick(box.output + name);
+            QVERIFY2(!page.isNull(), qPrintable(name));
             QVERIFY(page.width() > 100 && page.height() > 100);
             if (bw)
                 QVERIFY2(shareOfGreys(page) == 0.0,
