@@ -4,41 +4,47 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Coded pages beyond this are decoded the usual way, a few scanlines at a time.
-constexpr uint64_t kLargestCopy = uint64_t(256) << 20;
-
-// The length of the coded lines at the start of `data` when they are coded as this
+// Follows the coding of the lines a piece at a time, checking that they are coded as this
 // converter codes them: every plane line on its own (no run reaching into the next, no
-// empty run), its padding (the bytes past `width`) zero. 0 when they are not.
-size_t coded_lines_length(const uint8_t* data, size_t size, int height, int planes, size_t line,
-                          size_t width) {
-    size_t at = 0;
-    for (long lines = long(height) * planes; lines > 0; --lines) {
-        size_t filled = 0;
-        while (filled < line) {
-            if (at >= size)
-                return 0;
-            const uint8_t code = data[at++];
+// empty run), its padding (the bytes past the image's width) zero.
+struct LineCheck {
+    size_t line = 0;  // bytes in a plane line
+    size_t width = 0; // of them, pixels
+    long lines_left = 0;
+    size_t filled = 0;     // of the current plane line
+    bool run_code = false; // the last byte was a run's count; its value comes next
+    size_t run = 0;
+
+    // Checks `data`; returns how many of its bytes belong to the lines (all of them until
+    // the last line is complete), or -1 when they are not coded so.
+    long follow(const uint8_t* data, size_t size) {
+        size_t at = 0;
+        while (at < size && lines_left > 0) {
+            const uint8_t byte = data[at++];
             size_t count = 1;
-            uint8_t value = code;
-            if ((code & 0xC0) == 0xC0) {
-                if (at >= size)
-                    return 0;
-                count = code & 0x3F;
-                value = data[at++];
+            if (run_code) {
+                run_code = false;
+                count = run;
+            } else if ((byte & 0xC0) == 0xC0) {
+                run = byte & 0x3F;
+                run_code = true;
+                continue;
             }
-            if (count == 0 || count > line - filled || (value != 0 && filled + count > width))
-                return 0;
+            if (count == 0 || count > line - filled || (byte != 0 && filled + count > width))
+                return -1;
             filled += count;
+            if (filled == line) {
+                filled = 0;
+                --lines_left;
+            }
         }
+        return long(at);
     }
-    return at;
-}
+};
 
 void write_all(int fd, const uint8_t* at, size_t left, const char* path, Failure& failure) {
     while (left > 0) {
@@ -53,6 +59,12 @@ void write_all(int fd, const uint8_t* at, size_t left, const char* path, Failure
     }
 }
 
+// Puts the output back to empty and the input back to its first line.
+bool start_over(PcxInput& input, long start, AtomicFile& output) {
+    return ::ftruncate(output.fd, 0) == 0 && ::lseek(output.fd, 0, SEEK_SET) == 0 &&
+           std::fseek(input.file, start, SEEK_SET) == 0;
+}
+
 } // namespace
 
 bool pcx_copy_coded_lines(PcxInput& input, const PcxImage& image, AtomicFile& output,
@@ -61,31 +73,27 @@ bool pcx_copy_coded_lines(PcxInput& input, const PcxImage& image, AtomicFile& ou
         image.bits != 8 || !image.rle || image.palette ||
         input.bytes_per_line != pcx_bytes_per_line(image) || input.buffered != 0)
         return false;
-    struct stat info {};
     const long start = std::ftell(input.file);
-    if (start < 0 || fstat(fileno(input.file), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size <= start || uint64_t(info.st_size - start) > kLargestCopy)
+    if (start < 0)
         return false;
-    const size_t size = size_t(info.st_size - start);
-    // Held by the input, so that a failed write (which jumps away) still frees it.
-    uint8_t* data = static_cast<uint8_t*>(std::malloc(size));
-    if (!data)
-        return false;
-    input.coded = data;
-    const size_t length =
-        std::fread(data, 1, size, input.file) == size
-            ? coded_lines_length(data, size, input.height, input.planes,
-                                 size_t(input.bytes_per_line), size_t(input.width))
-            : 0;
-    if (length == 0) {
-        std::free(data);
-        input.coded = nullptr;
-        std::fseek(input.file, start, SEEK_SET);
-        return false;
-    }
     uint8_t header[kPcxHeaderSize];
     pcx_header(image, header);
     write_all(output.fd, header, sizeof header, output.path, failure);
-    write_all(output.fd, data, length, output.path, failure);
+    // The lines go through the input's own buffer as they are checked.
+    LineCheck check;
+    check.line = size_t(input.bytes_per_line);
+    check.width = size_t(input.width);
+    check.lines_left = long(input.height) * input.planes;
+    while (check.lines_left > 0) {
+        const size_t got = std::fread(input.buffer, 1, kPcxReadBuffer, input.file);
+        const long used = got > 0 ? check.follow(input.buffer, got) : -1;
+        if (used < 0) {
+            // Cut short, or coded otherwise: decoded and coded again, which says which.
+            if (!start_over(input, start, output))
+                fail_writing(failure, "%s: cannot write: %s", output.path, std::strerror(errno));
+            return false;
+        }
+        write_all(output.fd, input.buffer, size_t(used), output.path, failure);
+    }
     return true;
 }

@@ -10,8 +10,8 @@
 // on its own, zero padding), and its lines are as long as those of `image` (the output
 // asked for: the same pixels, coded the same way), its coded lines are what the output
 // would hold: they are copied under a header made for `image`, in place of decoding and
-// coding every pixel again. Returns
-// false, having written nothing and left the input where it was, for any other input
-// (a damaged one included): it is then converted the usual way.
+// coding every pixel again. Returns false for any other input (a damaged one included),
+// with the output emptied and the input back at its first line: it is then converted the
+// usual way.
 bool pcx_copy_coded_lines(PcxInput& input, const PcxImage& image, AtomicFile& output,
                           Failure& failure);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr size_t kReadBuffer = size_t(1) << 18;
 constexpr int kPaletteMarker = 0x0C;
 constexpr long kPaletteBytes = 1 + 256 * 3; // the marker, then 256 RGB triples
 
@@ -19,7 +18,7 @@ int word(const uint8_t* at) {
 // The next byte of the image data; fails at the end of the file.
 uint8_t next_byte(PcxInput& input) {
     if (input.taken == input.buffered) {
-        input.buffered = std::fread(input.buffer, 1, kReadBuffer, input.file);
+        input.buffered = std::fread(input.buffer, 1, kPcxReadBuffer, input.file);
         input.taken = 0;
         if (input.buffered == 0)
             fail(*input.failure, "%s: truncated PCX image (%d of %d rows)", input.path,
@@ -149,7 +148,7 @@ void pcx_input_open(PcxInput& input, const char* path, const PcxRequest& request
     }
     input.line =
         static_cast<uint8_t*>(std::malloc(size_t(input.planes) * size_t(input.bytes_per_line)));
-    input.buffer = static_cast<uint8_t*>(std::malloc(kReadBuffer));
+    input.buffer = static_cast<uint8_t*>(std::malloc(kPcxReadBuffer));
     if (!input.line || !input.buffer)
         fail(failure, "%s: out of memory", path);
 }
@@ -189,10 +188,8 @@ int pcx_input_read(PcxInput& input, uint8_t** rows, int count) {
 void pcx_input_close(PcxInput& input) {
     std::free(input.line);
     std::free(input.buffer);
-    std::free(input.coded);
     input.line = nullptr;
     input.buffer = nullptr;
-    input.coded = nullptr;
     if (input.file) {
         std::fclose(input.file);
         input.file = nullptr;

@@ -9,6 +9,9 @@
 
 #include "failure.h"
 
+// The size of PcxInput::buffer.
+constexpr size_t kPcxReadBuffer = size_t(1) << 18;
+
 struct PcxInput {
     std::FILE* file = nullptr;
     const char* path = nullptr; // for messages
@@ -31,12 +34,11 @@ struct PcxInput {
     bool grey_palette = false;
     uint8_t bit_grey[2] = {0, 255}; // grey of a 1-bit image's 0 and 1
 
-    uint8_t* line = nullptr; // one scanline, every plane, decoded
-    uint8_t* buffer = nullptr;
-    uint8_t* coded = nullptr; // the whole coded image, when it is copied as it is
-    size_t buffered = 0;      // bytes in buffer
-    size_t taken = 0;         // of them, used
-    int run_left = 0;         // a run that went past the end of the last scanline
+    uint8_t* line = nullptr;   // one scanline, every plane, decoded
+    uint8_t* buffer = nullptr; // kPcxReadBuffer bytes
+    size_t buffered = 0;       // bytes in buffer
+    size_t taken = 0;          // of them, used
+    int run_left = 0;          // a run that went past the end of the last scanline
     uint8_t run_value = 0;
     int rows_read = 0;
 };
