@@ -2,7 +2,7 @@
 // Ghostscript writing PCX pages directly, and how much memory a page at 1152 dpi takes.
 //
 //   components_bench            the full report (needs Ghostscript on the PATH)
-//   components_bench --peak-rss <pdf> <dpi> <band budget bytes> <output ppm>
+//   components_bench --peak-rss <pdf> <dpi> <band budget bytes> <output pcx>
 //                               renders page 1 alone and prints the process's peak RSS
 //
 // Times are wall clock and CPU time; under a loaded machine the CPU times compare better.
@@ -10,8 +10,8 @@
 #include "AcrobatStandIn.h"
 #include "GflAxStandIn.h"
 #include "PageImageExport.h"
+#include "PcxStreamWriter.h"
 #include "PdfDocument.h"
-#include "PnmStreamWriter.h"
 #include "Separator.h"
 
 #include <QCoreApplication>
@@ -169,12 +169,12 @@ void comparePageWriters(const QString& pdf, const QString& out) {
     const auto document = components::loadPdf(pdf);
     const QImage image = document->page(0)->renderToImage(kDpi, kDpi);
     constexpr int reps = 20;
-    const Cost ppm = best([&] {
+    const Cost pcx = best([&] {
         return measure([&] {
             for (int i = 0; i < reps; ++i) {
-                components::PnmStreamWriter writer;
-                writer.begin(platform::joinPath(out, QStringLiteral("page.ppm")), image.width(),
-                             image.height());
+                components::PcxStreamWriter writer;
+                writer.begin(platform::joinPath(out, QStringLiteral("page.pcx")), image.width(),
+                             image.height(), kDpi, kDpi);
                 writer.writeRows(image);
                 writer.finish();
             }
@@ -200,7 +200,7 @@ void comparePageWriters(const QString& pdf, const QString& out) {
     });
     std::printf("\nOne page at %g dpi (%d x %d):\n", kDpi, image.width(), image.height());
     printCost("  render (poppler Splash, hard edges)", render, reps);
-    printCost("  page image: binary PPM (stream writer)", ppm, reps);
+    printCost("  page image: 24-bit PCX (stream writer)", pcx, reps);
     printCost("  JPEG, quality 95 (QImage writer), lossy", jpeg, reps);
     printCost("  PNG, zlib level 1 (QImage writer)", png, reps);
 }
@@ -224,7 +224,7 @@ int peakRss(const QString& pdf, double dpi, qint64 budget, const QString& imageP
 
 void reportPeakRss(const QString& pdf, const QString& out, const char* what, qint64 budget) {
     QByteArray answer;
-    const QString imagePath = platform::joinPath(out, QStringLiteral("big.ppm"));
+    const QString imagePath = platform::joinPath(out, QStringLiteral("big.pcx"));
     if (!run(QCoreApplication::applicationFilePath(),
              {QStringLiteral("--peak-rss"), pdf, QStringLiteral("1152"), QString::number(budget),
               imagePath},

@@ -36,7 +36,7 @@ public:
                           QString sourcePath = QString());
 
     // Writes the document's pages as page images (conversion "com.adobe.acrobat.jpeg" only;
-    // others raise RuntimeError 5), each a lossless binary PPM file whatever its name says:
+    // others raise RuntimeError 5), each a lossless 24-bit PCX file whatever its name says:
     // the converter tells the kind of a page image by its content. A one-page document goes to path
     // itself; for more pages see pagePath. Renders one page at a time. Raises RuntimeError 91 once
     // the document was closed, and the writer's error when a page cannot be written.

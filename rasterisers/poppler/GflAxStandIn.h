@@ -48,7 +48,7 @@ public:
     // saving, so a page at a high resolution never sits in memory whole.
     void LoadBitmap(const QString& path);
 
-    // Saves the loaded picture (Saveformat 1, other formats raise) as a lossless binary PPM
+    // Saves the loaded picture (Saveformat 1, other formats raise) as a lossless 24-bit PCX
     // file under the path given, whatever its ending: the converter tells the kind of a
     // page image by its content. The picture is released afterwards,
     // whether the save succeeded or not; saving with nothing loaded raises.

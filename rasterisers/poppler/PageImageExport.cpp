@@ -1,6 +1,6 @@
 #include "PageImageExport.h"
 
-#include "PnmStreamWriter.h"
+#include "PcxStreamWriter.h"
 #include "RuntimeError.h"
 
 #include <QImage>
@@ -80,8 +80,8 @@ void writePageImage(const Poppler::Page& page, double dpiAcross, double dpiDown,
                     const QString& path, qint64 bandBudgetBytes) {
     const QSize size = pagePixelSize(page, dpiAcross, dpiDown);
     const int rowsPerBand = bandRows(size.width(), bandBudgetBytes);
-    PnmStreamWriter writer;
-    writer.begin(path, size.width(), size.height());
+    PcxStreamWriter writer;
+    writer.begin(path, size.width(), size.height(), dpiAcross, dpiDown);
     for (int top = 0; top < size.height(); top += rowsPerBand) {
         const int rows = qMin(rowsPerBand, size.height() - top);
         QImage band = page.renderToImage(dpiAcross, dpiDown, 0, top, size.width(), rows);

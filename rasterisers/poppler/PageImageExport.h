@@ -22,7 +22,7 @@ QSize pagePixelSize(const Poppler::Page& page, double dpiAcross, double dpiDown)
 QSize pagePixelSize(const Poppler::Page& page, double dpi);
 
 // Renders the page at dpiAcross by dpiDown (antialiasing as the document is set up) and
-// writes it to path as a binary PPM file, every pixel as poppler rendered it. Holds one
+// writes it to path as a 24-bit PCX file, every pixel as poppler rendered it. Holds one
 // band of rows at a time. Raises RuntimeError with the reason when the page cannot be
 // rendered or written.
 void writePageImage(const Poppler::Page& page, double dpiAcross, double dpiDown,

@@ -2,6 +2,7 @@
 
 #include "Environment.h"
 #include "FakeChoices.h"
+#include "PcxImages.h"
 #include "RasteriserContext.h"
 #include "RecordingFeedback.h"
 #include "RecordingPageSink.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -60,5 +60,5 @@ struct Sandbox {
     QStringList outputNames() const {
         return QDir(output).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     }
-    QSize imageSize(const QString& name) const { return QImageReader(output + name).size(); }
+    QSize imageSize(const QString& name) const { return testsupport::imageFileSize(output + name); }
 };

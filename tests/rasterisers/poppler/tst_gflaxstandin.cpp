@@ -1,4 +1,5 @@
 #include "GflAxStandIn.h"
+#include "PcxImages.h"
 #include "PdfDocument.h"
 #include "PdfFixtures.h"
 #include "RuntimeError.h"
@@ -7,7 +8,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QList>
 #include <QSize>
 #include <QStringList>
@@ -96,8 +96,10 @@ private slots:
         gfl.setEpsDpi(72); // the picture keeps the resolution it was loaded at
         gfl.setSaveformat(1);
         gfl.saveBitmap(first);
-        QCOMPARE(QImageReader(first).size(), kPages.at(1) * 2);
-        QCOMPARE(testsupport::readAll(first).left(3), QByteArray("P6\n")); // lossless
+        QCOMPARE(testsupport::imageFileSize(first), kPages.at(1) * 2);
+        QSize dpi;
+        QVERIFY(!testsupport::readPcx24(first, &dpi).isNull()); // lossless: 24-bit PCX
+        QCOMPARE(dpi, QSize(144, 144));
         QVERIFY(!gfl.hasBitmap());
         const QString second = platform::joinPath(out.path(), QStringLiteral("b.jpg"));
         QVERIFY(!errorOf([&] { gfl.saveBitmap(second); }).isEmpty());
@@ -117,7 +119,7 @@ private slots:
         gfl.setEpsDpi(72);
         QCOMPARE(gfl.EpsDpiDown(), 72.0);
         gfl.saveBitmap(file);
-        QCOMPARE(QImageReader(file).size(),
+        QCOMPARE(testsupport::imageFileSize(file),
                  QSize(kPages.at(0).width() * 2, kPages.at(0).height() / 2));
         gfl.setEpsDpi(72, 0);
         QVERIFY(errorOf([&] {

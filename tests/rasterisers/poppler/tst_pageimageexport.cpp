@@ -1,14 +1,14 @@
 #include "PageImageExport.h"
+#include "PcxImages.h"
+#include "PcxStreamWriter.h"
 #include "PdfDocument.h"
 #include "PdfFixtures.h"
-#include "PnmStreamWriter.h"
 #include "RuntimeError.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -73,36 +73,38 @@ private slots:
         QTemporaryDir out;
         const auto p = page(0);
         const double dpi = 150.0;
-        const QString whole = platform::joinPath(out.path(), QStringLiteral("whole.ppm"));
-        const QString banded = platform::joinPath(out.path(), QStringLiteral("banded.ppm"));
+        const QString whole = platform::joinPath(out.path(), QStringLiteral("whole.pcx"));
+        const QString banded = platform::joinPath(out.path(), QStringLiteral("banded.pcx"));
         writePageImage(*p, dpi, whole);
         const QSize size = pagePixelSize(*p, dpi);
         QVERIFY(bandRows(size.width()) >= size.height()); // the whole page is one band
         writePageImage(*p, dpi, banded, qint64(size.width()) * 4 * rowsPerBand);
-        QCOMPARE(QImageReader(whole).size(), size);
+        QCOMPARE(testsupport::imageFileSize(whole), size);
         QCOMPARE(testsupport::readAll(banded), testsupport::readAll(whole));
     }
 
-    // The page image is lossless: a binary PPM file holding every pixel as poppler renders
-    // the page.
+    // The page image is lossless: a 24-bit PCX file holding every pixel as poppler renders
+    // the page, and its resolution in whole dots per inch.
     // At dpi dots per inch across and down dots per inch down (0: dpi both ways, through
     // the form that takes one resolution).
     void pixelsAreThePopplerRendering_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<double>("dpi");
         QTest::addColumn<double>("down");
-        QTest::newRow("portrait, 72 dpi") << 0 << 72.0 << 0.0;
-        QTest::newRow("landscape, 150.6 dpi") << 1 << 150.6 << 0.0;
-        QTest::newRow("portrait, 204x196 dpi") << 0 << 204.0 << 196.0;
-        QTest::newRow("landscape, 204x98 dpi") << 1 << 204.0 << 98.0;
-        QTest::newRow("landscape, 96 dpi both given") << 1 << 96.0 << 96.0;
+        QTest::addColumn<QSize>("headerDpi");
+        QTest::newRow("portrait, 72 dpi") << 0 << 72.0 << 0.0 << QSize(72, 72);
+        QTest::newRow("landscape, 150.6 dpi") << 1 << 150.6 << 0.0 << QSize(151, 151);
+        QTest::newRow("portrait, 204x196 dpi") << 0 << 204.0 << 196.0 << QSize(204, 196);
+        QTest::newRow("landscape, 204x98 dpi") << 1 << 204.0 << 98.0 << QSize(204, 98);
+        QTest::newRow("landscape, 96 dpi both given") << 1 << 96.0 << 96.0 << QSize(96, 96);
     }
     void pixelsAreThePopplerRendering() {
         QFETCH(int, index);
         QFETCH(double, dpi);
         QFETCH(double, down);
+        QFETCH(QSize, headerDpi);
         QTemporaryDir out;
-        const QString file = platform::joinPath(out.path(), QStringLiteral("p.ppm"));
+        const QString file = platform::joinPath(out.path(), QStringLiteral("p.pcx"));
         if (down > 0.0)
             writePageImage(*page(index), dpi, down, file);
         else
@@ -110,13 +112,11 @@ private slots:
         const QImage rendered = page(index)
                                     ->renderToImage(dpi, down > 0.0 ? down : dpi)
                                     .convertToFormat(QImage::Format_RGB888);
-        const QByteArray header = "P6\n" + QByteArray::number(rendered.width()) + ' ' +
-                                  QByteArray::number(rendered.height()) + "\n255\n";
-        QByteArray expected = header;
-        for (int y = 0; y < rendered.height(); ++y)
-            expected.append(reinterpret_cast<const char*>(rendered.constScanLine(y)),
-                            qsizetype(rendered.width()) * 3);
-        QCOMPARE(testsupport::readAll(file), expected);
+        QSize written;
+        const QImage decoded = testsupport::readPcx24(file, &written);
+        QVERIFY(!decoded.isNull());
+        QCOMPARE(decoded, rendered);
+        QCOMPARE(written, headerDpi);
     }
 
     void failedWriteLeavesNothing() {
@@ -124,7 +124,7 @@ private slots:
         const QString missingFolder = platform::joinPath(out.path(), QStringLiteral("gone"));
         try {
             writePageImage(*page(0), 72,
-                           platform::joinPath(missingFolder, QStringLiteral("p.ppm")));
+                           platform::joinPath(missingFolder, QStringLiteral("p.pcx")));
             QFAIL("writing into a missing folder succeeded");
         } catch (const platform::RuntimeError& error) {
             QCOMPARE(error.number(), int(platform::ErrPathFileAccess));
@@ -146,10 +146,10 @@ private slots:
         QImage band(40, 10, QImage::Format_RGB32);
         band.fill(Qt::red);
         {
-            PnmStreamWriter writer;
-            writer.begin(platform::joinPath(out.path(), QStringLiteral("p.ppm")), 40, 30);
+            PcxStreamWriter writer;
+            writer.begin(platform::joinPath(out.path(), QStringLiteral("p.pcx")), 40, 30, 72, 72);
             writer.writeRows(band);
-            QCOMPARE(QDir(out.path()).entryList(QStringList{QStringLiteral("p.ppm")}),
+            QCOMPARE(QDir(out.path()).entryList(QStringList{QStringLiteral("p.pcx")}),
                      QStringList());
             if (finishEarly)
                 QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, writer.finish());
@@ -161,7 +161,7 @@ private slots:
     // A page image replaces one left under its name.
     void replacesAnOldImage() {
         QTemporaryDir out;
-        const QString file = platform::joinPath(out.path(), QStringLiteral("p.ppm"));
+        const QString file = platform::joinPath(out.path(), QStringLiteral("p.pcx"));
         QFile old(file);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old");
@@ -169,13 +169,16 @@ private slots:
         QImage band(2, 1, QImage::Format_RGB32);
         band.setPixel(0, 0, qRgb(1, 2, 3));
         band.setPixel(1, 0, qRgb(4, 5, 6));
-        PnmStreamWriter writer;
-        writer.begin(file, 2, 1);
+        PcxStreamWriter writer;
+        writer.begin(file, 2, 1, 72, 72);
         writer.writeRows(band);
         writer.finish();
-        QCOMPARE(testsupport::readAll(file), QByteArray("P6\n2 1\n255\n\x01\x02\x03\x04\x05\x06"));
+        const QImage written = testsupport::readPcx24(file);
+        QCOMPARE(written.size(), QSize(2, 1));
+        QCOMPARE(written.pixel(0, 0), qRgb(1, 2, 3));
+        QCOMPARE(written.pixel(1, 0), qRgb(4, 5, 6));
         QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("p.ppm")});
+                 QStringList{QStringLiteral("p.pcx")});
     }
 
     void unrenderableResolutions_data() {

@@ -1,8 +1,10 @@
-#include "PnmStreamWriter.h"
+#include "PcxStreamWriter.h"
 
 #include "RuntimeError.h"
+#include "pcx_format.h"
 
 #include <QImage>
+#include <QtGlobal>
 
 #include <algorithm>
 
@@ -12,16 +14,21 @@ namespace {
 // Rows are gathered into writes of about this size: a few system calls a page.
 constexpr qsizetype kChunkBytes = qsizetype(1) << 18;
 const QString kUnfinishedSuffix = QStringLiteral(".part");
+
+// The resolution a PCX header holds: whole dots per inch, 1 to 65535.
+int headerDpi(double dpi) {
+    return int(qBound(1.0, dpi + 0.5, 65535.0));
+}
 } // namespace
 
-PnmStreamWriter::~PnmStreamWriter() {
+PcxStreamWriter::~PcxStreamWriter() {
     if (started_) {
         file_.close();
         file_.remove();
     }
 }
 
-void PnmStreamWriter::fail(const QString& reason) {
+void PcxStreamWriter::fail(const QString& reason) {
     const QString shown = target_.isEmpty() ? file_.fileName() : target_;
     if (started_) {
         file_.close();
@@ -33,7 +40,8 @@ void PnmStreamWriter::fail(const QString& reason) {
                                      QStringLiteral(": ") + reason);
 }
 
-void PnmStreamWriter::begin(const QString& path, int width, int height) {
+void PcxStreamWriter::begin(const QString& path, int width, int height, double dpiAcross,
+                            double dpiDown) {
     target_ = path;
     file_.setFileName(path + kUnfinishedSuffix);
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
@@ -42,45 +50,55 @@ void PnmStreamWriter::begin(const QString& path, int width, int height) {
     width_ = width;
     height_ = height;
     rowsWritten_ = 0;
-    const qsizetype rowBytes = qsizetype(width) * 3;
-    pending_.resize(std::max(rowBytes, kChunkBytes - kChunkBytes % qMax<qsizetype>(rowBytes, 1)));
-    const QByteArray header =
-        "P6\n" + QByteArray::number(width) + ' ' + QByteArray::number(height) + "\n255\n";
-    if (file_.write(header) != header.size())
+    const PcxImage image{width, height, 3, 8, true, headerDpi(dpiAcross), headerDpi(dpiDown)};
+    bytesPerLine_ = pcx_bytes_per_line(image);
+    // Padding stays zero: only the pixels are written over.
+    planes_ = QByteArray(3 * qsizetype(bytesPerLine_), '\0');
+    // A coded row takes at most twice its plane lines.
+    pending_.resize(std::max(6 * qsizetype(bytesPerLine_), kChunkBytes));
+    uint8_t header[kPcxHeaderSize];
+    pcx_header(image, header);
+    if (file_.write(reinterpret_cast<const char*>(header), kPcxHeaderSize) != kPcxHeaderSize)
         fail(file_.errorString());
     pendingBytes_ = 0;
 }
 
-void PnmStreamWriter::writePending() {
+void PcxStreamWriter::writePending() {
     if (pendingBytes_ > 0 && file_.write(pending_.constData(), pendingBytes_) != pendingBytes_)
         fail(file_.errorString());
     pendingBytes_ = 0;
 }
 
-void PnmStreamWriter::writeRows(const QImage& band) {
+void PcxStreamWriter::writeRows(const QImage& band) {
     if (!started_)
         fail(QStringLiteral("the image was not started"));
     if (band.format() != QImage::Format_RGB32 || band.width() != width_ ||
         rowsWritten_ + band.height() > height_)
         fail(QStringLiteral("a band of rows does not fit the image"));
-    const qsizetype rowBytes = qsizetype(width_) * 3;
+    const qsizetype mostCoded = 6 * qsizetype(bytesPerLine_);
+    uint8_t* red = reinterpret_cast<uint8_t*>(planes_.data());
+    uint8_t* green = red + bytesPerLine_;
+    uint8_t* blue = green + bytesPerLine_;
     for (int y = 0; y < band.height(); ++y) {
-        if (pendingBytes_ + rowBytes > pending_.size())
+        if (pendingBytes_ + mostCoded > pending_.size())
             writePending();
         const QRgb* pixels = reinterpret_cast<const QRgb*>(band.constScanLine(y));
-        uchar* out = reinterpret_cast<uchar*>(pending_.data()) + pendingBytes_;
-        for (int x = 0; x < width_; ++x, out += 3) {
+        for (int x = 0; x < width_; ++x) {
             const QRgb pixel = pixels[x];
-            out[0] = uchar(qRed(pixel));
-            out[1] = uchar(qGreen(pixel));
-            out[2] = uchar(qBlue(pixel));
+            red[x] = uint8_t(qRed(pixel));
+            green[x] = uint8_t(qGreen(pixel));
+            blue[x] = uint8_t(qBlue(pixel));
         }
-        pendingBytes_ += rowBytes;
+        uint8_t* out = reinterpret_cast<uint8_t*>(pending_.data()) + pendingBytes_;
+        size_t coded = 0;
+        for (const uint8_t* line : {red, green, blue})
+            coded += pcx_rle_line(line, size_t(bytesPerLine_), out + coded);
+        pendingBytes_ += qsizetype(coded);
     }
     rowsWritten_ += band.height();
 }
 
-void PnmStreamWriter::finish() {
+void PcxStreamWriter::finish() {
     if (!started_ || rowsWritten_ != height_)
         fail(QStringLiteral("the image is incomplete"));
     writePending();
