@@ -1,4 +1,4 @@
-// One image (JPEG or PNM) -> PCX conversion, from opening the input to renaming the output.
+// One image (JPEG, PNM or PCX) -> PCX conversion, from opening the input to renaming the output.
 #pragma once
 
 #include "options.h"

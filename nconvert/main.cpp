@@ -1,4 +1,4 @@
-// nconvert: converts one JPEG or binary PNM image to a PCX file.
+// nconvert: converts one JPEG, binary PNM or PCX image to a PCX file.
 //   nconvert -out pcx -c 1 [-dpi N] -o OUT.pcx IN
 // Exit status: 0 done, 1 the input could not be converted, 2 wrong arguments, 3 the output
 // file could not be written.
