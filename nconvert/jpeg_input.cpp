@@ -1,11 +1,11 @@
 #include "jpeg_input.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include <jerror.h>
 
 #include "decode_memory.h"
+#include "input_file.h"
 #include "jpeg_source.h"
 #include "luma.h"
 
@@ -109,9 +109,7 @@ void check_limits(j_decompress_ptr info, const char* path, const JpegRequest& re
 
 void jpeg_input_open(JpegInput& input, const char* path, const JpegRequest& request,
                      Failure& failure) {
-    input.file = std::fopen(path, "rb");
-    if (!input.file)
-        fail(failure, "%s: cannot open: %s", path, std::strerror(errno));
+    input.file = open_input(path, failure);
     std::setvbuf(input.file, nullptr, _IONBF, 0); // the jpeg source buffers
 
     j_decompress_ptr info = &input.info;

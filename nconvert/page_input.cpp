@@ -1,6 +1,7 @@
 #include "page_input.h"
 
-#include <cerrno>
+#include "input_file.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -11,9 +12,7 @@ constexpr int kPnmBatch = 8;
 constexpr int kDefaultDpi = 72;
 
 PageKind sniff(const char* path, Failure& failure) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
-        fail(failure, "%s: cannot open: %s", path, std::strerror(errno));
+    std::FILE* file = open_input(path, failure);
     uint8_t head[3] = {};
     const size_t got = std::fread(head, 1, sizeof head, file);
     std::fclose(file);
@@ -28,8 +27,14 @@ PageKind sniff(const char* path, Failure& failure) {
     fail(failure, "%s: not a JPEG, PNM or PCX image", path);
 }
 
-// The resolution asked for, for an image that records none.
-void use_requested_dpi(PageInput& input, const PageRequest& request) {
+// What a PNM or PCX reader found, with the resolution asked for.
+template <typename Reader>
+void take_raster(PageInput& input, const Reader& reader, const PageRequest& request) {
+    input.width = reader.width;
+    input.height = reader.height;
+    input.channels = reader.channels;
+    input.row_bytes = reader.row_bytes;
+    input.batch = kPnmBatch;
     input.dpi_x = request.dpi > 0 ? request.dpi : kDefaultDpi;
     input.dpi_y = request.dpi_y > 0 ? request.dpi_y : input.dpi_x;
 }
@@ -39,34 +44,22 @@ void use_requested_dpi(PageInput& input, const PageRequest& request) {
 void page_input_open(PageInput& input, const char* path, const PageRequest& request,
                      Failure& failure) {
     input.kind = sniff(path, failure);
+    RasterRequest raster;
+    raster.grey = request.grey;
+    raster.max_pixels = request.max_pixels;
     if (input.kind == PageKind::Pcx) {
-        PcxRequest pcx;
-        pcx.grey = request.grey;
-        pcx.max_pixels = request.max_pixels;
-        pcx_input_open(input.pcx, path, pcx, failure);
-        input.width = input.pcx.width;
-        input.height = input.pcx.height;
-        input.channels = input.pcx.channels;
-        use_requested_dpi(input, request);
+        pcx_input_open(input.pcx, path, raster, failure);
+        take_raster(input, input.pcx, request);
+        // A PCX file records its resolution; one that records none gets the one asked for.
         if (input.pcx.dpi_x > 0 && input.pcx.dpi_y > 0) {
             input.dpi_x = input.pcx.dpi_x;
             input.dpi_y = input.pcx.dpi_y;
         }
-        input.row_bytes = input.pcx.row_bytes;
-        input.batch = kPnmBatch;
         return;
     }
     if (input.kind == PageKind::Pnm) {
-        PnmRequest pnm;
-        pnm.grey = request.grey;
-        pnm.max_pixels = request.max_pixels;
-        pnm_input_open(input.pnm, path, pnm, failure);
-        input.width = input.pnm.width;
-        input.height = input.pnm.height;
-        input.channels = input.pnm.channels;
-        use_requested_dpi(input, request);
-        input.row_bytes = input.pnm.row_bytes;
-        input.batch = kPnmBatch;
+        pnm_input_open(input.pnm, path, raster, failure);
+        take_raster(input, input.pnm, request);
         return;
     }
     JpegRequest jpeg;

@@ -80,13 +80,11 @@ bool pcx_signature(const uint8_t* head, size_t size) {
     return size >= 3 && head[0] == 0x0A && head[1] <= 5 && head[2] <= 1;
 }
 
-void pcx_input_open(PcxInput& input, const char* path, const PcxRequest& request,
+void pcx_input_open(PcxInput& input, const char* path, const RasterRequest& request,
                     Failure& failure) {
     input.path = path;
     input.failure = &failure;
-    input.file = std::fopen(path, "rb");
-    if (!input.file)
-        fail(failure, "%s: cannot open: %s", path, std::strerror(errno));
+    input.file = open_input(path, failure);
     std::setvbuf(input.file, nullptr, _IONBF, 0); // reads go through our own buffer
     uint8_t header[128];
     if (std::fread(header, 1, sizeof header, input.file) != sizeof header ||

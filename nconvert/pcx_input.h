@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "failure.h"
+#include "input_file.h"
 
 // The size of PcxInput::buffer.
 constexpr size_t kPcxReadBuffer = size_t(1) << 18;
@@ -43,17 +44,13 @@ struct PcxInput {
     int rows_read = 0;
 };
 
-struct PcxRequest {
-    bool grey = false;       // luma of a colour image, the image itself if grey
-    uint64_t max_pixels = 0; // 0: no limit
-};
-
 // True when `head` (the first `size` bytes of a file) starts like a PCX image.
 bool pcx_signature(const uint8_t* head, size_t size);
 
 // Opens `path` and reads its header (and palette); fails through `failure` for anything
 // but the kinds above, or a damaged header.
-void pcx_input_open(PcxInput& input, const char* path, const PcxRequest& request, Failure& failure);
+void pcx_input_open(PcxInput& input, const char* path, const RasterRequest& request,
+                    Failure& failure);
 
 // Reads up to `count` scanlines into rows[0..], each input.row_bytes long; returns how
 // many (0 once the image is complete).

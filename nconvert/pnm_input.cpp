@@ -90,13 +90,11 @@ bool pnm_signature(const uint8_t* head, size_t size) {
     return size >= 2 && head[0] == 'P' && head[1] >= '1' && head[1] <= '7';
 }
 
-void pnm_input_open(PnmInput& input, const char* path, const PnmRequest& request,
+void pnm_input_open(PnmInput& input, const char* path, const RasterRequest& request,
                     Failure& failure) {
     input.path = path;
     input.failure = &failure;
-    input.file = std::fopen(path, "rb");
-    if (!input.file)
-        fail(failure, "%s: cannot open: %s", path, std::strerror(errno));
+    input.file = open_input(path, failure);
     std::setvbuf(input.file, g_read_buffer, _IOFBF, kReadBuffer);
 
     char magic[2] = {};

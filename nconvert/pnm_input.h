@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "failure.h"
+#include "input_file.h"
 
 struct PnmInput {
     std::FILE* file = nullptr;
@@ -25,17 +26,13 @@ struct PnmInput {
     int rows_read = 0;
 };
 
-struct PnmRequest {
-    bool grey = false;       // luma of a colour image, the image itself if grey
-    uint64_t max_pixels = 0; // 0: no limit
-};
-
 // True when `head` (the first `size` bytes of a file) starts like a binary PNM.
 bool pnm_signature(const uint8_t* head, size_t size);
 
 // Opens `path` and reads its header; fails through `failure` for anything but
 // a binary PNM with maxval 255 (P5, P6) whose file holds every pixel it claims.
-void pnm_input_open(PnmInput& input, const char* path, const PnmRequest& request, Failure& failure);
+void pnm_input_open(PnmInput& input, const char* path, const RasterRequest& request,
+                    Failure& failure);
 
 // Reads up to `count` scanlines into rows[0..], each input.row_bytes long;
 // returns how many (0 once the image is complete). P4 becomes grey 0 and 255.
