@@ -1,6 +1,5 @@
 #include "jpeg_input.h"
 
-#include <cstring>
 
 #include <jerror.h>
 

@@ -3,7 +3,6 @@
 #include "input_file.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
