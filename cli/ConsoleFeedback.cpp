@@ -1,8 +1,8 @@
 #include "ConsoleFeedback.h"
-#include "NativeNames.h"
 
 #include "ConsoleLines.h"
 #include "EventPump.h"
+#include "NativeNames.h"
 
 #include <QRegularExpression>
 

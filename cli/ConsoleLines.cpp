@@ -1,4 +1,5 @@
 #include "ConsoleLines.h"
+
 #include "NativeNames.h"
 
 #ifdef Q_OS_UNIX

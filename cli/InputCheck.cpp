@@ -1,8 +1,8 @@
 #include "InputCheck.h"
-#include "NativeNames.h"
 
 #include "DocumentPages.h"
 #include "FileSystem.h"
+#include "NativeNames.h"
 
 #include <QFile>
 
@@ -27,14 +27,15 @@ std::optional<SourceRefusal> fileProblem(const QString& source) {
 #ifdef Q_OS_UNIX
     const QByteArray name = platform::encodeFileName(source);
     struct stat info {};
-    const QString nameProblem = platform::undecodableNameReason(source);
-    if (::stat(name.constData(), &info) != 0 && errno == ENOENT && !nameProblem.isEmpty())
-        return notConvertible(nameProblem);
-    if (::stat(name.constData(), &info) != 0)
-        return errno == ENOENT
-                   ? notConvertible(QStringLiteral("no such file"))
-                   : notConvertible(QStringLiteral("cannot be read (%1)")
-                                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    if (::stat(name.constData(), &info) != 0) {
+        const int error = errno;
+        const QString nameProblem = platform::undecodableNameReason(source);
+        if (error == ENOENT)
+            return notConvertible(nameProblem.isEmpty() ? QStringLiteral("no such file")
+                                                        : nameProblem);
+        return notConvertible(QStringLiteral("cannot be read (%1)")
+                                  .arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
     if (S_ISDIR(info.st_mode))
         return notConvertible(QStringLiteral("a folder, not a PDF file"));
     if (!S_ISREG(info.st_mode))

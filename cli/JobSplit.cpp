@@ -1,6 +1,6 @@
 #include "JobSplit.h"
-#include "FileByName.h"
 
+#include "FileByName.h"
 #include "PathUtils.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "ParallelRun.h"
-#include "NativeNames.h"
 
 #include "JobSplit.h"
+#include "NativeNames.h"
 #include "RunFolder.h"
 #include "RuntimeError.h"
 #include "StartedProcess.h"

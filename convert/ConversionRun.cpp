@@ -1,12 +1,12 @@
 #include "ConversionRun.h"
-#include "FileByName.h"
-#include "NativeNames.h"
 
 #include "ConverterFile.h"
 #include "DcxFile.h"
 #include "DocumentCheck.h"
 #include "Environment.h"
+#include "FileByName.h"
 #include "FileSystem.h"
+#include "NativeNames.h"
 #include "PageConveyor.h"
 #include "PageImageNames.h"
 #include "PathUtils.h"
@@ -381,9 +381,9 @@ void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
     job.imageFolder = state_.pageFolder;
     // The PCX header holds whole dots per inch.
     if (state_.pageResolution > 0)
-        job.dpi = int(qBound(1.0, state_.pageResolution + 0.5, 65535.0));
+        job.dpi = platform::wholeDpi(state_.pageResolution);
     if (state_.pageResolutionDown > 0)
-        job.dpiDown = int(qBound(1.0, state_.pageResolutionDown + 0.5, 65535.0));
+        job.dpiDown = platform::wholeDpi(state_.pageResolutionDown);
     if (choices_.dcxSelected()) {
         // The pages of a DCX file are only a step on the way: they stay in the run's folder.
         // Past the most a DCX file holds, pages are only counted.

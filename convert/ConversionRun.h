@@ -76,8 +76,8 @@ public:
                                           const QStringList& options = {});
     // The same as one command line, for logs: "CONVERTER" -out pcx -c 1 -o "OUT" "IN".
     static QString converterCommandLine(const QString& converterPath, const QStringList& arguments);
-    // The PCX name of a page image: its ending (".pcx", ".jpg", ".ppm", ".pgm", ".pbm", in any letter
-    // case) becomes ".pcx".
+    // The PCX name of a page image: its ending (".pcx", ".jpg", ".ppm", ".pgm", ".pbm", in
+    // any letter case) becomes ".pcx".
     static QString pcxNameFor(const QString& imageName);
 
 private:

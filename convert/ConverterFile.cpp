@@ -1,7 +1,7 @@
 #include "ConverterFile.h"
-#include "NativeNames.h"
 
 #include "AtomicWrite.h"
+#include "NativeNames.h"
 #include "Privacy.h"
 #include "RuntimeError.h"
 #include "WorkArea.h"

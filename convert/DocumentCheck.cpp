@@ -1,6 +1,7 @@
 #include "DocumentCheck.h"
 
 #include "FileByName.h"
+
 #include <QFile>
 
 namespace {

@@ -1,8 +1,8 @@
 #include "PathUtils.h"
-#include "NativeNames.h"
 
 #include "EventPump.h"
 #include "FileSystem.h"
+#include "NativeNames.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 #include "SystemErrors.h"

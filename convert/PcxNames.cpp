@@ -1,7 +1,7 @@
 #include "PcxNames.h"
-#include "NativeNames.h"
 
 #include "FileSystem.h"
+#include "NativeNames.h"
 #include "PathUtils.h"
 #include "Separator.h"
 

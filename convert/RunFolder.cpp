@@ -1,6 +1,6 @@
 #include "RunFolder.h"
-#include "NativeNames.h"
 
+#include "NativeNames.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 

@@ -1,8 +1,8 @@
 #include "FileListView.h"
-#include "NativeNames.h"
 
 #include "CursorFile.h"
 #include "Environment.h"
+#include "NativeNames.h"
 #include "Separator.h"
 
 #include <QDir>

@@ -70,6 +70,19 @@ void atomic_file_open(AtomicFile& file, const char* path, Failure& failure) {
     g_armed = 1;
 }
 
+void write_all(int fd, const uint8_t* data, size_t size, const char* path, Failure& failure) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            fail_writing(failure, "%s: cannot write: %s", path,
+                         written < 0 ? std::strerror(errno) : "no space left");
+        data += written;
+        size -= size_t(written);
+    }
+}
+
 void atomic_file_commit(AtomicFile& file, Failure& failure) {
     if (::fchmod(file.fd, default_file_mode()) != 0)
         fail_writing(failure, "%s: cannot set permissions: %s", file.path, std::strerror(errno));

@@ -4,6 +4,9 @@
 // any name the target may have leaves room for it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "failure.h"
 
 struct AtomicFile {
@@ -14,6 +17,10 @@ struct AtomicFile {
 
 // Creates the temporary file; fails through `failure`.
 void atomic_file_open(AtomicFile& file, const char* path, Failure& failure);
+
+// Writes all `size` bytes to `fd` (the output file's); fails through `failure` as a
+// write failure, naming `path`.
+void write_all(int fd, const uint8_t* data, size_t size, const char* path, Failure& failure);
 
 // Closes the temporary, gives it normal permissions and moves it to the
 // target name, replacing any file there.

@@ -1,6 +1,5 @@
 #include "jpeg_input.h"
 
-
 #include <jerror.h>
 
 #include "decode_memory.h"

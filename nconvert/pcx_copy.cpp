@@ -46,19 +46,6 @@ struct LineCheck {
     }
 };
 
-void write_all(int fd, const uint8_t* at, size_t left, const char* path, Failure& failure) {
-    while (left > 0) {
-        const ssize_t written = ::write(fd, at, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            fail_writing(failure, "%s: cannot write: %s", path,
-                         written < 0 ? std::strerror(errno) : "no space left");
-        at += written;
-        left -= size_t(written);
-    }
-}
-
 // Puts the output back to empty and the input back to its first line.
 bool start_over(PcxInput& input, long start, AtomicFile& output) {
     return ::ftruncate(output.fd, 0) == 0 && ::lseek(output.fd, 0, SEEK_SET) == 0 &&

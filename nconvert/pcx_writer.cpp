@@ -1,11 +1,9 @@
 #include "pcx_writer.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#include <unistd.h>
-
+#include "atomic_file.h"
 #include "pixel_split.h"
 
 namespace {
@@ -15,18 +13,7 @@ namespace {
 constexpr size_t kBufferSize = 1 << 17;
 
 void flush(PcxWriter& writer) {
-    const uint8_t* at = writer.buffer;
-    size_t left = writer.used;
-    while (left > 0) {
-        const ssize_t written = ::write(writer.fd, at, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            fail_writing(*writer.failure, "%s: cannot write: %s", writer.path,
-                         written < 0 ? std::strerror(errno) : "no space left");
-        at += written;
-        left -= size_t(written);
-    }
+    write_all(writer.fd, writer.buffer, writer.used, writer.path, *writer.failure);
     writer.used = 0;
 }
 

@@ -1,6 +1,6 @@
 #include "AtomicWrite.h"
-#include "NativeNames.h"
 
+#include "NativeNames.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 
@@ -18,87 +18,35 @@
 
 namespace platform {
 
-namespace {
-
-[[noreturn]] void failed(const QString& path, const QString& why) {
-    throw RuntimeError(ErrPathFileAccess,
-                       QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + why);
+void writeFileAtomically(const QString& path, const QByteArray& bytes, int permissions) {
+    SaveFileByName file(path, permissions);
+    if (!file.open() || file.device().write(bytes) != bytes.size() || !file.commit())
+        throw RuntimeError(ErrPathFileAccess, QStringLiteral("Cannot write ") + path +
+                                                  QStringLiteral(": ") + file.errorString());
 }
 
 #ifdef Q_OS_UNIX
+
+namespace {
+
 QString lastError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* at = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, at, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        at += written;
-        left -= written;
-    }
-    return true;
-}
-#endif
-
 } // namespace
-
-void writeFileAtomically(const QString& path, const QByteArray& bytes, int permissions) {
-#ifdef Q_OS_UNIX
-    const QString folder = QFileInfo(path).absolutePath();
-    QByteArray temp = encodeFileName(joinPath(folder, QStringLiteral(".rastrelle-XXXXXX")));
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        failed(path, lastError());
-    const auto discard = [&](const QString& why) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        failed(path, why);
-    };
-    if (::fchmod(fd, mode_t(permissions)) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0)
-        discard(lastError());
-    if (::close(fd) != 0) {
-        ::unlink(temp.constData());
-        failed(path, lastError());
-    }
-    if (::rename(temp.constData(), encodeFileName(path).constData()) != 0) {
-        const QString why = lastError();
-        ::unlink(temp.constData());
-        failed(path, why);
-    }
-    // The new name lasts only once the folder is on the disk too.
-    const int folderFd =
-        ::open(encodeFileName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-#else
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        failed(path, file.errorString());
-    Q_UNUSED(permissions); // no such modes here
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        failed(path, file.errorString());
-#endif
-}
-
-#ifdef Q_OS_UNIX
 
 struct SaveFileByName::Parts {
     QString path;
+    int permissions = -1;
     QByteArray temp; // empty once renamed or removed
     QFile file;
     QString error;
 };
 
-SaveFileByName::SaveFileByName(const QString& path) : parts_(std::make_unique<Parts>()) {
+SaveFileByName::SaveFileByName(const QString& path, int permissions)
+    : parts_(std::make_unique<Parts>()) {
     parts_->path = path;
+    parts_->permissions = permissions;
 }
 
 SaveFileByName::~SaveFileByName() {
@@ -116,10 +64,18 @@ bool SaveFileByName::open() {
         return false;
     }
     parts_->temp = temp;
-    // The modes a new file gets here (mkostemp makes it private).
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    mode_t mode = mode_t(parts_->permissions);
+    if (parts_->permissions < 0) {
+        // The modes a new file gets here (mkostemp makes it private).
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0) {
+        parts_->error = lastError();
+        ::close(fd);
+        return false;
+    }
     if (!parts_->file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         parts_->error = parts_->file.errorString();
@@ -148,6 +104,14 @@ bool SaveFileByName::commit() {
         return false;
     }
     parts_->temp.clear();
+    // The new name lasts only once the folder is on the disk too.
+    const QString folder = QFileInfo(parts_->path).absolutePath();
+    const int folderFd =
+        ::open(encodeFileName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
     return true;
 }
 
@@ -162,7 +126,9 @@ struct SaveFileByName::Parts {
     QSaveFile file;
 };
 
-SaveFileByName::SaveFileByName(const QString& path) : parts_(std::make_unique<Parts>(path)) {}
+// No such modes here: the permissions are left to the system.
+SaveFileByName::SaveFileByName(const QString& path, int /*permissions*/)
+    : parts_(std::make_unique<Parts>(path)) {}
 SaveFileByName::~SaveFileByName() = default;
 
 bool SaveFileByName::open() {

@@ -17,11 +17,13 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes, int permi
 
 // A file written in pieces that takes its name only when complete, as QSaveFile does, but
 // by the path's own bytes (see NativeNames.h): written under a temporary name in the same
-// folder, flushed to the disk and renamed over the path by commit(). Dropped, temporary
-// file and all, when destroyed without a commit.
+// folder with the given permissions (-1: those a new file gets), flushed to the disk and
+// renamed over the path by commit(), the folder flushed too. Whatever was at the path (a
+// file, or a symbolic link: replaced itself, never followed) is replaced in one step; a
+// folder there is not. Dropped, temporary file and all, when destroyed without a commit.
 class SaveFileByName {
 public:
-    explicit SaveFileByName(const QString& path);
+    explicit SaveFileByName(const QString& path, int permissions = -1);
     ~SaveFileByName();
     SaveFileByName(const SaveFileByName&) = delete;
     SaveFileByName& operator=(const SaveFileByName&) = delete;

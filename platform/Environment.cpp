@@ -1,6 +1,6 @@
 #include "Environment.h"
-#include "NativeNames.h"
 
+#include "NativeNames.h"
 #include "Privacy.h"
 #include "Separator.h"
 

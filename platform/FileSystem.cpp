@@ -1,6 +1,6 @@
 #include "FileSystem.h"
-#include "NativeNames.h"
 
+#include "NativeNames.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 #include "SystemErrors.h"

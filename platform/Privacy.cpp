@@ -1,6 +1,6 @@
 #include "Privacy.h"
-#include "NativeNames.h"
 
+#include "NativeNames.h"
 #include "RuntimeError.h"
 
 #include <QFile>

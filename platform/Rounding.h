@@ -6,4 +6,7 @@ namespace platform {
 // as the program rounds page counts and progress steps.
 double roundHalfEven(double value);
 
+// A resolution as a PCX header holds it: whole dots per inch, halves up, 1 to 65535.
+int wholeDpi(double dpi);
+
 } // namespace platform

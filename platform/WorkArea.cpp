@@ -1,7 +1,7 @@
 #include "WorkArea.h"
-#include "NativeNames.h"
 
 #include "Environment.h"
+#include "NativeNames.h"
 #include "Privacy.h"
 #include "RuntimeError.h"
 #include "Separator.h"

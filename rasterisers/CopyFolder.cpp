@@ -1,6 +1,6 @@
 #include "CopyFolder.h"
-#include "FileByName.h"
 
+#include "FileByName.h"
 #include "FileSystem.h"
 #include "RuntimeError.h"
 #include "Separator.h"

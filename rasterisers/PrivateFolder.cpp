@@ -1,6 +1,6 @@
 #include "PrivateFolder.h"
-#include "NativeNames.h"
 
+#include "NativeNames.h"
 #include "Privacy.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // libFuzzer entry point: one whole conversion of the input as a page image
-// (a JPEG, binary PNM or PCX file, told apart by its content), in one of the output modes (chosen from
-// the input's size, so that every input always meets the same one). Built by build.sh only.
+// (a JPEG, binary PNM or PCX file, told apart by its content), in one of the output modes (chosen
+// from the input's size, so that every input always meets the same one). Built by build.sh only.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

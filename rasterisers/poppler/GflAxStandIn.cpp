@@ -1,6 +1,6 @@
 #include "GflAxStandIn.h"
-#include "FileByName.h"
 
+#include "FileByName.h"
 #include "FileSystem.h"
 #include "PageImageExport.h"
 #include "PdfDocument.h"

@@ -1,5 +1,6 @@
 #include "PcxStreamWriter.h"
 
+#include "Rounding.h"
 #include "RuntimeError.h"
 #include "pcx_format.h"
 
@@ -14,11 +15,6 @@ namespace {
 // Rows are gathered into writes of about this size: a few system calls a page.
 constexpr qsizetype kChunkBytes = qsizetype(1) << 18;
 const QString kUnfinishedSuffix = QStringLiteral(".part");
-
-// The resolution a PCX header holds: whole dots per inch, 1 to 65535.
-int headerDpi(double dpi) {
-    return int(qBound(1.0, dpi + 0.5, 65535.0));
-}
 } // namespace
 
 PcxStreamWriter::~PcxStreamWriter() {
@@ -50,7 +46,8 @@ void PcxStreamWriter::begin(const QString& path, int width, int height, double d
     width_ = width;
     height_ = height;
     rowsWritten_ = 0;
-    const PcxImage image{width, height, 3, 8, true, headerDpi(dpiAcross), headerDpi(dpiDown)};
+    const PcxImage image{
+        width, height, 3, 8, true, platform::wholeDpi(dpiAcross), platform::wholeDpi(dpiDown)};
     bytesPerLine_ = pcx_bytes_per_line(image);
     // Padding stays zero: only the pixels are written over.
     planes_ = QByteArray(3 * qsizetype(bytesPerLine_), '\0');

@@ -1,7 +1,7 @@
 #include "PdfDocument.h"
+
 #include "FileByName.h"
 #include "NativeNames.h"
-
 #include "RuntimeError.h"
 
 #include <QDateTime>
