@@ -1,5 +1,7 @@
 #include "pcx_copy.h"
 
+#include "pcx_line_check.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -7,44 +9,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Follows the coding of the lines a piece at a time, checking that they are coded as this
-// converter codes them: every plane line on its own (no run reaching into the next, no
-// empty run), its padding (the bytes past the image's width) zero.
-struct LineCheck {
-    size_t line = 0;  // bytes in a plane line
-    size_t width = 0; // of them, pixels
-    long lines_left = 0;
-    size_t filled = 0;     // of the current plane line
-    bool run_code = false; // the last byte was a run's count; its value comes next
-    size_t run = 0;
-
-    // Checks `data`; returns how many of its bytes belong to the lines (all of them until
-    // the last line is complete), or -1 when they are not coded so.
-    long follow(const uint8_t* data, size_t size) {
-        size_t at = 0;
-        while (at < size && lines_left > 0) {
-            const uint8_t byte = data[at++];
-            size_t count = 1;
-            if (run_code) {
-                run_code = false;
-                count = run;
-            } else if ((byte & 0xC0) == 0xC0) {
-                run = byte & 0x3F;
-                run_code = true;
-                continue;
-            }
-            if (count == 0 || count > line - filled || (byte != 0 && filled + count > width))
-                return -1;
-            filled += count;
-            if (filled == line) {
-                filled = 0;
-                --lines_left;
-            }
-        }
-        return long(at);
-    }
-};
 
 // Puts the output back to empty and the input back to its first line.
 bool start_over(PcxInput& input, long start, AtomicFile& output) {

@@ -1,8 +1,9 @@
 #include "StartedProcess.h"
 
+#include "FolderWatch.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileSystemWatcher>
 #include <QProcessEnvironment>
 #include <QSet>
 
@@ -155,9 +156,8 @@ void StartedProcess::watch(WaitCallback onPoll, const QString& watchedFolder) {
     timer_.start();
     if (watchedFolder.isEmpty())
         return;
-    watcher_ = std::make_unique<QFileSystemWatcher>();
-    if (watcher_->addPath(watchedFolder))
-        connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, this, &StartedProcess::poll);
+    watcher_ = std::make_unique<FolderWatch>(watchedFolder);
+    connect(watcher_.get(), &FolderWatch::changed, this, &StartedProcess::poll);
 }
 
 void StartedProcess::poll() {

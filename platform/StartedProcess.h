@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 
-class QFileSystemWatcher;
-
 namespace platform {
+
+class FolderWatch;
 
 // Where a started program's standard output and error go.
 enum class ProcessOutput {
@@ -97,7 +97,7 @@ private:
     QProcess process_;
     WaitCallback onPoll_;
     QTimer timer_;
-    std::unique_ptr<QFileSystemWatcher> watcher_;
+    std::unique_ptr<FolderWatch> watcher_;
     bool polling_ = false;
     bool ending_ = false;
     bool ownProcessGroup_ = true;

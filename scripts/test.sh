@@ -25,8 +25,8 @@ if [[ ${RASTRELLE_NO_SANITIZE:-} == 1 && ${CI:-} != true ]]; then
     exit "$status"
 fi
 
-# The program (with its converter, files and manual page) and the converter's unit test.
-bash scripts/build.sh rastrelle manpage tst_converter_rle
+# The program (with its converter, files and manual page) and the converter's unit tests.
+bash scripts/build.sh rastrelle manpage tst_converter_rle tst_converter_line_check
 echo "== The suites that run the program as it ships"
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 600 \
     -L '^(cli|scripts|converter)$' "$@") || status=1
