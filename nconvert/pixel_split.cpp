@@ -16,6 +16,16 @@ void split_plain(const uint8_t* __restrict pixels, int from, int width, uint8_t*
     }
 }
 
+void split_bgrx_plain(const uint8_t* __restrict pixels, int from, int width,
+                      uint8_t* __restrict red, uint8_t* __restrict green,
+                      uint8_t* __restrict blue) {
+    for (int x = from; x < width; ++x) {
+        blue[x] = pixels[4 * x];
+        green[x] = pixels[4 * x + 1];
+        red[x] = pixels[4 * x + 2];
+    }
+}
+
 #ifdef NCONVERT_HAVE_SSSE3
 // Sixteen pixels (48 bytes in three registers) per step; each output channel
 // gathers its bytes from the three registers with one shuffle each.
@@ -53,6 +63,37 @@ __attribute__((target("ssse3"))) int split_ssse3(const uint8_t* pixels, int widt
     return x;
 }
 
+// Sixteen pixels (64 bytes in four registers) per step: one shuffle puts each register's
+// four blues, greens and reds side by side, and unpacking gathers the four registers'.
+__attribute__((target("ssse3"))) int split_bgrx_ssse3(const uint8_t* pixels, int width,
+                                                      uint8_t* red, uint8_t* green, uint8_t* blue) {
+    constexpr char Z = char(0x80);
+    // Per register: blues in bytes 0-3, greens 4-7, reds 8-11.
+    const __m128i gather = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, Z, Z, Z, Z);
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const uint8_t* p = pixels + 4 * x;
+        const __m128i a =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), gather);
+        const __m128i b =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), gather);
+        const __m128i c =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), gather);
+        const __m128i d =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48)), gather);
+        // 32-bit groups: ab = [a.blue b.blue a.green b.green], cd likewise; then ab/cd
+        // gives [blues of a b c d, greens of a b c d] and the high halves the reds.
+        const __m128i abLow = _mm_unpacklo_epi32(a, b);
+        const __m128i cdLow = _mm_unpacklo_epi32(c, d);
+        const __m128i abHigh = _mm_unpackhi_epi32(a, b);
+        const __m128i cdHigh = _mm_unpackhi_epi32(c, d);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + x), _mm_unpacklo_epi64(abLow, cdLow));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(green + x), _mm_unpackhi_epi64(abLow, cdLow));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(red + x), _mm_unpacklo_epi64(abHigh, cdHigh));
+    }
+    return x;
+}
+
 const bool g_have_ssse3 = __builtin_cpu_supports("ssse3");
 #endif
 
@@ -65,4 +106,13 @@ void split_rgb(const uint8_t* pixels, int width, uint8_t* red, uint8_t* green, u
         done = split_ssse3(pixels, width, red, green, blue);
 #endif
     split_plain(pixels, done, width, red, green, blue);
+}
+
+void split_bgrx(const uint8_t* pixels, int width, uint8_t* red, uint8_t* green, uint8_t* blue) {
+    int done = 0;
+#ifdef NCONVERT_HAVE_SSSE3
+    if (g_have_ssse3)
+        done = split_bgrx_ssse3(pixels, width, red, green, blue);
+#endif
+    split_bgrx_plain(pixels, done, width, red, green, blue);
 }

@@ -3,6 +3,7 @@
 #include "Rounding.h"
 #include "RuntimeError.h"
 #include "pcx_format.h"
+#include "pixel_split.h"
 
 #include <QImage>
 #include <QtGlobal>
@@ -79,13 +80,17 @@ void PcxStreamWriter::writeRows(const QImage& band) {
     for (int y = 0; y < band.height(); ++y) {
         if (pendingBytes_ + mostCoded > pending_.size())
             writePending();
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        // An RGB32 pixel is the word 0xffRRGGBB: bytes blue, green, red, 0xff.
+        split_bgrx(band.constScanLine(y), width_, red, green, blue);
+#else
         const QRgb* pixels = reinterpret_cast<const QRgb*>(band.constScanLine(y));
         for (int x = 0; x < width_; ++x) {
-            const QRgb pixel = pixels[x];
-            red[x] = uint8_t(qRed(pixel));
-            green[x] = uint8_t(qGreen(pixel));
-            blue[x] = uint8_t(qBlue(pixel));
+            red[x] = uint8_t(qRed(pixels[x]));
+            green[x] = uint8_t(qGreen(pixels[x]));
+            blue[x] = uint8_t(qBlue(pixels[x]));
         }
+#endif
         uint8_t* out = reinterpret_cast<uint8_t*>(pending_.data()) + pendingBytes_;
         size_t coded = 0;
         for (const uint8_t* line : {red, green, blue})

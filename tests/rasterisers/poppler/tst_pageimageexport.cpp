@@ -181,6 +181,32 @@ private slots:
                  QStringList{QStringLiteral("p.pcx")});
     }
 
+    // Every pixel comes back as written, whatever the width: the rows are split into
+    // planes sixteen pixels at a time, and the rest one at a time.
+    void everyPixelComesBack_data() {
+        QTest::addColumn<int>("width");
+        for (const int width : {1, 15, 16, 17, 33, 100})
+            QTest::addRow("%d pixels wide", width) << width;
+    }
+    void everyPixelComesBack() {
+        QFETCH(int, width);
+        QTemporaryDir out;
+        const QString file = platform::joinPath(out.path(), QStringLiteral("p.pcx"));
+        QImage band(width, 3, QImage::Format_RGB32);
+        quint32 seed = 12345;
+        for (int y = 0; y < band.height(); ++y)
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                band.setPixel(x, y,
+                              qRgb(int(seed >> 24), int(seed >> 16) & 255, int(seed >> 8) & 255));
+            }
+        PcxStreamWriter writer;
+        writer.begin(file, width, band.height(), 72, 72);
+        writer.writeRows(band);
+        writer.finish();
+        QCOMPARE(testsupport::readPcx24(file).convertToFormat(QImage::Format_RGB32), band);
+    }
+
     void unrenderableResolutions_data() {
         QTest::addColumn<double>("dpi");
         QTest::newRow("zero") << 0.0;
