@@ -28,6 +28,7 @@ struct Handover {
     explicit Handover(int threads) : taken(std::size_t(threads)) {}
 
     std::mutex mutex;
+    std::atomic<int> nextPage{0}; // the next page a thread takes
     std::deque<SavedPage> ready;
     int running = 0;
     std::optional<platform::RuntimeError> failure;
@@ -41,11 +42,12 @@ struct Handover {
     }
 };
 
-void renderRange(Handover& handover, int thread, int first, int last,
+void renderPages(Handover& handover, int thread, int last,
                  const std::function<PageRenderer()>& makeRenderer) {
     try {
         const PageRenderer render = makeRenderer();
-        for (int page = first; page <= last && !handover.stop; ++page) {
+        for (int page = handover.nextPage++; page <= last && !handover.stop;
+             page = handover.nextPage++) {
             const QString file = render(page);
             {
                 const std::lock_guard<std::mutex> lock(handover.mutex);
@@ -78,12 +80,10 @@ void renderPagesOnThreads(int first, int last, int threads,
         return;
     Handover handover(threads);
     handover.running = threads;
+    handover.nextPage = first;
     std::vector<std::thread> workers;
-    for (int i = 0; i < threads; ++i) {
-        const int from = first + pages * i / threads;
-        const int to = first + pages * (i + 1) / threads - 1;
-        workers.emplace_back(renderRange, std::ref(handover), i, from, to, std::cref(makeRenderer));
-    }
+    for (int i = 0; i < threads; ++i)
+        workers.emplace_back(renderPages, std::ref(handover), i, last, std::cref(makeRenderer));
     const auto releaseAll = [&] {
         handover.stop = true;
         for (QSemaphore& taken : handover.taken)
