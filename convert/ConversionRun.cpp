@@ -233,6 +233,9 @@ void ConversionRun::prepare(ErrorTrap& trap) {
                             << (job.dpiDown > 0 && job.dpiDown != job.dpi
                                     ? QStringLiteral("%1x%2").arg(job.dpi).arg(job.dpiDown)
                                     : QString::number(job.dpi));
+                // The page image goes once converted (step 172 removes one left behind):
+                // a page already coded as the PCX file becomes it, uncopied.
+                options << QStringLiteral("-D");
                 return converterArguments(GetFolderPath(job.pcxPath), GetFileName(job.pcxPath),
                                           job.imageFolder, job.imageName, options);
             },

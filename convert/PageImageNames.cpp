@@ -1,7 +1,5 @@
 #include "PageImageNames.h"
 
-#include <algorithm>
-
 const QStringList& pageImageEndings() {
     static const QStringList endings{QStringLiteral(".pcx"), QStringLiteral(".jpg"),
                                      QStringLiteral(".ppm"), QStringLiteral(".pgm"),
@@ -29,11 +27,9 @@ QString pcxNameForPageImage(const QString& imageName, const QString& documentBas
 }
 
 FileNameArray ListPageImages(const QString& folder, const QString& prefix) {
-    FileNameArray names;
-    for (const QString& ending : pageImageEndings())
-        names += ListFiles(folder, prefix + QLatin1Char('*') + ending);
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    // One listing, filtered here: it runs whenever the folder changes, a few times a page.
+    // The listing comes in name order, without regard to case.
+    FileNameArray names = ListFiles(folder, prefix + QLatin1Char('*'));
+    names.removeIf([](const QString& name) { return pageImageEnding(name).isEmpty(); });
     return names;
 }

@@ -83,6 +83,31 @@ void write_all(int fd, const uint8_t* data, size_t size, const char* path, Failu
     }
 }
 
+namespace {
+
+// Runs `take` (which gives the output its name) with stop signals held, so that the
+// outcome is one of two: the file is complete under its name (and the conversion done: a
+// signal then changes nothing, the exit status included), or it is not there. True when
+// `take` succeeded; errno is then left as `take` left it.
+template <typename Take> bool take_name(Take take) {
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int signal : kSignals)
+        sigaddset(&stops, signal);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
+    const bool taken = take();
+    const int error = errno;
+    if (taken) {
+        g_armed = 0;
+        set_handlers(SIG_IGN);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return taken;
+}
+
+} // namespace
+
 void atomic_file_commit(AtomicFile& file, Failure& failure) {
     if (::fchmod(file.fd, default_file_mode()) != 0)
         fail_writing(failure, "%s: cannot set permissions: %s", file.path, std::strerror(errno));
@@ -90,29 +115,39 @@ void atomic_file_commit(AtomicFile& file, Failure& failure) {
     file.fd = -1;
     if (::close(fd) != 0)
         fail_writing(failure, "%s: cannot write: %s", file.path, std::strerror(errno));
-    // A stop signal is held while the file takes its name, so that the outcome is one of
-    // two: the file is complete under its name (and the conversion done: a signal then
-    // changes nothing, the exit status included), or it is not there.
-    sigset_t stops, before;
-    sigemptyset(&stops);
-    for (int signal : kSignals)
-        sigaddset(&stops, signal);
-    pthread_sigmask(SIG_BLOCK, &stops, &before);
-    // Removing an old file first is much cheaper than renaming over it: ext4
-    // then starts writing the new file's data out at once (auto_da_alloc).
-    // Readers see no file for a moment, but never a partial one.
-    ::unlink(file.path);
-    const bool renamed = ::rename(file.temp_path, file.path) == 0;
-    const int error = errno;
-    if (renamed) {
-        g_armed = 0;
-        set_handlers(SIG_IGN);
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    const bool renamed = take_name([&] {
+        // Removing an old file first is much cheaper than renaming over it: ext4
+        // then starts writing the new file's data out at once (auto_da_alloc).
+        // Readers see no file for a moment, but never a partial one.
+        ::unlink(file.path);
+        return ::rename(file.temp_path, file.path) == 0;
+    });
     if (!renamed)
-        fail_writing(failure, "%s: cannot replace: %s", file.path, std::strerror(error));
+        fail_writing(failure, "%s: cannot replace: %s", file.path, std::strerror(errno));
     std::free(file.temp_path);
     file.temp_path = nullptr;
+}
+
+bool atomic_file_link(int fd, const char* path) {
+    // A file with other names stays theirs alone: the output would change with it.
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
+        ::fchmod(fd, default_file_mode()) != 0)
+        return false;
+    // The open file itself, by its descriptor: the very file read, whatever its name now.
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    const auto link = [&] {
+        return ::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
+    };
+    if (take_name(link))
+        return true;
+    if (errno != EEXIST)
+        return false;
+    return take_name([&] {
+        ::unlink(path);
+        return link();
+    });
 }
 
 void atomic_file_discard(AtomicFile& file) {

@@ -26,5 +26,11 @@ void write_all(int fd, const uint8_t* data, size_t size, const char* path, Failu
 // target name, replacing any file there.
 void atomic_file_commit(AtomicFile& file, Failure& failure);
 
+// Gives the complete file open as `fd` the name `path` too, replacing any file there, with
+// the permissions an output gets: for an input that already is the output. False when the
+// system cannot link it there (another file system, no /proc, ...), with nothing changed
+// but the permissions. The name is taken as atomic_file_commit takes it.
+bool atomic_file_link(int fd, const char* path);
+
 // Removes the temporary if it is still there; safe to call at any time.
 void atomic_file_discard(AtomicFile& file);

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "atomic_file.h"
 #include "page_input.h"
@@ -33,6 +35,32 @@ struct Job {
     PcxWriter writer;
     bool written = false;
 };
+
+// Which file a name stands for.
+struct FileIdentity {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    static FileIdentity of(const char* path) {
+        FileIdentity identity;
+        struct stat info;
+        if (::stat(path, &info) == 0)
+            identity = FileIdentity{true, info.st_dev, info.st_ino};
+        return identity;
+    }
+    bool operator==(const FileIdentity& other) const {
+        return known && other.known && device == other.device && inode == other.inode;
+    }
+};
+
+// -D: the input file read, and whether the output name already stood for it (the input is
+// then kept: it is the output).
+struct InputToDelete {
+    FileIdentity input;
+    bool is_output = false;
+};
+InputToDelete g_delete;
 
 // Large (libjpeg state): kept off the stack, at namespace scope so that no
 // initialisation guard (and so no C++ runtime library) is needed.
@@ -108,15 +136,27 @@ bool run(Job& job, const Options& options) {
     request.dpi = options.dpi;
     request.dpi_y = options.dpi_y;
     page_input_open(job.input, options.input, request, job.failure);
+    if (options.delete_input) {
+        g_delete.input = FileIdentity::of(options.input);
+        g_delete.is_output = FileIdentity::of(options.output) == g_delete.input;
+    }
     const PageInput& input = job.input;
     constexpr int kMaxBatch = 16;
     if (input.batch > kMaxBatch)
         fail(job.failure, "%s: unsupported sampling", options.input);
 
-    atomic_file_open(job.output, options.output, job.failure);
     const bool bilevel = options.mode == PixelMode::Mono || options.mode == PixelMode::Dither;
     job.image = PcxImage{input.width, input.height, input.channels, bilevel ? 1 : 8,
                          options.rle, input.dpi_x,  input.dpi_y};
+    // An input to be deleted that already is the output becomes it: no copy to write, and
+    // none to delete.
+    if (options.delete_input && !g_delete.is_output && options.mode == PixelMode::AsInput &&
+        input.kind == PageKind::Pcx && pcx_input_is_output(job.input.pcx, job.image) &&
+        atomic_file_link(fileno(job.input.pcx.file), options.output)) {
+        release(job);
+        return true;
+    }
+    atomic_file_open(job.output, options.output, job.failure);
     if (options.mode == PixelMode::AsInput && input.kind == PageKind::Pcx &&
         pcx_copy_coded_lines(job.input.pcx, job.image, job.output, job.failure)) {
         atomic_file_commit(job.output, job.failure);
@@ -166,8 +206,14 @@ bool conversion_failed_writing() {
 
 bool convert_image_to_pcx(const Options& options, char* message, unsigned message_size) {
     g_job = Job(); // nothing of an earlier conversion carries over
-    if (run(g_job, options))
+    g_delete = InputToDelete();
+    if (run(g_job, options)) {
+        // Only the file read goes, under the name it was read by, and never the output.
+        if (options.delete_input && !g_delete.is_output &&
+            FileIdentity::of(options.input) == g_delete.input)
+            ::unlink(options.input);
         return true;
+    }
     std::snprintf(message, message_size, "%s", g_job.failure.message);
     return false;
 }

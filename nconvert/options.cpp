@@ -84,6 +84,10 @@ bool parse_options(int argc, char** argv, Options& options) {
             dither |= arg[1] == 'd';
             continue;
         }
+        if (!std::strcmp(arg, "-D")) {
+            options.delete_input = true;
+            continue;
+        }
         const bool takes_value = !std::strcmp(arg, "-out") || !std::strcmp(arg, "-c") ||
                                  !std::strcmp(arg, "-o") || !std::strcmp(arg, "-ohex") ||
                                  !std::strcmp(arg, "-colors") || !std::strcmp(arg, "-threshold") ||
@@ -157,7 +161,7 @@ bool parse_options(int argc, char** argv, Options& options) {
 
 void print_usage(bool to_stderr) {
     std::fputs("Usage: nconvert [-out pcx] [-c 0|1] [-gray|-mono|-dither|-colors N]\n"
-               "                [-threshold PERCENT] [-dpi X[xY]] -o OUTPUT.pcx INPUT\n"
+               "                [-threshold PERCENT] [-dpi X[xY]] [-D] -o OUTPUT.pcx INPUT\n"
                "Converts a JPEG, binary PNM (P4, P5, P6) or PCX (24-bit, 8-bit with a\n"
                "palette, 1-bit) image to PCX; the input is recognised by its content,\n"
                "whatever its name.\n"
@@ -177,6 +181,8 @@ void print_usage(bool to_stderr) {
                "  -o FILE    output file, replaced if it exists\n"
                "  -ohex HEX  the same, the file name's bytes in hexadecimal (for names that\n"
                "             are not valid text)\n"
+               "  -D         delete the input once the output is complete (an input that\n"
+               "             already is the output byte for byte becomes it, uncopied)\n"
                "  -h, --help show this help\n"
                "Without -gray, -mono or -dither a grey JPEG, a P5 or a P4 image gives 8-bit\n"
                "grey, any other 24-bit colour. The resolution is the JPEG's (72 dpi when it\n"

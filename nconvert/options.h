@@ -1,6 +1,6 @@
 // Command line of the converter:
 //   nconvert [-out pcx] [-c 0|1] [-gray | -mono | -dither | -colors 256|16|2]
-//            [-threshold PERCENT] [-dpi X[xY]] -o OUTPUT INPUT
+//            [-threshold PERCENT] [-dpi X[xY]] [-D] -o OUTPUT INPUT
 #pragma once
 
 #include <cstdint>
@@ -21,11 +21,12 @@ struct Options {
     int dpi = 0;
     int dpi_y = 0; // 0: as dpi
     PixelMode mode = PixelMode::AsInput;
-    int colors = 0;       // -colors: 256 or 16 for PixelMode::Palette
-    bool dither = false;  // -dither with -colors: Floyd-Steinberg onto the palette
-    int threshold = 50;   // -threshold: -mono's cut, percent of white
-    bool help = false;    // -h / --help
-    char error[256] = {}; // set when the command line is unusable
+    int colors = 0;            // -colors: 256 or 16 for PixelMode::Palette
+    bool dither = false;       // -dither with -colors: Floyd-Steinberg onto the palette
+    int threshold = 50;        // -threshold: -mono's cut, percent of white
+    bool delete_input = false; // -D: the input is deleted once the output is complete
+    bool help = false;         // -h / --help
+    char error[256] = {};      // set when the command line is unusable
 
     // Limits no command line changes. Decoding that would need more memory
     // is refused before it starts.

@@ -15,3 +15,8 @@
 // usual way.
 bool pcx_copy_coded_lines(PcxInput& input, const PcxImage& image, AtomicFile& output,
                           Failure& failure);
+
+// True when the input file already is, byte for byte, what pcx_copy_coded_lines would write
+// for `image`: the same header, lines coded as this converter codes, nothing after them.
+// Leaves the input at its first line either way.
+bool pcx_input_is_output(PcxInput& input, const PcxImage& image);

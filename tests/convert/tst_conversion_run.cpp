@@ -101,11 +101,18 @@ Rasteriser fakeRasteriserFor(RenderMethod method) {
     return nullptr;
 }
 
-// Records its arguments (one a line, "--end--" after each call) and writes a stand-in PCX.
+// Records its arguments (one a line, "--end--" after each call) and writes a stand-in PCX
+// where -o says. It leaves the page image, -D or not: the run deletes what is left.
 const QString kFakeConverter =
     QStringLiteral("for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$RASTRELLE_TEST_CALLS\"\n"
                    "printf '%s\\n' '--end--' >> \"$RASTRELLE_TEST_CALLS\"\n"
-                   "printf 'PCX' > \"$6\"\n");
+                   "while [ \"$1\" != -o ]; do shift; done\n"
+                   "printf 'PCX' > \"$2\"\n");
+
+// The PCX file a recorded converter call writes: what follows -o.
+QString outputOf(const QStringList& call) {
+    return call.value(call.indexOf(QStringLiteral("-o")) + 1);
+}
 
 // Records the run's events as lines.
 class RecordingObserver : public RunObserver {
@@ -322,7 +329,7 @@ void ConversionRunTest::saveBesideSourceIgnoresAMissingFolder() {
 
     QCOMPARE(feedback_.messages, QStringList{QStringLiteral("Done.")});
     QCOMPARE(converterCalls().size(), 2);
-    QCOMPARE(converterCalls().at(0).at(5), pathIn(src_, QStringLiteral("a-001.pcx")));
+    QCOMPARE(outputOf(converterCalls().at(0)), pathIn(src_, QStringLiteral("a-001.pcx")));
     QVERIFY(QFile::exists(pathIn(src_, QStringLiteral("a-002.pcx"))));
     QCOMPARE(jpegsIn(src_), QStringList());
 }
@@ -477,11 +484,12 @@ void ConversionRunTest::whichImagesAreConverted() {
     const QString folder = platform::withTrailingSeparator(out_);
     QStringList seen;
     for (const QStringList& call : converterCalls()) {
-        QCOMPARE(call.size(), 7);
-        QVERIFY(call.at(5).startsWith(folder));
+        QCOMPARE(call.size(), 8);
+        QVERIFY(outputOf(call).startsWith(folder));
         // Page images are read from the run's own folder inside TEMP, never the output.
-        QVERIFY2(call.at(6).startsWith(temp_), qPrintable(call.at(6)));
-        seen << QFileInfo(call.at(6)).fileName() + QLatin1Char('>') + call.at(5).mid(folder.size());
+        QVERIFY2(call.last().startsWith(temp_), qPrintable(call.last()));
+        seen << QFileInfo(call.last()).fileName() + QLatin1Char('>') +
+                    outputOf(call).mid(folder.size());
     }
     QCOMPARE(seen, converted);
     // The user's files are exactly as they were, whatever their names.
@@ -508,8 +516,9 @@ void ConversionRunTest::existingConverterIsUsedWithExactArguments() {
 
     QCOMPARE(readAll(ConverterPath()), converter);
     const QString folder = odd + platform::separator();
+    // -D: the converter deletes a page image once converted.
     const QStringList common{QStringLiteral("-out"), QStringLiteral("pcx"), QStringLiteral("-c"),
-                             QStringLiteral("1"), QStringLiteral("-o")};
+                             QStringLiteral("1"),    QStringLiteral("-D"),  QStringLiteral("-o")};
     const QList<QStringList> calls = converterCalls();
     QCOMPARE(calls.size(), 2);
     const QString pages = run_->state().pageFolder;
@@ -534,7 +543,7 @@ void ConversionRunTest::pageResolutionGoesToTheConverter() {
     const QList<QStringList> calls = converterCalls();
     QCOMPARE(calls.size(), 1);
     const QString pages = run_->state().pageFolder;
-    QCOMPARE(calls.at(0), (QStringList{"-out", "pcx", "-c", "1", "-dpi", "151", "-o",
+    QCOMPARE(calls.at(0), (QStringList{"-out", "pcx", "-c", "1", "-dpi", "151", "-D", "-o",
                                        pathIn(out_, QStringLiteral("a-001.pcx")),
                                        pages + QStringLiteral("a-001.ppm")}));
 }
@@ -562,7 +571,7 @@ void ConversionRunTest::pageResolutionDownGoesToTheConverter() {
     const QList<QStringList> calls = converterCalls();
     QCOMPARE(calls.size(), 1);
     const QString pages = run_->state().pageFolder;
-    QCOMPARE(calls.at(0), (QStringList{"-out", "pcx", "-c", "1", "-dpi", dpi, "-o",
+    QCOMPARE(calls.at(0), (QStringList{"-out", "pcx", "-c", "1", "-dpi", dpi, "-D", "-o",
                                        pathIn(out_, QStringLiteral("a-001.pcx")),
                                        pages + QStringLiteral("a-001.ppm")}));
 }
@@ -603,7 +612,8 @@ void ConversionRunTest::failingConverterIsReportedPerFile() {
     rows_.rows << source(QStringLiteral("a.pdf")) << source(QStringLiteral("b.pdf"))
                << source(QStringLiteral("c.pdf"));
     // Fails on both pages of b.pdf.
-    useConverter(QStringLiteral("case \"$7\" in *b-0*) exit 1;; esac\n") + kFakeConverter);
+    useConverter(QStringLiteral("for page; do :; done\ncase \"$page\" in *b-0*) exit 1;; esac\n") +
+                 kFakeConverter);
 
     run();
 
@@ -633,9 +643,10 @@ void ConversionRunTest::aFailedPageDoesNotStopItsFile() {
     const QString folders = pathIn(root_->path(), QStringLiteral("folders.txt"));
     qputenv("RASTRELLE_TEST_FOLDERS", QFile::encodeName(folders));
     useConverter(
-        QStringLiteral("{ printf '%s:' \"${7##*/}\"; ls \"${7%/*}\" | tr '\\n' ' '; echo; } "
+        QStringLiteral("for page; do :; done\n"
+                       "{ printf '%s:' \"${page##*/}\"; ls \"${page%/*}\" | tr '\\n' ' '; echo; } "
                        ">> \"$RASTRELLE_TEST_FOLDERS\"\n"
-                       "case \"$7\" in *a-001*) exit 1;; esac\n") +
+                       "case \"$page\" in *a-001*) exit 1;; esac\n") +
         kFakeConverter);
 
     run();
@@ -778,7 +789,9 @@ void ConversionRunTest::longWaitStartsFromTheRoundedBar() {
     for (int i = 1; i <= 8; ++i)
         rows_.rows << source(QStringLiteral("f%1.pdf").arg(i));
     plan().pages = QStringList{QStringLiteral("{base}-001.jpg")};
-    useConverter(QStringLiteral("case \"$7\" in *f1-001*) sleep 5.4;; esac\n") + kFakeConverter);
+    useConverter(
+        QStringLiteral("for page; do :; done\ncase \"$page\" in *f1-001*) sleep 5.4;; esac\n") +
+        kFakeConverter);
 
     run();
 
