@@ -11,7 +11,9 @@
 # The commands run interleaved, RUNS rounds of each in turn, so that a change of load hits
 # all alike; each figure is the best round. Wall time, CPU time (user + system of the
 # program and all its children) and peak memory (the largest process) are printed with
-# the ratios the program is held to, and the load average before and after.
+# the ratios the program is held to, and the load average before and after. CPU time per
+# page compares what the pages past the document's first 10 add, for the program and for
+# Ghostscript: start-up (a second Ghostscript for the second renderer among it) left out.
 # A run that fails or writes the wrong number of files fails the benchmark (exit 1).
 set -u
 BIN=$(cd "${1:-build/bin}" && pwd) || exit 2
@@ -82,6 +84,7 @@ add bw "$PAGES" "$RASTRELLE" --convert --method bw --quiet --out @OUT@ "$DOC"
 add acrobat "$PAGES" "$RASTRELLE" --convert --method acrobat --quiet --out @OUT@ "$DOC"
 add gflax "$PAGES" "$RASTRELLE" --convert --method gflax --pages "$PAGES" --resolution "$RES" --quiet --out @OUT@ "$DOC"
 add short 10 "$RASTRELLE" --convert --method gs --quiet --out @OUT@ "$WORK/short.pdf"
+add gs_short 10 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b -r"$RES" -sOutputFile=@OUT@/p-%03d.pcx "$WORK/short.pdf"
 add first 1 "$RASTRELLE" --convert --method gs --first-page --quiet --out @OUT@ "$LONG"
 add one 1 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b -r"$RES" -dFirstPage=1 -dLastPage=1 -sOutputFile=@OUT@/one.pcx "$LONG"
 add gm "$PAGES" gm convert -density "$RES" "$DOC" +adjoin @OUT@/g-%03d.pcx
@@ -133,6 +136,10 @@ echo
 echo "ratios:"
 ratio "ours(gs) / gs pcx24b, wall" "${WALL[ours]}" "${WALL[gs]}" "<=" 1.2
 ratio "ours(gs) / gs pcx24b, cpu" "${CPU[ours]}" "${CPU[gs]}" "<=" 1.3
+# What each page adds, start-up left out: the 30 pages the full document has beyond the
+# short one (the document's own first 10), for both.
+ratio "ours(gs) / gs pcx24b, cpu per page" "$(echo "${CPU[ours]} - ${CPU[short]}" | bc -l)" \
+    "$(echo "${CPU[gs]} - ${CPU[gs_short]}" | bc -l)" "<=" 1.3
 ratio "bw / gs pcx24b, wall" "${WALL[bw]}" "${WALL[gs]}" "<=" 1.2
 ratio "acrobat / gs pcx24b, wall" "${WALL[acrobat]}" "${WALL[gs]}" "<=" 1.2
 ratio "gflax / gs pcx24b, wall" "${WALL[gflax]}" "${WALL[gs]}" "<=" 1.2

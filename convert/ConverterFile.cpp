@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
+
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -35,11 +38,18 @@ bool holds(const QByteArray& path, const QByteArray& bytes) {
         return false;
     QFile file;
     struct stat info {};
-    const bool same =
-        ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == bytes.size() &&
-        file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) && file.readAll() == bytes;
-    if (!file.isOpen())
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == bytes.size() &&
+                file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (!file.isOpen()) {
         ::close(fd);
+        return false;
+    }
+    // Compared where the file lies (checked at every run): no copy of a megabyte or two.
+    if (same && !bytes.isEmpty()) {
+        const uchar* mapped = file.map(0, bytes.size());
+        same = mapped ? std::memcmp(mapped, bytes.constData(), size_t(bytes.size())) == 0
+                      : file.readAll() == bytes;
+    }
     return same;
 }
 #endif
@@ -47,10 +57,15 @@ bool holds(const QByteArray& path, const QByteArray& bytes) {
 } // namespace
 
 QByteArray LoadConverterResource() {
-    QFile resource(kConverterResource);
+    const QResource resource(kConverterResource);
     QByteArray bytes;
-    if (resource.open(QIODevice::ReadOnly))
-        bytes = resource.readAll();
+    // Stored as it is, the resource is used where it lies in the program, for as long as
+    // the program runs.
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                        qsizetype(resource.size()));
+    else if (resource.isValid())
+        bytes = resource.uncompressedData();
     if (bytes.isEmpty())
         throw platform::RuntimeError(
             platform::ErrInvalidArgument,

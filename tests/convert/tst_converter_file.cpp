@@ -150,6 +150,9 @@ void ConverterFileTest::whatIsNotTheConverterIsReplaced_data() {
     QTest::newRow("empty file") << "file" << QByteArray() << 0700;
     QTest::newRow("another program") << "file" << QByteArray("#!/bin/sh\nexit 1\n") << 0700;
     QTest::newRow("longer file") << "file" << kScript + kScript << 0700;
+    QByteArray changed = kScript;
+    changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 1);
+    QTest::newRow("as long, one byte changed") << "file" << changed << 0700;
     QTest::newRow("the converter, others may write") << "file" << kScript << 0777;
     QTest::newRow("the converter, not runnable") << "file" << kScript << 0600;
     QTest::newRow("symbolic link of the user's") << "link" << kScript << 0700;
