@@ -9,6 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstddef>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
+
 using platform::RuntimeError;
 
 namespace {
@@ -46,17 +52,28 @@ bool copyBytes(const QString& source, const QString& destination) {
         return false;
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return false;
-    constexpr qint64 kChunk = qint64(1) << 20;
-    QByteArray buffer(kChunk, Qt::Uninitialized);
     bool copied = true;
-    for (;;) {
-        const qint64 got = in.read(buffer.data(), kChunk);
+    bool copying = true;
+#ifdef Q_OS_LINUX
+    // In the kernel, file to file: no buffer to fill and empty again. A file system that
+    // cannot (nothing copied yet) has the bytes copied below.
+    for (bool first = true;; first = false) {
+        const ssize_t got =
+            ::copy_file_range(in.handle(), nullptr, out.handle(), nullptr, std::size_t(1) << 30, 0);
+        if (got > 0)
+            continue;
+        copying = got < 0 && first;
+        copied = got == 0 || copying;
+        break;
+    }
+#endif
+    constexpr qint64 kChunk = qint64(1) << 16;
+    char buffer[kChunk];
+    while (copying && copied) {
+        const qint64 got = in.read(buffer, kChunk);
         if (got == 0)
             break;
-        if (got < 0 || out.write(buffer.constData(), got) != got) {
-            copied = false;
-            break;
-        }
+        copied = got > 0 && out.write(buffer, got) == got;
     }
     out.close();
     if (!copied || out.error() != QFileDevice::NoError) {
