@@ -83,7 +83,10 @@ if [ ! -d current ] && ! mkdir current; then
     echo "$me: cannot create the folder current in $(pwd)" >&2
     exit 1
 fi
-# Optional page range, from Rastrelle: RASTRELLE_FIRST_PAGE and RASTRELLE_LAST_PAGE.
+# Optional pages, from Rastrelle: RASTRELLE_FIRST_PAGE and RASTRELLE_LAST_PAGE, or the
+# list RASTRELLE_PAGE_LIST (page numbers in rising order, separated by commas), which then
+# counts alone.  Rastrelle gives page lists only to a script that names that variable;
+# any other gets the first and last page.
 range=
 for setting in "FirstPage:$RASTRELLE_FIRST_PAGE" "LastPage:$RASTRELLE_LAST_PAGE"; do
     value=${setting#*:}
@@ -94,6 +97,12 @@ for setting in "FirstPage:$RASTRELLE_FIRST_PAGE" "LastPage:$RASTRELLE_LAST_PAGE"
     *) range="$range -d${setting%%:*}=$value" ;;
     esac
 done
+case $RASTRELLE_PAGE_LIST in
+'') ;;
+*[!0-9,]* | ,* | *, | *,,*)
+    echo "$me: ignoring the page list '$RASTRELLE_PAGE_LIST'" >&2 ;;
+*) range="-sPageList=$RASTRELLE_PAGE_LIST" ;;
+esac
 # One number, or XxY for different horizontal and vertical resolutions (fax: 204x196).
 case $RESOLUTION in
 ''|x*|*x|*x*x*|*[!0-9.x]*)

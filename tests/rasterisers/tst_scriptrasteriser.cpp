@@ -220,6 +220,30 @@ private slots:
             << QStringList{"00001.jpg>report-001.pcx=page 1", "00002.jpg>report-002.pcx=page 2",
                            "00003.jpg>report-003.pcx=page 3", "00004.jpg>report-004.pcx=page 4"}
             << true << QString();
+        // A script that reads page lists gets every other page: 1 and 3, 2 and 4.
+        QTest::newRow("two page lists")
+            << QByteArray("i=1\n"
+                          "for p in $(echo \"$RASTRELLE_PAGE_LIST\" | tr , ' '); do\n"
+                          "  printf \"page $p\" > current0000$i.jpg; i=$((i+1))\n"
+                          "done\n"
+                          "rm -f current.pdf\n")
+            << QStringList{"00001.jpg>report-001.pcx=page 1", "00002.jpg>report-002.pcx=page 2",
+                           "00003.jpg>report-003.pcx=page 3", "00004.jpg>report-004.pcx=page 4"}
+            << true << QString();
+        // One that names the variable without reading it renders from its first page to its
+        // last, more pages than its list holds: the document is rendered once more, whole.
+        QTest::newRow("a page list not read")
+            << QByteArray("# RASTRELLE_PAGE_LIST: not read\n"
+                          "first=${RASTRELLE_FIRST_PAGE:-1}\n"
+                          "last=${RASTRELLE_LAST_PAGE:-4}\n"
+                          "i=1; p=$first\n"
+                          "while [ $p -le $last ]; do\n"
+                          "  printf \"page $p\" > current0000$i.jpg; i=$((i+1)); p=$((p+1))\n"
+                          "done\n"
+                          "rm -f current.pdf\n")
+            << QStringList{"00001.jpg>report-001.pcx=page 1", "00002.jpg>report-002.pcx=page 2",
+                           "00003.jpg>report-003.pcx=page 3", "00004.jpg>report-004.pcx=page 4"}
+            << true << QString();
         // The second range fails at once; the first, still waiting, is ended.
         QTest::newRow("a failing range ends the others")
             << QByteArray("if [ -n \"$RASTRELLE_FIRST_PAGE\" ]; then\n"
