@@ -42,6 +42,12 @@ void set_handlers(void (*handler)(int)) {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+// The length of the folder part of `path`, separator included; 0 for a bare name.
+size_t folder_length(const char* path) {
+    const char* slash = std::strrchr(path, kSeparator);
+    return slash ? size_t(slash - path) + 1 : 0;
+}
+
 mode_t default_file_mode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -52,9 +58,7 @@ mode_t default_file_mode() {
 
 void atomic_file_open(AtomicFile& file, const char* path, Failure& failure) {
     file.path = path;
-    // The folder part of the path, separator included; empty for a bare name.
-    const char* slash = std::strrchr(path, kSeparator);
-    const size_t folder = slash ? size_t(slash - path) + 1 : 0;
+    const size_t folder = folder_length(path);
     const size_t name = sizeof kTempName; // with its terminating zero
     file.temp_path = static_cast<char*>(std::malloc(folder + name));
     if (!file.temp_path)
@@ -128,11 +132,24 @@ void atomic_file_commit(AtomicFile& file, Failure& failure) {
     file.temp_path = nullptr;
 }
 
-bool atomic_file_link(int fd, const char* path) {
+bool atomic_file_can_link(int fd, const char* path) {
     // A file with other names stays theirs alone: the output would change with it.
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
-        ::fchmod(fd, default_file_mode()) != 0)
+    struct stat file, folder;
+    if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || file.st_nlink != 1)
+        return false;
+    const size_t length = folder_length(path);
+    char* name = static_cast<char*>(std::malloc(length + 2));
+    if (!name)
+        return false;
+    std::memcpy(name, path, length);
+    std::strcpy(name + length, "."); // the folder itself, or the working folder
+    const bool same = ::stat(name, &folder) == 0 && folder.st_dev == file.st_dev;
+    std::free(name);
+    return same;
+}
+
+bool atomic_file_link(int fd, const char* path) {
+    if (::fchmod(fd, default_file_mode()) != 0)
         return false;
     // The open file itself, by its descriptor: the very file read, whatever its name now.
     char self[64];

@@ -26,10 +26,16 @@ void write_all(int fd, const uint8_t* data, size_t size, const char* path, Failu
 // target name, replacing any file there.
 void atomic_file_commit(AtomicFile& file, Failure& failure);
 
+// True when the file open as `fd` can take the name `path` as well: a regular file of one
+// name (the output would otherwise change with the others) on the file system of `path`'s
+// folder. Checked before the file is read, so that one that cannot is read once only.
+bool atomic_file_can_link(int fd, const char* path);
+
 // Gives the complete file open as `fd` the name `path` too, replacing any file there, with
-// the permissions an output gets: for an input that already is the output. False when the
-// system cannot link it there (another file system, no /proc, ...), with nothing changed
-// but the permissions. The name is taken as atomic_file_commit takes it.
+// the permissions an output gets: for an input that already is the output, and that
+// atomic_file_can_link allowed. False when the system cannot link it there (no /proc, ...),
+// with nothing changed but the permissions. The name is taken as atomic_file_commit takes
+// it.
 bool atomic_file_link(int fd, const char* path);
 
 // Removes the temporary if it is still there; safe to call at any time.

@@ -151,7 +151,9 @@ bool run(Job& job, const Options& options) {
     // An input to be deleted that already is the output becomes it: no copy to write, and
     // none to delete.
     if (options.delete_input && !g_delete.is_output && options.mode == PixelMode::AsInput &&
-        input.kind == PageKind::Pcx && pcx_input_is_output(job.input.pcx, job.image) &&
+        input.kind == PageKind::Pcx &&
+        atomic_file_can_link(fileno(job.input.pcx.file), options.output) &&
+        pcx_input_is_output(job.input.pcx, job.image) &&
         atomic_file_link(fileno(job.input.pcx.file), options.output)) {
         release(job);
         return true;

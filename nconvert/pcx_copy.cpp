@@ -23,6 +23,12 @@ bool copyable(const PcxInput& input, const PcxImage& image) {
            input.bytes_per_line == pcx_bytes_per_line(image) && input.buffered == 0;
 }
 
+// The check of the input's coded lines.
+LineCheck line_check_for(const PcxInput& input) {
+    return LineCheck(size_t(input.bytes_per_line), size_t(input.width),
+                     long(input.height) * input.planes);
+}
+
 } // namespace
 
 bool pcx_copy_coded_lines(PcxInput& input, const PcxImage& image, AtomicFile& output,
@@ -36,10 +42,7 @@ bool pcx_copy_coded_lines(PcxInput& input, const PcxImage& image, AtomicFile& ou
     pcx_header(image, header);
     write_all(output.fd, header, sizeof header, output.path, failure);
     // The lines go through the input's own buffer as they are checked.
-    LineCheck check;
-    check.line = size_t(input.bytes_per_line);
-    check.width = size_t(input.width);
-    check.lines_left = long(input.height) * input.planes;
+    LineCheck check = line_check_for(input);
     while (check.lines_left > 0) {
         const size_t got = std::fread(input.buffer, 1, kPcxReadBuffer, input.file);
         const long used = got > 0 ? check.follow(input.buffer, got) : -1;
@@ -67,10 +70,7 @@ bool pcx_input_is_output(PcxInput& input, const PcxImage& image) {
         std::fseek(input.file, start, SEEK_SET);
         return false;
     }
-    LineCheck check;
-    check.line = size_t(input.bytes_per_line);
-    check.width = size_t(input.width);
-    check.lines_left = long(input.height) * input.planes;
+    LineCheck check = line_check_for(input);
     bool same;
     for (;;) {
         const size_t got = std::fread(input.buffer, 1, kPcxReadBuffer, input.file);

@@ -9,6 +9,10 @@
 // converter codes them: every plane line on its own (no run reaching into the next, no
 // empty run), its padding (the bytes past the image's width) zero.
 struct LineCheck {
+    // For `lines` plane lines of `line` bytes, `width` of them pixels.
+    LineCheck(size_t line_bytes, size_t pixels, long lines)
+        : line(line_bytes), width(pixels), lines_left(lines) {}
+
     size_t line = 0;  // bytes in a plane line
     size_t width = 0; // of them, pixels
     long lines_left = 0;

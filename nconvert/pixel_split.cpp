@@ -95,24 +95,30 @@ __attribute__((target("ssse3"))) int split_bgrx_ssse3(const uint8_t* pixels, int
 }
 
 const bool g_have_ssse3 = __builtin_cpu_supports("ssse3");
+bool have_ssse3() {
+    return g_have_ssse3;
+}
+#else
+bool have_ssse3() {
+    return false;
+}
+int split_ssse3(const uint8_t*, int, uint8_t*, uint8_t*, uint8_t*) {
+    return 0;
+}
+int split_bgrx_ssse3(const uint8_t*, int, uint8_t*, uint8_t*, uint8_t*) {
+    return 0;
+}
 #endif
 
 } // namespace
 
+// The pixels the SSSE3 step does (a multiple of sixteen), the rest one at a time.
 void split_rgb(const uint8_t* pixels, int width, uint8_t* red, uint8_t* green, uint8_t* blue) {
-    int done = 0;
-#ifdef NCONVERT_HAVE_SSSE3
-    if (g_have_ssse3)
-        done = split_ssse3(pixels, width, red, green, blue);
-#endif
-    split_plain(pixels, done, width, red, green, blue);
+    split_plain(pixels, have_ssse3() ? split_ssse3(pixels, width, red, green, blue) : 0, width, red,
+                green, blue);
 }
 
 void split_bgrx(const uint8_t* pixels, int width, uint8_t* red, uint8_t* green, uint8_t* blue) {
-    int done = 0;
-#ifdef NCONVERT_HAVE_SSSE3
-    if (g_have_ssse3)
-        done = split_bgrx_ssse3(pixels, width, red, green, blue);
-#endif
-    split_bgrx_plain(pixels, done, width, red, green, blue);
+    split_bgrx_plain(pixels, have_ssse3() ? split_bgrx_ssse3(pixels, width, red, green, blue) : 0,
+                     width, red, green, blue);
 }

@@ -53,27 +53,23 @@ bool copyBytes(const QString& source, const QString& destination) {
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return false;
     bool copied = true;
-    bool copying = true;
+    bool byKernel = false;
 #ifdef Q_OS_LINUX
     // In the kernel, file to file: no buffer to fill and empty again. A file system that
-    // cannot (nothing copied yet) has the bytes copied below.
-    for (bool first = true;; first = false) {
-        const ssize_t got =
-            ::copy_file_range(in.handle(), nullptr, out.handle(), nullptr, std::size_t(1) << 30, 0);
-        if (got > 0)
-            continue;
-        copying = got < 0 && first;
-        copied = got == 0 || copying;
-        break;
-    }
+    // cannot copy so (it fails before any byte) has the bytes copied below.
+    qint64 moved = 0;
+    ssize_t got;
+    while ((got = ::copy_file_range(in.handle(), nullptr, out.handle(), nullptr,
+                                    std::size_t(1) << 30, 0)) > 0)
+        moved += got;
+    byKernel = got == 0 || moved > 0;
+    copied = got == 0 || moved == 0;
 #endif
     constexpr qint64 kChunk = qint64(1) << 16;
     char buffer[kChunk];
-    while (copying && copied) {
-        const qint64 got = in.read(buffer, kChunk);
-        if (got == 0)
-            break;
-        copied = got > 0 && out.write(buffer, got) == got;
+    for (qint64 read = 1; !byKernel && copied && read > 0;) {
+        read = in.read(buffer, kChunk);
+        copied = read >= 0 && (read == 0 || out.write(buffer, read) == read);
     }
     out.close();
     if (!copied || out.error() != QFileDevice::NoError) {

@@ -34,10 +34,7 @@ const std::vector<Case> kCases = {
 
 // The verdict for `coded` read in pieces of the given sizes (the last one takes the rest).
 long follow_in_pieces(const Case& test, const std::vector<size_t>& pieces) {
-    LineCheck check;
-    check.line = test.line;
-    check.width = test.width;
-    check.lines_left = test.lines;
+    LineCheck check(test.line, test.width, test.lines);
     size_t at = 0;
     for (size_t i = 0; at < test.coded.size() && check.lines_left > 0; ++i) {
         size_t size = test.coded.size() - at;
