@@ -1,16 +1,19 @@
 #!/bin/bash
 # Every core for every run: the default run (every core) side by side with one Ghostscript
-# process writing PCX itself, with --jobs 1, and for many small numbered documents with two
-# Ghostscripts at once (xargs -P 2). The commands of each case run interleaved, round after
-# round, so that a busy machine slows them alike; the median of RUNS rounds counts. Builds
-# nothing.
+# process writing PCX itself, with the best a user does by hand (two Ghostscripts started
+# at once on the two halves of the document), with --jobs 1, and for many small numbered
+# documents with two Ghostscripts at once (xargs -P 2). The commands of each case run
+# interleaved, round after round, so that a busy machine slows them alike; the median of
+# RUNS rounds counts, for the wall time and for the CPU time (user and system, the command
+# and everything it started). Builds nothing.
 #
 #   bench/cores.sh [BIN_FOLDER]     (default build/bin; RUNS=5 DOCS=200 to change;
 #                                    BEFORE=OTHER_BIN_FOLDER adds that build's run, one
 #                                    renderer, for "--jobs 1 no slower than before";
 #                                    WORK_TEMP=/dev/shm puts the working folders there)
 #
-# Prints each command's median, its ratio against the case's reference and the load
+# Prints each command's medians, their ratios against the case's first command (one
+# Ghostscript) and, where the case has one, against two Ghostscripts on halves, and the load
 # average. A run that fails or writes the wrong number of files fails the benchmark.
 set -u
 BIN=$(cd "${1:-build/bin}" && pwd) || exit 2
@@ -18,6 +21,7 @@ RASTRELLE=$BIN/rastrelle
 RUNS=${RUNS:-5}
 DOCS=${DOCS:-200}
 [ -x "$RASTRELLE" ] || { echo "no program at $RASTRELLE" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "needs GNU time (apt-get install time)" >&2; exit 2; }
 
 . "$(dirname "$0")/work_folders.sh"
 
@@ -64,8 +68,10 @@ mkdir -p "$WORK/many"
 for ((i = 1; i <= DOCS; i++)); do make_graphics "$WORK/many/doc$i.pdf" 1; done
 
 BROKEN=0
+median() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # One case: names and commands (@OUT@ for a fresh output folder), run interleaved RUNS
-# times; prints the medians and the ratios against the first command.
+# times; prints the medians of wall and CPU time and their ratios against the first
+# command and against the one named "two Ghostscripts on halves", when there is one.
 case_of() { # title, expected files, then name|command pairs
     local title=$1 expected=$2
     shift 2
@@ -75,19 +81,20 @@ case_of() { # title, expected files, then name|command pairs
         names+=("${pair%%|*}")
         commands+=("${pair#*|}")
     done
-    local -A times=()
-    local r i out start end count
+    local -A walls=() cpus=()
+    local r i out count
     for ((r = 1; r <= RUNS; r++)); do
         for i in "${!commands[@]}"; do
             out=$WORK/out
             rm -rf "$out" && mkdir -p "$out"
-            start=$(date +%s%N)
-            if ! (cd "$WORK" && OUT=$out bash -c "${commands[$i]}") >/dev/null 2>"$WORK/err"; then
+            if ! (cd "$WORK" && OUT=$out /usr/bin/time -f '%e %U %S' -o "$WORK/time" \
+                bash -c "${commands[$i]}") >/dev/null 2>"$WORK/err"; then
                 echo "FAILED: ${names[$i]}: $(head -c 300 "$WORK/err")" >&2
                 BROKEN=1
             fi
-            end=$(date +%s%N)
-            times[$i]+="$(((end - start) / 1000000)) "
+            read -r wall user system <"$WORK/time"
+            walls[$i]+="$wall "
+            cpus[$i]+="$(echo "$user + $system" | bc -l) "
             count=$(find "$out" -iname '*.pcx' | wc -l)
             if [ "$count" -ne "$expected" ]; then
                 echo "FAILED: ${names[$i]} wrote $count PCX files, expected $expected" >&2
@@ -96,14 +103,39 @@ case_of() { # title, expected files, then name|command pairs
         done
     done
     echo "$title (median of $RUNS, load average $(cut -d' ' -f1-3 /proc/loadavg))"
-    local reference=""
-    for i in "${!commands[@]}"; do
-        local median
-        median=$(echo "${times[$i]}" | tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-        [ -n "$reference" ] || reference=$median
-        printf '  %-44s %7.3f s  %5.2fx\n' "${names[$i]}" "$(echo "$median / 1000" | bc -l)" \
-            "$(echo "$median / $reference" | bc -l)"
+    local pair_index=""
+    for i in "${!names[@]}"; do
+        [ "${names[$i]}" = "two Ghostscripts on halves" ] && pair_index=$i
     done
+    local wall1 cpu1 wallp cpup
+    wall1=$(echo "${walls[0]}" | median)
+    cpu1=$(echo "${cpus[0]}" | median)
+    if [ -n "$pair_index" ]; then
+        wallp=$(echo "${walls[$pair_index]}" | median)
+        cpup=$(echo "${cpus[$pair_index]}" | median)
+        printf '  %-40s %8s %7s %7s %8s %7s %7s\n' "" wall "/one" "/pair" CPU "/one" "/pair"
+    else
+        printf '  %-40s %8s %7s %8s %7s\n' "" wall "/first" CPU "/first"
+    fi
+    for i in "${!commands[@]}"; do
+        local wall cpu
+        wall=$(echo "${walls[$i]}" | median)
+        cpu=$(echo "${cpus[$i]}" | median)
+        if [ -n "$pair_index" ]; then
+            printf '  %-40s %7.3fs %6.2fx %6.2fx %7.3fs %6.2fx %6.2fx\n' "${names[$i]}" \
+                "$wall" "$(echo "$wall / $wall1" | bc -l)" "$(echo "$wall / $wallp" | bc -l)" \
+                "$cpu" "$(echo "$cpu / $cpu1" | bc -l)" "$(echo "$cpu / $cpup" | bc -l)"
+        else
+            printf '  %-40s %7.3fs %6.2fx %7.3fs %6.2fx\n' "${names[$i]}" \
+                "$wall" "$(echo "$wall / $wall1" | bc -l)" "$cpu" "$(echo "$cpu / $cpu1" | bc -l)"
+        fi
+    done
+}
+
+# Two Ghostscripts started at once on the two halves of a document, as a user does by hand.
+gs_halves() { # pdf, pages
+    local half=$((($2 + 1) / 2))
+    echo "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b -r144 -dFirstPage=1 -dLastPage=$half -sOutputFile=\"\$OUT/a%03d.pcx\" $1 & gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b -r144 -dFirstPage=$((half + 1)) -dLastPage=$2 -sOutputFile=\"\$OUT/b%03d.pcx\" $1 & wait"
 }
 
 R=$RASTRELLE
@@ -112,6 +144,7 @@ echo "$(nproc) cores, $(grep -c ^processor /proc/cpuinfo) in the machine"
 GRAPHICS_PAGES=$(page_count "$GRAPHICS")
 case_of "$GRAPHICS_TITLE, $GRAPHICS_PAGES pages" "$GRAPHICS_PAGES" \
     "one Ghostscript pcx24b|$GS_PCX $GRAPHICS" \
+    "two Ghostscripts on halves|$(gs_halves "$GRAPHICS" "$GRAPHICS_PAGES")" \
     "rastrelle (default: every core)|$R --convert -q -o \$OUT $GRAPHICS" \
     "rastrelle --jobs 1|$R --convert -q -j 1 -o \$OUT $GRAPHICS" \
     "rastrelle -m acrobat|$R --convert -q -m acrobat -o \$OUT $GRAPHICS" \
@@ -120,8 +153,10 @@ case_of "$GRAPHICS_TITLE, $GRAPHICS_PAGES pages" "$GRAPHICS_PAGES" \
 TEXT_PAGES=$(page_count "$TEXT")
 case_of "text, $TEXT_PAGES pages (the Valgrind manual's first 200 when installed)" "$TEXT_PAGES" \
     "one Ghostscript pcx24b|$GS_PCX $TEXT" \
+    "two Ghostscripts on halves|$(gs_halves "$TEXT" "$TEXT_PAGES")" \
     "rastrelle (default: every core)|$R --convert -q -o \$OUT $TEXT" \
     "rastrelle --jobs 1|$R --convert -q -j 1 -o \$OUT $TEXT"
+[ "$DOCS" -gt 0 ] || exit "$BROKEN" # DOCS=0: the one-document cases only
 case_of "$DOCS one-page documents doc1.pdf ... doc$DOCS.pdf" "$DOCS" \
     "rastrelle --jobs 1|$R --convert -q -j 1 -o \$OUT many" \
     "rastrelle (default: every core)|$R --convert -q -o \$OUT many" \

@@ -3,9 +3,12 @@
 #include "ConsoleLines.h"
 #include "EventPump.h"
 #include "NativeNames.h"
+#include "StopSignals.h"
 
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -18,9 +21,17 @@ namespace {
 
 std::FILE* listing = nullptr; // the reserved standard output, once reserveStandardOutput ran
 
+// A reader of standard output that went away (| head -1) ends the run as SIGPIPE would:
+// the signal itself is ignored once Qt has written to a program the run started.
+void flushOutput(std::FILE* stream) {
+    errno = 0;
+    if (std::fflush(stream) != 0 && errno == EPIPE)
+        stopAsOnSignal(SIGPIPE);
+}
+
 void printLine(std::FILE* stream, const QString& line) {
     std::fputs(platform::textForTerminal(line + QLatin1Char('\n')).constData(), stream);
-    std::fflush(stream);
+    flushOutput(stream);
 }
 
 } // namespace
@@ -37,7 +48,7 @@ void printOutputPath(const QString& path, bool nulTerminated) {
     const auto write = [&] {
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
         std::fputc(nulTerminated ? '\0' : '\n', stream);
-        std::fflush(stream);
+        flushOutput(stream);
     };
     // On the terminal that shows the progress line, a path must not land on that line.
     if (isatty(fileno(stream)) == 1)

@@ -315,7 +315,7 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
             } else {
                 report_.outcome = diagnoseUnrenderedDocument(source);
                 if (report_.outcome == FileOutcome::RendererFailed)
-                    report_.detail = state_.rendererMessage;
+                    report_.detail = readableReason(state_.rendererMessage);
             }
         } else {
             convertLeftoverPages(trap);
@@ -358,6 +358,7 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
         state_.stalled = false;
         state_.pageResolution = 0;
         state_.pageResolutionDown = 0;
+        state_.converterPerPage = false;
         state_.rendererMessage.clear();
         rasteriser = selectedRasteriser(&callStep);
     });
@@ -382,6 +383,7 @@ void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
     job.page = ++pagesHandedOver_;
     job.imageName = name;
     job.imageFolder = state_.pageFolder;
+    job.ownProcess = state_.converterPerPage;
     // The PCX header holds whole dots per inch.
     if (state_.pageResolution > 0)
         job.dpi = platform::wholeDpi(state_.pageResolution);

@@ -24,6 +24,9 @@ struct PageJob {
     QString pcxPath; // where the PCX file goes
     int dpi = 0;     // the page's resolution, when its image records none; 0: unknown
     int dpiDown = 0; // the same down, where it differs from dpi; 0: as dpi
+    // Converted by a converter process of its own, as every page once was; otherwise by
+    // the converter that takes one page after the other for the conveyor's life.
+    bool ownProcess = false;
 };
 
 struct PageResult {
@@ -34,7 +37,11 @@ struct PageResult {
 };
 
 // Converts page images one at a time, in the order they are added, while the caller goes
-// on (the renderer renders the next page meanwhile). Never more than one converter runs.
+// on (the renderer renders the next page meanwhile). Never more than one page is converted
+// at a time. One converter process takes the pages one after the other ("-batch"), so that
+// a page costs no process start (several milliseconds of system time on a virtual
+// machine); a page that asks for it gets a process of its own. A converter that ends
+// unexpectedly fails its page only, and the next page starts a new one.
 // While a page is converted the bar is animated as a long wait for a program animates it.
 class PageConveyor : public QObject {
     Q_OBJECT
@@ -51,7 +58,7 @@ public:
 
     void add(PageJob job);
     // Pages added and not yet done, the one being converted included.
-    int pending() const { return int(queue_.size()) + (process_ ? 1 : 0); }
+    int pending() const { return int(queue_.size()) + (busy() ? 1 : 0); }
     // Lets events run until at most `count` pages are pending.
     void waitUntilAtMost(int count);
 
@@ -64,8 +71,19 @@ signals:
     void pageFinished();
 
 private:
+    bool busy() const { return process_ || inBatch_; }
     void startNext();
+    // Starts the current page; false when its converter could not be started.
+    bool startOwnProcess();
+    bool startInBatch();
+    bool startBatchProcess();
+    void animate(platform::StartedProcess& process);
     void finished();
+    void batchAnswered();
+    // Reports the current page from the first answer line that came; false when none did.
+    bool takeBatchAnswer();
+    void batchEnded();
+    void report(PageResult result);
 
     QString converterPath_;
     Arguments arguments_;
@@ -73,7 +91,10 @@ private:
     ProgressDisplay* bar_ = nullptr;
     int fileCount_ = 1;
     QQueue<PageJob> queue_;
-    std::unique_ptr<platform::StartedProcess> process_;
+    std::unique_ptr<platform::StartedProcess> process_; // of the current page alone
+    std::unique_ptr<platform::StartedProcess> batch_;   // takes page after page
+    bool inBatch_ = false;                              // the current page is batch_'s
+    QByteArray batchAnswers_;                           // the start of an answer line
     PageJob current_;
     std::optional<WaitAnimation> animation_; // of the page being converted
     bool exiting_ = false;

@@ -27,3 +27,24 @@ QString describeOutcome(FileOutcome outcome) {
     }
     return QString();
 }
+
+QString readableReason(const QString& said) {
+    constexpr qsizetype kLongest = 160;
+    constexpr qsizetype kSearchBack = 40; // how far back a space or comma is looked for
+    QString line = said.trimmed();
+    const qsizetype end = line.indexOf(QLatin1Char('\n'));
+    if (end >= 0)
+        line = line.left(end).trimmed();
+    if (line.size() <= kLongest)
+        return line;
+    qsizetype cut = kLongest;
+    for (qsizetype i = kLongest; i > kLongest - kSearchBack; --i) {
+        if (line.at(i) == QLatin1Char(' ') || line.at(i) == QLatin1Char(',')) {
+            cut = i;
+            break;
+        }
+    }
+    if (line.at(cut - 1).isHighSurrogate())
+        --cut; // never half a character
+    return line.left(cut) + QStringLiteral("...");
+}

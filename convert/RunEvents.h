@@ -20,6 +20,12 @@ enum class FileOutcome {
 // A short, lower-case description of an outcome for one-line reports: "no such file".
 QString describeOutcome(FileOutcome outcome);
 
+// What a renderer said, as a reason fit for one line: its first line, cut after about 160
+// characters (at a space or comma where there is one near) with "..." for the rest, so
+// that a renderer that repeats a whole command line (kilobytes of page numbers) does not
+// fill the screen. -v shows everything it said.
+QString readableReason(const QString& said);
+
 struct FileReport {
     int index = 0;  // 1-based position in the run
     QString source; // the document's path

@@ -98,4 +98,7 @@ struct RunState {
     double pageResolution = 0;
     // The same down, where it differs from across; 0: as across.
     double pageResolutionDown = 0;
+    // Set by the renderer: each page goes to a converter process of its own (a user's own
+    // renderer script), not to the one that takes page after page.
+    bool converterPerPage = false;
 };

@@ -24,6 +24,11 @@ void onSignal(int signal) {
 
 } // namespace
 
+void stopAsOnSignal(int signal) {
+    if (signalPipe[1] >= 0)
+        onSignal(signal);
+}
+
 void endStartedProcessesOnSignals(std::function<void()> first, std::function<void()> last,
                                   bool brokenPipe) {
     if (::pipe(signalPipe) != 0)
@@ -60,5 +65,6 @@ void endStartedProcessesOnSignals(std::function<void()> first, std::function<voi
 #else
 
 void endStartedProcessesOnSignals(std::function<void()>, std::function<void()>, bool) {}
+void stopAsOnSignal(int) {}
 
 #endif

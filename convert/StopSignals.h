@@ -13,3 +13,8 @@
 // program the same way, instead of killing it on the spot with its folders left behind.
 void endStartedProcessesOnSignals(std::function<void()> first = {}, std::function<void()> last = {},
                                   bool brokenPipe = false);
+
+// Ends the program as the signal would, through the same way (for a broken pipe found by a
+// failed write: Qt ignores SIGPIPE once it has written to a program it started). Does
+// nothing before endStartedProcessesOnSignals.
+void stopAsOnSignal(int signal);

@@ -29,6 +29,10 @@ void Form1::nameControlsForScreenReaders() {
     Combo_Resolution->setAccessibleName(QStringLiteral("Resolution in dots per inch"));
     Combo_Resolution->setAccessibleDescription(
         QStringLiteral("The resolution the GflAx method renders at."));
+    // The box's edit field takes the focus and is what a screen reader lands in.
+    Combo_Resolution->lineEdit()->setAccessibleName(Combo_Resolution->accessibleName());
+    Combo_Resolution->lineEdit()->setAccessibleDescription(
+        Combo_Resolution->accessibleDescription());
     Txt_Pages->setAccessibleName(QStringLiteral("Number of pages"));
     Txt_Pages->setAccessibleDescription(
         QStringLiteral("How many pages of each document the GflAx method converts."));

@@ -16,6 +16,10 @@ namespace {
 // The temporary to remove if the process is told to stop.
 volatile std::sig_atomic_t g_armed = 0;
 const char* g_temp_path = nullptr;
+// In a batch: a stop signal that came once the output had its name, delivered when the
+// page has been answered (0: none).
+bool g_hold_stops = false;
+volatile std::sig_atomic_t g_held_stop = 0;
 
 const int kSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
 
@@ -28,6 +32,10 @@ void remove_on_signal(int signal) {
         ::unlink(g_temp_path);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+
+void hold_stop(int signal) {
+    g_held_stop = signal;
 }
 
 void set_handlers(void (*handler)(int)) {
@@ -103,7 +111,9 @@ template <typename Take> bool take_name(Take take) {
     const int error = errno;
     if (taken) {
         g_armed = 0;
-        set_handlers(SIG_IGN);
+        // On its own the converter is done: a stop changes nothing, its exit status
+        // included. In a batch the stop waits until the page is answered.
+        set_handlers(g_hold_stops ? hold_stop : SIG_IGN);
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     errno = error;
@@ -177,4 +187,17 @@ void atomic_file_discard(AtomicFile& file) {
     g_armed = 0;
     std::free(file.temp_path);
     file.temp_path = nullptr;
+}
+
+void atomic_file_hold_stops_after_commit(bool hold) {
+    g_hold_stops = hold;
+}
+
+void atomic_file_release_held_stops() {
+    const int signal = g_held_stop;
+    if (signal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    set_handlers(SIG_DFL);
 }

@@ -40,3 +40,9 @@ bool atomic_file_link(int fd, const char* path);
 
 // Removes the temporary if it is still there; safe to call at any time.
 void atomic_file_discard(AtomicFile& file);
+
+// In a batch of conversions: a stop signal (SIGINT, SIGTERM, ...) that comes once an output
+// has its name is held, not ignored, until atomic_file_release_held_stops(), which then
+// delivers it; with no page under way a stop ends the process at once.
+void atomic_file_hold_stops_after_commit(bool hold);
+void atomic_file_release_held_stops();

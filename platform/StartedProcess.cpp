@@ -107,7 +107,7 @@ bool StartedProcess::start(const ProcessLaunch& launch) {
         }
         process_.setProcessEnvironment(variables);
     }
-    if (launch.input.isEmpty())
+    if (launch.input.isEmpty() && !launch.inputStaysOpen)
         process_.setStandardInputFile(QProcess::nullDevice());
     setOutput(process_, launch.output);
     ownProcessGroup_ = launch.ownProcessGroup;
@@ -120,7 +120,8 @@ bool StartedProcess::start(const ProcessLaunch& launch) {
     if (!launch.input.isEmpty()) {
         // Written as the event loop runs: a long input does not wait for the program here.
         process_.write(launch.input);
-        process_.closeWriteChannel();
+        if (!launch.inputStaysOpen)
+            process_.closeWriteChannel();
     }
     return true;
 }
@@ -190,6 +191,19 @@ int StartedProcess::wait(WaitCallback onPoll, const QString& watchedFolder) {
 
 bool StartedProcess::waitBriefly(int milliseconds) {
     return process_.waitForFinished(milliseconds);
+}
+
+bool StartedProcess::waitBrieflyForOutput(int milliseconds) {
+    return process_.waitForReadyRead(milliseconds);
+}
+
+void StartedProcess::writeInput(const QByteArray& bytes) {
+    if (isRunning())
+        process_.write(bytes);
+}
+
+void StartedProcess::closeInput() {
+    process_.closeWriteChannel();
 }
 
 void StartedProcess::sendSignal(int signalNumber) {

@@ -31,6 +31,9 @@ struct ProcessLaunch {
     ProcessOutput output = ProcessOutput::Forwarded;
     // Given to the program's standard input, which then ends; empty: nothing to read.
     QByteArray input;
+    // The standard input stays open for writeInput() until closeInput() (input is then
+    // written first).
+    bool inputStaysOpen = false;
     // False: the program stays in this program's process group, so that the terminal's
     // signals (Ctrl+C) reach it as they reach this program and its own handler ends what it
     // started; ending it then signals the program alone.
@@ -76,6 +79,13 @@ public:
     int wait(WaitCallback onPoll = {}, const QString& watchedFolder = QString());
     // Waits without running events, for a moment at most (on the way out of the program).
     bool waitBriefly(int milliseconds);
+    // The same for more output (ProcessOutput::Separate or ::Merged); false when none came.
+    bool waitBrieflyForOutput(int milliseconds);
+
+    // More for a standard input that stays open (ProcessLaunch::inputStaysOpen), written as
+    // the event loop runs; closeInput() ends it.
+    void writeInput(const QByteArray& bytes);
+    void closeInput();
     // Ends the program, with its process group when it leads one: asked first, killed once
     // its grace has passed (500 ms when the launch gave none).
     void end();

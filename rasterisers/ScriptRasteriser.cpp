@@ -94,15 +94,32 @@ void removeFolder(const QString& folder) {
                 QStringLiteral(": cannot remove the folder ") + folder);
 }
 
-// Pages first..last of a document (last 0: to its end), or every step-th of them from the
-// first (step > 1: a page list; last is then its last page).
+// Pages first..last of a document (last 0: to its end), or the pages of a list (rising).
 struct PageRange {
     int first = 1;
     int last = 0;
-    int step = 1;
-    int size() const { return (last - first) / step + 1; }
-    int page(int index) const { return first + index * step; }
+    std::vector<int> list;
+    int size() const { return list.empty() ? last - first + 1 : int(list.size()); }
+    int page(int index) const { return list.empty() ? first + index : list[size_t(index)]; }
+    // The list as a script reads it: "1-8,17-24,33", runs of pages as ranges.
+    QString listText() const;
 };
+
+QString PageRange::listText() const {
+    QString text;
+    for (size_t i = 0; i < list.size();) {
+        size_t end = i;
+        while (end + 1 < list.size() && list[end + 1] == list[end] + 1)
+            ++end;
+        if (!text.isEmpty())
+            text += QLatin1Char(',');
+        text += QString::number(list[i]);
+        if (end > i)
+            text += QLatin1Char('-') + QString::number(list[end]);
+        i = end + 1;
+    }
+    return text;
+}
 
 // One call of a script renderer, or one of the page ranges of a document that several
 // scripts render side by side, each in a working folder of its own.
@@ -111,7 +128,7 @@ public:
     ScriptRender(const QString& source, RasteriserContext& ctx, const ScriptMethod& method)
         : source_(source), ctx_(ctx), method_(method),
           trap_(platform::ErrorTrap::tagFor(QStringLiteral("PDF"), method.procedure), ctx.feedback),
-          range_{std::max(1, ctx.choices.firstPage()), ctx.choices.lastPage()} {}
+          range_{std::max(1, ctx.choices.firstPage()), ctx.choices.lastPage(), {}} {}
     // The range `part` (from 1) of a document rendered in parts.
     ScriptRender(const QString& source, RasteriserContext& ctx, const ScriptMethod& method,
                  PageRange range, int part)
@@ -191,12 +208,8 @@ QStringList ScriptRender::pageRangeEnvironment() const {
         environment << kFirstPageVariable + QLatin1Char('=') + QString::number(first);
     if (last > 0)
         environment << kLastPageVariable + QLatin1Char('=') + QString::number(last);
-    if (range_.step > 1 && !onlyFirst_) {
-        QStringList pages;
-        for (int index = 0; index < range_.size(); ++index)
-            pages << QString::number(range_.page(index));
-        environment << kPageListVariable + QLatin1Char('=') + pages.join(QLatin1Char(','));
-    }
+    if (!range_.list.empty() && !onlyFirst_)
+        environment << kPageListVariable + QLatin1Char('=') + range_.listText();
     return environment;
 }
 
@@ -423,6 +436,41 @@ bool readsPageLists(const QString& script) {
            file.read(kLongestScript).contains(kPageListVariable.toLatin1());
 }
 
+// Pages first..last dealt to `parts` renderers in turn, in blocks of `block` pages.
+QList<PageRange> dealtInBlocks(int first, int last, int parts, int block) {
+    QList<PageRange> shares(parts);
+    for (int start = first, turn = 0; start <= last; start += block, turn = (turn + 1) % parts) {
+        PageRange& share = shares[turn];
+        for (int page = start; page <= std::min(last, start + block - 1); ++page)
+            share.list.push_back(page);
+    }
+    for (PageRange& share : shares) {
+        share.first = share.list.front();
+        share.last = share.list.back();
+    }
+    return shares;
+}
+
+// Every renderer's pages spread over the whole document, so that a stretch of heavy pages
+// is shared: page by page (1,3,5,... and 2,4,6,...) while the lists stay short, in blocks
+// of pages (1-8,17-24,... and 9-16,25-32,...) for long documents, the blocks as small as
+// keeps each list within what a renderer takes in one argument (Ghostscript refuses an
+// argument of 2 KB and more, the Windows command line stops at 8 KB).
+QList<PageRange> interleavedShares(int first, int last, int parts) {
+    constexpr qsizetype kLongestList = 1000;
+    int block = 1;
+    for (;;) {
+        QList<PageRange> shares = dealtInBlocks(first, last, parts, block);
+        qsizetype longest = 0;
+        for (const PageRange& share : shares)
+            longest = std::max(longest, share.listText().size());
+        if (longest <= kLongestList)
+            return shares;
+        // Fewer blocks shorten the list about in proportion.
+        block = std::max(block + 1, int(qint64(block) * longest / kLongestList));
+    }
+}
+
 // The document's pages shared out, one part per renderer; none when one renderer does it
 // all: one renderer allowed, the first page only, a document of one page, or one whose
 // page count cannot be read before rendering (the renderer may still repair it). A script
@@ -430,15 +478,19 @@ bool readsPageLists(const QString& script) {
 // figures at a manual's end) is then shared, where halves leave one renderer with all of
 // it and the other idle at the end (10% of the wall time on 40 pages with 4 figures). Any
 // other script gets a contiguous range.
+QString installedScript(const ScriptMethod& method) {
+    return platform::joinPath(
+        platform::joinPath(platform::applicationFolder(), method.folderName),
+        method.scriptName + scriptExtension());
+}
+
 QList<PageRange> rangesFor(const QString& source, const RunChoices& choices,
                            const ScriptMethod& method) {
     const int renderers = choices.renderersPerDocument();
     if (renderers <= 1 || choices.firstPageOnlyState() == 1)
         return {};
     // Without its script the method fails as it always does, with one error box.
-    const QString script =
-        platform::joinPath(platform::joinPath(platform::applicationFolder(), method.folderName),
-                           method.scriptName + scriptExtension());
+    const QString script = installedScript(method);
     if (!QFileInfo(script).isFile())
         return {};
     const int count = components::pdfPageCount(source);
@@ -448,14 +500,11 @@ QList<PageRange> rangesFor(const QString& source, const RunChoices& choices,
     const int parts = std::min(renderers, pages);
     if (parts <= 1)
         return {};
+    if (readsPageLists(script))
+        return interleavedShares(first, last, parts);
     QList<PageRange> ranges;
-    if (readsPageLists(script)) {
-        for (int i = 0; i < parts; ++i)
-            ranges.append({first + i, first + i + (last - first - i) / parts * parts, parts});
-        return ranges;
-    }
     for (int i = 0; i < parts; ++i)
-        ranges.append({first + pages * i / parts, first + pages * (i + 1) / parts - 1});
+        ranges.append({first + pages * i / parts, first + pages * (i + 1) / parts - 1, {}});
     return ranges;
 }
 
@@ -505,7 +554,25 @@ bool renderInParts(const QString& source, RasteriserContext& ctx, const ScriptMe
 
 } // namespace
 
-void renderWithScript(const QString& source, RasteriserContext& ctx, const ScriptMethod& method) {
+namespace {
+
+// A document that could not be rendered leaves no working folder behind: neither its
+// working copy nor the script copies of any of its renderers.
+void removeWorkingFolders(const RasteriserContext& ctx, const ScriptMethod& method) {
+    QDir work(ctx.workFolder);
+    const QStringList folders =
+        work.entryList({method.folderName, method.folderName + QStringLiteral("-*")},
+                       QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& folder : folders)
+        QDir(work.filePath(folder)).removeRecursively();
+}
+
+void renderDocument(const QString& source, RasteriserContext& ctx, const ScriptMethod& method) {
+    // The installed scripts' pages go to the converter that takes page after page; a
+    // script of the user's own (one that does not name the page list) keeps a converter
+    // process per page.
+    const bool ownScript = !readsPageLists(installedScript(method));
+    ctx.state.converterPerPage = ownScript;
     const QList<PageRange> ranges = rangesFor(source, ctx.choices, method);
     if (!ranges.isEmpty()) {
         // Asked to stop: no second rendering from the start.
@@ -516,7 +583,16 @@ void renderWithScript(const QString& source, RasteriserContext& ctx, const Scrip
         const QString pageFolder = ctx.state.pageFolder;
         ctx.state = RunState();
         ctx.state.pageFolder = pageFolder;
+        ctx.state.converterPerPage = ownScript;
         ctx.pages.restartDocument();
     }
     ScriptRender(source, ctx, method).run();
+}
+
+} // namespace
+
+void renderWithScript(const QString& source, RasteriserContext& ctx, const ScriptMethod& method) {
+    renderDocument(source, ctx, method);
+    if (!ctx.state.pagesCreated)
+        removeWorkingFolders(ctx, method);
 }

@@ -263,7 +263,26 @@ void ConversionRunTest::placeFakeConverter(mode_t mode) {
 }
 
 void ConversionRunTest::useConverter(const QString& body, mode_t mode) {
-    writeScript(ConverterPath(), body);
+    // The body converts one page from its arguments. Started with -batch, as a run starts
+    // it, the script takes its pages from standard input instead (each argument ending in
+    // NUL, a page in one more) and answers each with its status and the first line it
+    // printed on standard error, as the real converter does.
+    const QString bash = QStandardPaths::findExecutable(QStringLiteral("bash"));
+    QVERIFY(!bash.isEmpty());
+    writeBytes(ConverterPath(),
+               (QStringLiteral("#!") + bash + QStringLiteral("\n"
+                                                            "convert_one() {\n") +
+                body +
+                QStringLiteral("\n}\n"
+                               "if [ \"$1\" != -batch ]; then convert_one \"$@\"; exit; fi\n"
+                               "args=()\n"
+                               "while IFS= read -r -d '' a; do\n"
+                               "  if [ -n \"$a\" ]; then args+=(\"$a\"); continue; fi\n"
+                               "  said=$( (convert_one \"${args[@]}\") 2>&1 >/dev/null )\n"
+                               "  printf '%d\\t%s\\n' $? \"${said%%$'\\n'*}\"\n"
+                               "  args=()\n"
+                               "done\n"))
+                   .toUtf8());
     ::chmod(QFile::encodeName(ConverterPath()).constData(), mode);
     const QByteArray bytes = readAll(ConverterPath());
     run_->setConverterSource([bytes] { return bytes; });

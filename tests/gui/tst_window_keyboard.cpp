@@ -190,6 +190,10 @@ private slots:
         QCOMPARE(nameOf(w.form.Text1), QStringLiteral("Output folder"));
         QCOMPARE(nameOf(w.form.PushButton7), QStringLiteral("Choose the output folder"));
         QCOMPARE(nameOf(w.form.Combo_Resolution), QStringLiteral("Resolution in dots per inch"));
+        // The edit field inside the box, where the focus goes, carries the box's name.
+        QCOMPARE(nameOf(w.form.Combo_Resolution->lineEdit()),
+                 QStringLiteral("Resolution in dots per inch"));
+        QVERIFY(!descriptionOf(w.form.Combo_Resolution->lineEdit()).isEmpty());
         QCOMPARE(nameOf(w.form.Txt_Pages), QStringLiteral("Number of pages"));
         // Captioned controls are announced by their caption as it stands.
         QCOMPARE(nameOf(w.form.PushButton2), QStringLiteral("Start Converting"));

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -304,6 +305,70 @@ private slots:
         QCOMPARE(written.size(), 1);
         QCOMPARE(platform::encodeFileName(written[0]), name + ending);
         QVERIFY(pcxSize(pathIn(out.path(), written[0])).isValid());
+    }
+
+    // A document whose renderers fail at their start, side by side on a machine of two
+    // cores: while the box says so, and after the run, nothing of it is left in the working
+    // folder; the next document is converted as usual.
+    void aFailedDocumentLeavesNoWorkingFiles() {
+        if (platform::usableCores() < 2)
+            QSKIP("needs two cores, for two renderers side by side");
+        QTemporaryDir docs;
+        QTemporaryDir app;
+        QVERIFY(makePdf(pathIn(docs.path(), "fails.pdf"), 4));
+        QVERIFY(makePdf(pathIn(docs.path(), "works.pdf"), 1));
+        // An installation whose Ghostscript script reads page lists and fails at once on a
+        // document of four pages, and renders any other with Ghostscript.
+        QVERIFY(QDir().mkpath(pathIn(app.path(), "ps")));
+        testsupport::writeScript(
+            pathIn(pathIn(app.path(), "ps"), "pdf2tiff.sh"),
+            "# RASTRELLE_PAGE_LIST\n"
+            "if [ -n \"$RASTRELLE_PAGE_LIST\" ]; then\n"
+            "  echo \"Command too long: -sPageList=$RASTRELLE_PAGE_LIST\" >&2; exit 1\n"
+            "fi\n"
+            "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b -r20 "
+            "-sOutputFile=current%05d.pcx current.pdf\n"
+            "rm -f current.pdf\n");
+        platform::setApplicationFolder(app.path());
+        const QString work = QDir(temp_.path()).absolutePath();
+        // Everything in the working folder but the converter, the run's own marker and its
+        // two (empty) folders for pages.
+        const auto leftovers = [&] {
+            QStringList found;
+            QDirIterator entries(work, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                 QDirIterator::Subdirectories);
+            while (entries.hasNext()) {
+                const QString name = entries.next().mid(work.size() + 1);
+                if (!name.contains(QRegularExpression(
+                        QStringLiteral("^(nconvert\\.exe|rastrelle-run-[^/]+(/(owner|pages|dcx))?)$"))))
+                    found << name;
+            }
+            return found;
+        };
+
+        PlatformDoubles doubles;
+        ScriptedDialogs dialogs;
+        QStringList leftDuringTheBox;
+        dialogs.onMessage = [&](const QString& text) {
+            if (text.startsWith(QStringLiteral("Could not create PCX on")))
+                leftDuringTheBox = leftovers();
+        };
+        Form1 form(&dialogs);
+        form.Form_Load();
+        form.Option6->click();
+        form.addPathsAsDropped(
+            {pathIn(docs.path(), "fails.pdf"), pathIn(docs.path(), "works.pdf")});
+        QCOMPARE(form.ListView1->rowCount(), 2);
+        form.PushButton2->click();
+        platform::setApplicationFolder(QStringLiteral(RASTRELLE_BIN_DIR));
+
+        QCOMPARE(dialogs.messageTexts(),
+                 (QStringList{"Could not create PCX on " + pathIn(docs.path(), "fails.pdf"),
+                              "Done."}));
+        QCOMPARE(leftDuringTheBox, QStringList());
+        QCOMPARE(leftovers(), QStringList());
+        QVERIFY(pcxSize(pathIn(docs.path(), "works-001.pcx")).isValid());
+        QVERIFY(!QFileInfo::exists(pathIn(docs.path(), "fails-001.pcx")));
     }
 
     void blackWhiteFirstPageOnlyIntoAFolder() {

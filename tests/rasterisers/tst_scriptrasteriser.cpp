@@ -272,10 +272,51 @@ private slots:
         QTEST(box.state.pagesCreated, "pagesCreated");
         QTEST(box.state.rendererMessage, "message");
         QCOMPARE(box.feedback.boxSteps, QList<int>());
-        // Every working folder is left without document or page images.
+        // Every working folder is left without document or page images, and a document
+        // that could not be rendered leaves none at all.
         for (const char* folder : {"ps-1", "ps-2"}) {
             const QDir work(platform::joinPath(box.temp, folder));
             QCOMPARE(work.entryList({"current*"}, QDir::Files), QStringList());
+            QCOMPARE(work.exists(), box.state.pagesCreated);
+        }
+    }
+
+    // A long document still shares its pages out: the lists stay short enough for any
+    // renderer's command line (blocks of pages in place of single ones), every page comes
+    // once under its own number, and the blocks alternate, so each renderer has pages from
+    // the whole document.
+    void longDocumentInPageLists() {
+        constexpr int kPages = 2400;
+        Sandbox box;
+        box.choices.renderers = 2;
+        box.choices.timeoutSeconds = 60;
+        box.installScript("ps", "pdf2tiff.sh",
+                          "echo \"$RASTRELLE_PAGE_LIST\" >> ../lists\n"
+                          "i=100000\n"
+                          "for part in $(echo \"$RASTRELLE_PAGE_LIST\" | tr , ' '); do\n"
+                          "  p=${part%-*}\n"
+                          "  while [ $p -le ${part#*-} ]; do\n"
+                          "    i=$((i+1)); printf \"$p\" > current$i.jpg; p=$((p+1))\n"
+                          "  done\n"
+                          "done\n"
+                          "rm -f current.pdf\n");
+        QVERIFY(fixtures::makePdf(box.root.path(), QStringLiteral("long.pdf"),
+                                  QList<QSize>(kPages, QSize(9, 9))));
+        PDF_To_JPG_GS(box.path("long.pdf"), box.ctx);
+        QVERIFY(box.state.pagesCreated);
+        QCOMPARE(box.pages.names.size(), kPages);
+        for (int page = 1; page <= kPages; ++page) {
+            const QString name = pageImageName(page, QStringLiteral(".jpg"));
+            const qsizetype handed = box.pages.names.indexOf(name);
+            QVERIFY2(handed >= 0, qPrintable(name));
+            QCOMPARE(box.pages.pcxNames.at(handed), "long" + pageSuffix(page) + ".pcx");
+            QCOMPARE(readAll(box.output + name), QByteArray::number(page));
+        }
+        const QList<QByteArray> lists = readAll(platform::joinPath(box.temp, "lists")).trimmed().split('\n');
+        QCOMPARE(lists.size(), 2);
+        for (const QByteArray& list : lists) {
+            QVERIFY2(list.size() <= 1000, list.constData());
+            QVERIFY(list.count(',') >= 50); // many blocks, not two halves
         }
     }
 
@@ -348,16 +389,17 @@ private slots:
         box.choices.timeoutSeconds = 1;
         QElapsedTimer clock;
         clock.start();
-        render(box, "gs", "echo $$ > pid\nwhile :; do sleep 0.05; done\n", "report.pdf");
+        render(box, "gs", "echo $$ > ../pid\nwhile :; do sleep 0.05; done\n", "report.pdf");
         QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(box.state.stalled);
         QVERIFY(!box.state.pagesCreated);
         QVERIFY(box.pages.names.isEmpty());
-        const QByteArray pid =
-            readAll(platform::joinPath(platform::joinPath(box.temp, "ps"), "pid")).trimmed();
+        const QByteArray pid = readAll(platform::joinPath(box.temp, "pid")).trimmed();
         QVERIFY(!pid.isEmpty());
         QVERIFY(processIsGone(pid.toLongLong()));
         checkWorkingFolderClean(box, "gs");
+        // Given up, the document leaves no working folder.
+        QVERIFY(!QFileInfo::exists(platform::joinPath(box.temp, "ps")));
     }
 
     void thousandPages() {
