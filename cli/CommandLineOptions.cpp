@@ -1,10 +1,15 @@
 #include "CommandLineOptions.h"
 
+#include "OptionParser.h"
+#include "OptionTable.h"
+
 #include <QCommandLineParser>
 
 #include <algorithm>
 #include <optional>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -12,17 +17,11 @@ constexpr int kMostDpi = 4800;
 constexpr int kMostJobs = 64;
 constexpr int kMostTimeoutSeconds = 86400 * 7;
 
-// The methods' words in table order, joined: "gs|bw|acrobat|gflax" with ("|", "|"),
-// "gs, bw, acrobat or gflax" with (", ", " or ").
-QString methodWords(const QString& separator, const QString& lastSeparator) {
-    QString words;
-    const auto& rows = renderMethods();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0)
-            words += i + 1 == rows.size() ? lastSeparator : separator;
-        words += rows[i].word;
-    }
-    return words;
+// The methods' words in table order, joined: "gs, bw, acrobat or gflax".
+QString methodWordsInText() {
+    const QStringList words = methodWords();
+    return words.mid(0, words.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") +
+           words.constLast();
 }
 
 // A whole number from 1 to `most` written with digits only, or nothing.
@@ -73,176 +72,80 @@ std::optional<QString> resolutionValue(const QString& text, int most) {
     return numbers.join(QLatin1Char('x'));
 }
 
-// Every option the command line knows, in the order --help lists them.
-struct Definitions {
-    QCommandLineOption convert{QStringLiteral("convert"),
-                               QStringLiteral("Convert without a window (required).")};
-    QCommandLineOption method{{QStringLiteral("m"), QStringLiteral("method")},
-                              QStringLiteral("The renderer: gs (Ghostscript, colour; the "
-                                             "default), bw (Ghostscript, pure black and "
-                                             "white), acrobat or gflax."),
-                              methodWords(QStringLiteral("|"), QStringLiteral("|"))};
-    QCommandLineOption out{{QStringLiteral("o"), QStringLiteral("out")},
-                           QStringLiteral("Write the PCX files into DIR, which must exist."),
-                           QStringLiteral("DIR")};
-    QCommandLineOption beside{QStringLiteral("beside"),
-                              QStringLiteral("Write them beside each PDF file (the default).")};
-    QCommandLineOption resolution{{QStringLiteral("r"), QStringLiteral("resolution")},
-                                  QStringLiteral("Render at DPI dots per inch, 1 to 4800 "
-                                                 "(default 144); XxY for a different "
-                                                 "vertical resolution (fax: 204x196)."),
-                                  QStringLiteral("DPI")};
-    QCommandLineOption from{{QStringLiteral("f"), QStringLiteral("from")},
-                            QStringLiteral("Start at page N (default 1). Pages keep their "
-                                           "numbers: page 3 is still -003."),
-                            QStringLiteral("N")};
-    QCommandLineOption to{{QStringLiteral("l"), QStringLiteral("to")},
-                          QStringLiteral("End at page N (default: the last page)."),
-                          QStringLiteral("N")};
-    QCommandLineOption pages{QStringLiteral("pages"), QString(), QStringLiteral("N")};
-    QCommandLineOption firstPage{QStringLiteral("first-page"),
-                                 QStringLiteral("Convert the first page only (as --to 1).")};
-    QCommandLineOption mono{QStringLiteral("mono"),
-                            QStringLiteral("1-bit PCX: black below 50% grey, white above.")};
-    QCommandLineOption dither{QStringLiteral("dither"),
-                              QStringLiteral("1-bit PCX with Floyd-Steinberg dithering.")};
-    QCommandLineOption gray{{QStringLiteral("gray"), QStringLiteral("grey")},
-                            QStringLiteral("8-bit grey PCX with a 256-level palette.")};
-    QCommandLineOption colors{{QStringLiteral("colors"), QStringLiteral("colours")},
-                              QStringLiteral("Paletted PCX: 256 (8 bits, palette at the end) "
-                                             "or 16 (4 planes, palette in the header). A page "
-                                             "with no more colours keeps exactly its own; "
-                                             "with --dither, Floyd-Steinberg onto the "
-                                             "palette. 2 is --mono."),
-                              QStringLiteral("N")};
-    QCommandLineOption threshold{QStringLiteral("threshold"),
-                                 QStringLiteral("With --mono: white above PERCENT of white, "
-                                                "0 to 100 (default 50)."),
-                                 QStringLiteral("PERCENT")};
-    QCommandLineOption dcx{QStringLiteral("dcx"),
-                           QStringLiteral("One DCX file of all pages per document "
-                                          "(report.dcx), at most 1023 pages.")};
-    QCommandLineOption ext{QStringLiteral("ext"),
-                           QStringLiteral("Take the files ending in .EXT from folders "
-                                          "(default pdf, any letter case; '*' for every "
-                                          "file). Files named directly are always taken."),
-                           QStringLiteral("EXT")};
-    QCommandLineOption jobs{
-        {QStringLiteral("j"), QStringLiteral("jobs")},
-        QStringLiteral("Run at most N renderers and converters at once, on the pages of "
-                       "one document or on several documents (default: "
-                       "every core this program may use)."),
-        QStringLiteral("N")};
-    QCommandLineOption null{{QStringLiteral("0"), QStringLiteral("null")},
-                            QStringLiteral("End each path on standard output with a NUL "
-                                           "character instead of a newline.")};
-    QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
-                             QStringLiteral("No progress and no summary; failures are "
-                                            "still reported.")};
-    QCommandLineOption verbose{{QStringLiteral("v"), QStringLiteral("verbose")},
-                               QStringLiteral("Show what the renderers print (Ghostscript's "
-                                              "messages, for example).")};
-    QCommandLineOption timeout{QStringLiteral("timeout"),
-                               QStringLiteral("Give up a document that yields no new page for "
-                                              "SECONDS (default 600; 0: never)."),
-                               QStringLiteral("SECONDS")};
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
-                            QStringLiteral("Show this text.")};
-    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
-    QCommandLineOption worker{QStringLiteral("worker"), QString()};
-
-    Definitions() {
-        pages.setFlags(QCommandLineOption::HiddenFromHelp); // the former name of --to
-        worker.setFlags(QCommandLineOption::HiddenFromHelp);
-    }
-
-    QList<QCommandLineOption> all() const {
-        return {convert,   method, out,    beside,  resolution, from,      to,      pages,
-                firstPage, mono,   dither, gray,    colors,     threshold, dcx,     ext,
-                jobs,      null,   quiet,  verbose, timeout,    help,      version, worker};
-    }
-
-    void addTo(QCommandLineParser& parser) const {
-        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-        parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-        parser.setApplicationDescription(QStringLiteral(
-            "Converts PDF files to PCX images without a window: every page becomes one PCX\n"
-            "file named after the document and its page number (report.pdf gives\n"
-            "report-001.pcx, report-002.pcx, ... with gs and bw). Folders are searched with\n"
-            "their subfolders."));
-        parser.addOptions(all());
-        parser.addPositionalArgument(QStringLiteral("FILE_OR_FOLDER"),
-                                     QStringLiteral("PDF files, and folders to search for them."),
-                                     QStringLiteral("FILE_OR_FOLDER..."));
-    }
-};
-
-const Definitions& definitions() {
-    static const Definitions d;
-    return d;
+// A parser that knows every option of the table.
+void setUp(QCommandLineParser& parser) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    parser.setApplicationDescription(QStringLiteral(
+        "Converts PDF files to PCX images without a window: every page becomes one PCX\n"
+        "file named after the document and its page number (report.pdf gives\n"
+        "report-001.pcx, report-002.pcx, ... with gs and bw). Folders are searched with\n"
+        "their subfolders."));
+    addOptionRows(parser, optionTable());
+    parser.addPositionalArgument(QStringLiteral("FILE_OR_FOLDER"),
+                                 QStringLiteral("PDF files, and folders to search for them."),
+                                 QStringLiteral("FILE_OR_FOLDER..."));
 }
 
 // Reads the parsed options into `o`; the first error found, or empty.
 QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
-    const Definitions& d = definitions();
-    if (!parser.isSet(d.convert))
+    if (!parser.isSet(u"convert"_s))
         return QStringLiteral("--convert is missing");
-    if (parser.isSet(d.method)) {
-        const QString name = parser.value(d.method);
+    if (parser.isSet(u"method"_s)) {
+        const QString name = parser.value(u"method"_s);
         const auto method = renderMethodNamed(name);
         if (!method)
-            return QStringLiteral("unknown method '%1' (%2)")
-                .arg(name, methodWords(QStringLiteral(", "), QStringLiteral(" or ")));
+            return QStringLiteral("unknown method '%1' (%2)").arg(name, methodWordsInText());
         o.method = *method;
     }
-    if (parser.isSet(d.out)) {
-        o.outputFolder = parser.value(d.out);
+    if (parser.isSet(u"out"_s)) {
+        o.outputFolder = parser.value(u"out"_s);
         if (o.outputFolder.isEmpty())
             return QStringLiteral("--out needs a folder");
-        if (parser.isSet(d.beside))
+        if (parser.isSet(u"beside"_s))
             return QStringLiteral("--out and --beside cannot go together");
     }
-    if (parser.isSet(d.resolution)) {
-        const auto dpi = resolutionValue(parser.value(d.resolution), kMostDpi);
+    if (parser.isSet(u"resolution"_s)) {
+        const auto dpi = resolutionValue(parser.value(u"resolution"_s), kMostDpi);
         if (!dpi)
             return QStringLiteral("--resolution needs a whole number from 1 to %1 (or XxY, "
                                   "each from 1 to %1), not '%2'")
                 .arg(kMostDpi)
-                .arg(parser.value(d.resolution));
+                .arg(parser.value(u"resolution"_s));
         o.resolution = *dpi;
     }
-    const QCommandLineOption* last = parser.isSet(d.to) ? &d.to : &d.pages;
-    for (const QCommandLineOption* option : {&d.from, last}) {
-        if (!parser.isSet(*option))
+    const QString last = parser.isSet(u"to"_s) ? u"to"_s : u"pages"_s;
+    for (const QString& option : {u"from"_s, last}) {
+        if (!parser.isSet(option))
             continue;
-        const auto page = wholeNumber(parser.value(*option), 999999);
+        const auto page = wholeNumber(parser.value(option), 999999);
         if (!page)
             return QStringLiteral("--%1 needs a page number above 0, not '%2'")
-                .arg(option->names().constLast(), parser.value(*option));
-        (option == &d.from ? o.firstPage : o.lastPage) = *page;
+                .arg(option, parser.value(option));
+        (option == u"from"_s ? o.firstPage : o.lastPage) = *page;
     }
     if (o.lastPage > 0 && o.lastPage < o.firstPage)
         return QStringLiteral("--to %1 comes before --from %2").arg(o.lastPage).arg(o.firstPage);
-    if (parser.isSet(d.firstPage)) {
-        if (parser.isSet(d.from) || parser.isSet(d.to) || parser.isSet(d.pages))
+    if (parser.isSet(u"first-page"_s)) {
+        if (parser.isSet(u"from"_s) || parser.isSet(u"to"_s) || parser.isSet(u"pages"_s))
             return QStringLiteral("--first-page cannot go with --from or --to");
         o.firstPageOnly = true;
         o.lastPage = 1;
     }
-    const int modes =
-        int(parser.isSet(d.mono)) + int(parser.isSet(d.dither)) + int(parser.isSet(d.gray));
+    const int modes = int(parser.isSet(u"mono"_s)) + int(parser.isSet(u"dither"_s)) +
+                      int(parser.isSet(u"gray"_s));
     if (modes > 1)
         return QStringLiteral("choose one of --mono, --dither and --gray");
-    o.pixels = parser.isSet(d.mono)     ? PixelMode::Mono
-               : parser.isSet(d.dither) ? PixelMode::Dither
-               : parser.isSet(d.gray)   ? PixelMode::Gray
-                                        : PixelMode::AsRendered;
-    if (parser.isSet(d.colors)) {
-        const QString text = parser.value(d.colors);
+    o.pixels = parser.isSet(u"mono"_s)     ? PixelMode::Mono
+               : parser.isSet(u"dither"_s) ? PixelMode::Dither
+               : parser.isSet(u"gray"_s)   ? PixelMode::Gray
+                                           : PixelMode::AsRendered;
+    if (parser.isSet(u"colors"_s)) {
+        const QString text = parser.value(u"colors"_s);
         if (text != QLatin1String("256") && text != QLatin1String("16") &&
             text != QLatin1String("2"))
             return QStringLiteral("--colors needs 256, 16 or 2, not '%1'").arg(text);
-        if (parser.isSet(d.mono) || parser.isSet(d.gray))
+        if (parser.isSet(u"mono"_s) || parser.isSet(u"gray"_s))
             return QStringLiteral("--colors cannot go with --mono or --gray");
         if (text == QLatin1String("2")) {
             // Two colours are black and white: --mono, or --dither with --dither.
@@ -251,11 +154,11 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
         } else {
             o.colors = text.toInt();
             o.pixels = PixelMode::AsRendered; // --dither dithers onto the palette
-            o.ditherPalette = parser.isSet(d.dither);
+            o.ditherPalette = parser.isSet(u"dither"_s);
         }
     }
-    if (parser.isSet(d.threshold)) {
-        const QString text = parser.value(d.threshold);
+    if (parser.isSet(u"threshold"_s)) {
+        const QString text = parser.value(u"threshold"_s);
         const auto percent =
             text == QLatin1String("0") ? std::optional<int>(0) : wholeNumber(text, 100);
         if (!percent)
@@ -265,27 +168,27 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
             return QStringLiteral("--threshold goes with --mono (or --colors 2) only");
         o.threshold = *percent;
     }
-    o.dcx = parser.isSet(d.dcx);
-    if (parser.isSet(d.ext)) {
+    o.dcx = parser.isSet(u"dcx"_s);
+    if (parser.isSet(u"ext"_s)) {
         // ".pdf" is taken as "pdf".
-        const QString ext = parser.value(d.ext);
+        const QString ext = parser.value(u"ext"_s);
         o.extension = ext.startsWith(QLatin1Char('.')) ? ext.mid(1) : ext;
         if (o.extension.isEmpty())
             return QStringLiteral("--ext needs an extension (or '*' for every file)");
     }
-    if (parser.isSet(d.jobs)) {
-        const auto jobs = wholeNumber(parser.value(d.jobs), kMostJobs);
+    if (parser.isSet(u"jobs"_s)) {
+        const auto jobs = wholeNumber(parser.value(u"jobs"_s), kMostJobs);
         if (!jobs)
             return QStringLiteral("--jobs needs a whole number from 1 to %1, not '%2'")
                 .arg(kMostJobs)
-                .arg(parser.value(d.jobs));
+                .arg(parser.value(u"jobs"_s));
         o.jobs = *jobs;
     }
-    o.nullSeparated = parser.isSet(d.null);
-    o.quiet = parser.isSet(d.quiet);
-    o.verbose = parser.isSet(d.verbose);
-    if (parser.isSet(d.timeout)) {
-        const QString text = parser.value(d.timeout);
+    o.nullSeparated = parser.isSet(u"null"_s);
+    o.quiet = parser.isSet(u"quiet"_s);
+    o.verbose = parser.isSet(u"verbose"_s);
+    if (parser.isSet(u"timeout"_s)) {
+        const QString text = parser.value(u"timeout"_s);
         const auto seconds = text == QLatin1String("0") ? std::optional<int>(0)
                                                         : wholeNumber(text, kMostTimeoutSeconds);
         if (!seconds)
@@ -294,34 +197,27 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
                 .arg(text);
         o.timeoutSeconds = *seconds;
     }
-    o.worker = parser.isSet(d.worker);
+    o.worker = parser.isSet(u"worker"_s);
     o.paths = parser.positionalArguments();
     if (o.paths.isEmpty() && !o.worker)
         return QStringLiteral("no files or folders given");
     return QString();
 }
 
-QString optionsPart(const QCommandLineParser& parser) {
-    // Qt's text starts with its own usage line and the description; ours come first.
-    const QString text = parser.helpText();
-    const qsizetype options = text.indexOf(QStringLiteral("\nOptions:\n"));
-    return options < 0 ? text : text.mid(options + 1);
-}
-
 } // namespace
 
 ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     ParsedCommandLine result;
-    const Definitions& d = definitions();
     QCommandLineParser parser;
-    d.addTo(parser);
-    const bool parsed = parser.parse(QStringList{QStringLiteral("rastrelle")} + arguments);
+    setUp(parser);
+    const bool parsed = parser.parse(QStringList{QStringLiteral("rastrelle")} +
+                                     withOptionalValuesAttached(arguments, optionTable()));
     // Wanting help or the version is never an error, whatever comes with it.
-    if (parser.isSet(d.help)) {
+    if (parser.isSet(u"help"_s)) {
         result.options.help = true;
         return result;
     }
-    if (parser.isSet(d.version)) {
+    if (parser.isSet(u"version"_s)) {
         result.options.version = true;
         return result;
     }
@@ -346,10 +242,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
 }
 
 bool isOptionName(const QString& name) {
-    for (const QCommandLineOption& option : definitions().all())
-        if (option.names().contains(name))
-            return true;
-    return false;
+    return optionRowNamed(name) != nullptr;
 }
 
 QString nearestOption(const QString& unknown) {
@@ -357,10 +250,10 @@ QString nearestOption(const QString& unknown) {
         return QString(); // a single letter is too little to guess from
     QString best;
     qsizetype bestDistance = 3; // more than two edits apart is no slip
-    for (const QCommandLineOption& option : definitions().all()) {
-        if (option.flags() & QCommandLineOption::HiddenFromHelp)
+    for (const OptionRow& row : optionTable()) {
+        if (row.isHidden())
             continue;
-        for (const QString& name : option.names()) {
+        for (const QString& name : row.names) {
             if (name.size() < 2)
                 continue;
             const qsizetype distance =
@@ -449,12 +342,13 @@ QString tryHelpText() {
 
 QString usageText() {
     QCommandLineParser parser;
-    definitions().addTo(parser);
+    setUp(parser);
     return QStringLiteral(
                "Usage: rastrelle --convert [options] FILE_OR_FOLDER...\n"
                "  or:  rastrelle [FILE_OR_FOLDER...]   (opens the window with them listed)\n"
                "\n") +
-           parser.applicationDescription() + QStringLiteral("\n\n") + optionsPart(parser) +
+           parser.applicationDescription() + QStringLiteral("\n\n") +
+           optionLines(parser, optionTable()) +
            QStringLiteral(
                "\n"
                "The paths of the PCX files written go to standard output as soon as each is\n"
