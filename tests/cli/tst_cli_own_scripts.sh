@@ -49,4 +49,49 @@ for row in "gs jpeg rgb rgb" "bw jpeggray gray gray"; do
     done
 done
 
+# A script that fails at its start, saying kilobytes at once (a whole command line): the
+# failure is one readable line, everything said only with -v. Side by side or one after
+# the other (-j 1, where the next document shows what the first left behind), a failed
+# document leaves nothing in the working folder.
+make_pdf "$WORK/four.pdf" 4
+long_line=$(printf 'Command too long: -sPageList=%s' "$(seq -s, 1 2 2000)")
+cat >"$install/ps/pdf2tiff.sh" <<SH
+#!/bin/sh
+# Its working folder lies in the run's folder, which lies in TEMP.
+if [ ! -e ../../failed-once ]; then
+    touch ../../failed-once
+    echo '$long_line' >&2
+    exit 1
+fi
+ls -A .. > ../../seen-by-the-next
+$RENDER_JPEG -sDEVICE=jpeg -sOutputFile=current%05d.jpg current.pdf
+rm -f current.pdf
+SH
+for verbose in "" -v; do
+    for jobs in 2 1; do
+        what="failing script${verbose:+, $verbose}, -j $jobs"
+        mkdir -p "$WORK/fail"
+        rm -f "$TEMP"/failed-once "$TEMP"/seen-by-the-next
+        run --convert $verbose -j "$jobs" -o "$WORK/fail" "$WORK/four.pdf"
+        expect_status 1 "$what"
+        line=$(grep 'four.pdf: the renderer failed' "$STDERR")
+        [ "${#line}" -le 260 ] || failed "$what: a line of ${#line} characters: ${line:0:300}"
+        expect_grep "the renderer failed (Command too long: -sPageList=1,3,5," "$STDERR" "$what"
+        if [ -n "$verbose" ]; then
+            expect_grep "$long_line" "$STDERR" "$what: everything said, with -v"
+        else
+            expect_no_grep "1995,1997,1999" "$STDERR" "$what: the whole line without -v"
+        fi
+    done
+done
+rm -f "$TEMP"/failed-once "$TEMP"/seen-by-the-next
+run --convert -j 1 -o "$WORK/fail" "$WORK/four.pdf" "$WORK/doc.pdf"
+expect_status 1 "failing, then converting"
+[ -f "$WORK/fail/doc-001.pcx" ] || failed "failing, then converting: the second was not converted"
+# What the second document's script saw beside its own working folder: the run's folders
+# for pages, nothing of the first document's.
+seen=$TEMP/seen-by-the-next
+[ "$(sort "$seen" | tr '\n' ' ')" = "dcx owner pages ps " ] ||
+    failed "failing, then converting: the working folder held [$(cat "$seen" 2>/dev/null)]"
+
 finish
