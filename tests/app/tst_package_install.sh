@@ -129,6 +129,10 @@ for entry in /usr/share/applications/*.desktop; do
         failed "$metainfo: $(cat "$WORK/appstream.txt")"
 done
 [ -f "${metainfo:-}" ] || failed "no desktop entry starts rastrelle"
+# The newest release the AppStream entry and the changelog name is this one.
+grep -q "<release version=\"$version\"" "${metainfo:-/dev/null}" || failed "the AppStream entry has no release $version"
+zcat /usr/share/doc/rastrelle/changelog.gz | head -1 | grep -qF "rastrelle ($version)" ||
+    failed "the changelog does not start with $version"
 bash -c 'source /usr/share/bash-completion/bash_completion; _completion_loader rastrelle
     complete -p rastrelle' 2>&1 | grep -q -- '-F _rastrelle rastrelle$' || failed "bash does not find the completion"
 offered=$(HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_DATA_HOME=$WORK/home/.local \
