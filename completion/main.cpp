@@ -1,6 +1,7 @@
 // Writes the shell completions of the program's command line into a folder: "rastrelle"
 // for bash, "_rastrelle" for zsh, "rastrelle.fish" for fish.
 #include "CompletionScripts.h"
+#include "Separator.h"
 
 #include <QSaveFile>
 
@@ -24,12 +25,14 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: make_completions FOLDER\n");
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    const QString folder = QString::fromLocal8Bit(argv[1]);
     const QString program = QStringLiteral("rastrelle");
     const auto& rows = optionTable();
     const bool written =
-        writeFile(folder + program, bashCompletion(program, rows)) &&
-        writeFile(folder + QLatin1Char('_') + program, zshCompletion(program, rows)) &&
-        writeFile(folder + program + QStringLiteral(".fish"), fishCompletion(program, rows));
+        writeFile(platform::joinPath(folder, program), bashCompletion(program, rows)) &&
+        writeFile(platform::joinPath(folder, QLatin1Char('_') + program),
+                  zshCompletion(program, rows)) &&
+        writeFile(platform::joinPath(folder, program + QStringLiteral(".fish")),
+                  fishCompletion(program, rows));
     return written ? 0 : 1;
 }

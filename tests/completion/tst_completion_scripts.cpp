@@ -2,6 +2,7 @@
 // command line, for a table with a row of each kind (the program's own table is run through
 // bash's real completion in tst_completion_bash.sh).
 #include "CompletionScripts.h"
+#include "Separator.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,9 +63,9 @@ private:
 void CompletionScriptsTest::initTestCase() {
     QVERIFY(dir_.isValid());
     files_ = dir_.filePath(u"files"_s);
-    QVERIFY(QDir().mkpath(files_ + u"/my docs"_s));
+    QVERIFY(QDir().mkpath(platform::joinPath(files_, u"my docs"_s)));
     for (const QString& name : {u"report.pdf"_s, u"SCAN.PDF"_s, u"notes.txt"_s}) {
-        QFile file(files_ + u'/' + name);
+        QFile file(platform::joinPath(files_, name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     const std::vector<OptionRow>& rows = madeUpTable();
