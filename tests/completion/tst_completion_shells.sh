@@ -1,11 +1,13 @@
 #!/bin/bash
-# The program's bash completion, as built, in bash's real completion: an interactive bash on
-# a terminal, bash-completion loaded, a partial command line typed with Tab and run. What
-# the command receives is what the completed line gives when run, whatever the names hold.
-# The words offered for a value are read from the completion function as readline calls it.
-#     tst_completion_bash.sh BUILD/completions/rastrelle
+# The program's completions, as built, in the shells' real completion: an interactive bash
+# (bash-completion loaded) and zsh (compinit) on a terminal, a partial command line typed
+# with Tab and run. What the command receives is what the completed line gives when run,
+# whatever the names hold. The words bash offers for a value are read from the completion
+# function as readline calls it.
+#     tst_completion_shells.sh BUILD/completions
 set -u
-SCRIPT=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+COMPLETIONS=$(cd "$1" && pwd)
+SCRIPT=$COMPLETIONS/rastrelle
 PTY_RUN=$(cd "$(dirname "$0")/../cli" && pwd)/pty_run.py
 BASH_COMPLETION=/usr/share/bash-completion/bash_completion
 [ -r "$BASH_COMPLETION" ] || { echo "SKIP: bash-completion is not installed (scripts/setup.sh)"; exit 77; }
@@ -17,22 +19,33 @@ failed() {
     FAILURES=$((FAILURES + 1))
 }
 
-cd "$WORK" || exit 1
+mkdir "$WORK/files" && cd "$WORK/files" || exit 1
 mkdir "my docs" "$(printf 'Old\351letters')" folder.pdf
 touch Scan.PDF Scan.txt report.Pdf notes.txt "my docs/inside.pdf"
 # The command completed: it writes the arguments it was given, each ended by NUL.
-cat >rc <<EOF
+cat >"$WORK/rc" <<EOF
 source $BASH_COMPLETION
 source $SCRIPT
 rastrelle() { printf '%s\0' "\$@" >"$WORK/received"; }
 PS1='$ '
 EOF
 
-# Types LINE (Tab completes, \n runs it) into a fresh interactive bash; leaves $WORK/received.
-type_line() {
-    rm -f received
+mkdir "$WORK/zsh"
+cat >"$WORK/zsh/.zshrc" <<EOF
+fpath=($COMPLETIONS \$fpath)
+autoload -Uz compinit && compinit -u -D
+rastrelle() { printf '%s\0' "\$@" >"$WORK/received"; }
+PS1='$ '
+EOF
+
+# Types LINE (Tab completes, \n runs it) into a fresh interactive SHELL; leaves
+# $WORK/received.
+type_line() { # shell, line
+    rm -f "$WORK/received"
+    local shell=(bash --noprofile --rcfile "$WORK/rc" -i)
+    [ "$1" = zsh ] && shell=(env ZDOTDIR="$WORK/zsh" zsh -i)
     INPUTRC=/dev/null HISTFILE=/dev/null python3 "$PTY_RUN" "$WORK/screen" \
-        --type "$1"'\nexit\n' -- bash --noprofile --rcfile "$WORK/rc" -i >/dev/null 2>&1
+        --type "$2"'\nexit\n' -- "${shell[@]}" >/dev/null 2>&1
 }
 
 # what | typed | the arguments the command gets, separated by ";"
@@ -46,20 +59,25 @@ CASES=(
     "a folder for --out|rastrelle --convert -o my\t Scan.PDF|--convert;-o;my docs/;Scan.PDF"
     "a folder that is not UTF-8|rastrelle --convert Old\t|--convert;$(printf 'Old\351letters/')"
 )
-for row in "${CASES[@]}"; do
-    IFS='|' read -r what typed expected <<<"$row"
-    IFS=';' read -ra arguments <<<"$expected"
-    type_line "$typed"
-    want=$(printf '%s\0' "${arguments[@]}" | od -An -c)
-    got=$(od -An -c received 2>/dev/null)
-    [ "$got" = "$want" ] || failed "$what: typed '$typed', the command got [$got], expected [$want]"
-done
+# zsh takes the slash after a folder off when the line is run: the folder is the same.
+for shell in bash zsh; do
+    for row in "${CASES[@]}"; do
+        IFS='|' read -r what typed expected <<<"$row"
+        IFS=';' read -ra arguments <<<"$expected"
+        type_line "$shell" "$typed"
+        want=$(printf '%s\0' "${arguments[@]%/}" | od -An -c)
+        got=$(tr '\0' '\n' <"$WORK/received" 2>/dev/null | sed 's#/$##' | tr '\n' '\0' | od -An -c)
+        [ "$got" = "$want" ] ||
+            failed "$shell, $what: typed '$typed', the command got [$got], expected [$want]"
+    done
 
-# Each argument a completed folder gave names what is there.
-type_line 'rastrelle --convert Old\t'
-while IFS= read -r -d '' argument; do
-    [ "$argument" = --convert ] || [ -d "$argument" ] || failed "completed to '$argument', which is no folder"
-done <received
+    # Each argument a completed folder gave names what is there.
+    type_line "$shell" 'rastrelle --convert Old\t'
+    while IFS= read -r -d '' argument; do
+        [ "$argument" = --convert ] || [ -d "$argument" ] ||
+            failed "$shell: completed to '$argument', which is no folder"
+    done <"$WORK/received"
+done
 
 # The words offered (readline shows each once).
 offers() { # the command line up to the cursor
