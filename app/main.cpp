@@ -23,6 +23,8 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
+    // The desktop entry's name (resources/): desktops show its icon and name for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.kestrune.rastrelle"));
     endStartedProcessesOnSignals();
     Form1 window;
     window.Form_Load();

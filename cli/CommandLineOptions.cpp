@@ -80,7 +80,11 @@ void setUp(QCommandLineParser& parser) {
         "Converts PDF files to PCX images without a window: every page becomes one PCX\n"
         "file named after the document and its page number (report.pdf gives\n"
         "report-001.pcx, report-002.pcx, ... with gs and bw). Folders are searched with\n"
-        "their subfolders."));
+        "their subfolders.\n"
+        "\n"
+        "The paths of the PCX files written go to standard output as soon as each is\n"
+        "written; progress, failures (one line per file, with the reason) and a closing\n"
+        "summary go to standard error."));
     addOptionRows(parser, optionTable());
     parser.addPositionalArgument(QStringLiteral("FILE_OR_FOLDER"),
                                  QStringLiteral("PDF files, and folders to search for them."),
@@ -351,21 +355,18 @@ QString usageText() {
            optionLines(parser, optionTable()) +
            QStringLiteral(
                "\n"
-               "The paths of the PCX files written go to standard output as soon as each is\n"
-               "written; progress, failures (one line per file, with the reason) and a closing\n"
-               "summary go to standard error.\n"
-               "\n"
-               "Exit status:\n"
-               "  0  every page of every file became a PCX file\n"
-               "  1  a file or page failed, or there was nothing to convert\n"
-               "  2  wrong arguments, or the --out folder is missing\n"
-               "  130, 141, 143  stopped by Ctrl-C, a reader that went away (| head), or a\n"
-               "     request to terminate; the last line on standard error says what was written\n"
-               "\n"
                "Examples:\n"
                "  rastrelle --convert -r 300 --mono -o ~/labels ~/Documents/labels\n"
                "  rastrelle --convert -m bw -r 204x196 --mono --dcx -o ~/fax report.pdf\n"
                "  rastrelle --convert --colors 256 -o ~/vga report.pdf\n"
                "  rastrelle --convert --from 3 --to 5 report.pdf\n"
-               "  find . -name '*.pdf' -print0 | xargs -0 rastrelle --convert -o ~/pcx\n");
+               "  find . -name '*.pdf' -print0 | xargs -0 rastrelle --convert -o ~/pcx\n"
+               "\n"
+               "Exit status:\n"
+               "  0      every page of every file became a PCX file\n"
+               "  1      a file or page failed, or there was nothing to convert\n"
+               "  2      wrong arguments, or the --out folder is missing\n"
+               "  128+N  stopped by signal N: 130 Ctrl-C, 141 the reader of the paths went\n"
+               "         away (| head), 143 a request to terminate; the last line on\n"
+               "         standard error says what was written\n");
 }

@@ -15,6 +15,10 @@ packages=(
   strace # the converter tests stop it at chosen system calls
   libimagequant-dev # the palette of --colors 256 and 16 (GPL-3.0-or-later, as Rastrelle)
   netpbm graphicsmagick python3-pil xloadimage pngquant # independent PCX readers in the tests
+  # The package (scripts/package.sh) and its tests: built with CPack and dpkg-shlibdeps,
+  # checked by lintian and appstreamcli, installed by apt, its manual page found by man,
+  # its completions run in bash (with bash-completion), zsh and fish.
+  dpkg-dev lintian appstream man-db bash-completion zsh fish
 )
 if [[ ${1:-} == --fuzz ]]; then
   packages+=(clang libclang-rt-dev)

@@ -2,7 +2,8 @@
 # Builds Rastrelle and runs every test, in two halves:
 # - build/, the program as it ships (optimised, the converter linked statically): the
 #   suites that run the program itself, its converter and its renderer scripts (labels
-#   cli, scripts, converter);
+#   cli, scripts, converter), its completions and manual page (completion, package), and
+#   the Debian package built, installed and removed (install: as root only);
 # - build-sanitize/, everything once more with the address and undefined-behaviour
 #   sanitizers: every suite, the unit suites included.
 # The unit suites are compiled once, in the sanitizer build only: compiling them twice
@@ -25,17 +26,20 @@ if [[ ${RASTRELLE_NO_SANITIZE:-} == 1 && ${CI:-} != true ]]; then
     exit "$status"
 fi
 
-# The program (with its converter, files and manual page) and the converter's unit tests.
-bash scripts/build.sh rastrelle manpage tst_converter_rle tst_converter_line_check
-echo "== The suites that run the program as it ships"
+# The program (with its converter, files, manual page and completions) and the converter's
+# unit tests. The package is built from them too (build-package/, by the install suite).
+bash scripts/build.sh rastrelle manpage completions tst_converter_rle tst_converter_line_check
+echo "== The suites that run the program as it ships, and its package"
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 600 \
-    -L '^(cli|scripts|converter)$' "$@") || status=1
+    -L '^(cli|scripts|converter|completion|package|install)$' "$@") || status=1
 
 bash scripts/build_sanitize.sh
 # shellcheck source=../tests/sanitizers/env.sh
 source tests/sanitizers/env.sh
 trap 'rm -rf "$RASTRELLE_SANITIZER_DIR"' EXIT
 echo "== Every suite, built with the address and undefined-behaviour sanitizers"
-(cd build-sanitize && ctest --output-on-failure --parallel "$jobs" --timeout 900 "$@") || status=1
+# The package is installed once, from the build as it ships (label install).
+(cd build-sanitize && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE '^install$' \
+    "$@") || status=1
 sanitizer_reports || status=1
 exit "$status"

@@ -3,9 +3,11 @@
 and standard error both go to the same terminal. Writes everything the terminal received
 to OUTPUT and exits with the command's exit status (128 + N when signal N ended it).
 
-    pty_run.py OUTPUT [--ctrl-c-after FOLDER COUNT] -- COMMAND...
+    pty_run.py OUTPUT [--ctrl-c-after FOLDER COUNT] [--type TEXT] -- COMMAND...
 
-With --ctrl-c-after, Ctrl-C is typed once FOLDER holds COUNT files.
+With --ctrl-c-after, Ctrl-C is typed once FOLDER holds COUNT files. With --type, TEXT
+(Python escapes: "\\t" for Tab, "\\n" for Enter) is typed at the start, all at once: the
+command reads it when it is ready.
 """
 import os
 import pty
@@ -17,13 +19,19 @@ def main():
     args = sys.argv[1:]
     output = args.pop(0)
     watch = None
+    typing = b""
     if args[0] == "--ctrl-c-after":
         watch = (args[1], int(args[2]))
         args = args[3:]
+    if args[0] == "--type":
+        typing = args[1].encode("utf-8", "surrogateescape").decode("unicode_escape").encode("latin-1")
+        args = args[2:]
     assert args.pop(0) == "--"
     pid, master = pty.fork()
     if pid == 0:
         os.execvp(args[0], args)
+    if typing:
+        os.write(master, typing)
     received = bytearray()
     typed = False
     while True:

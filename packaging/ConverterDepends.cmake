@@ -1,0 +1,26 @@
+# Read by cpack before it makes the package (CPACK_PROJECT_CONFIG_FILE). The converter the
+# program carries inside is no file of the package, so dpkg-shlibdeps, which CPack asks for
+# the program's libraries, never sees it: it is asked here for the converter's, and those
+# the program does not need as well join the package's dependencies. A converter linked
+# statically (build/'s) needs none.
+if(NOT CPACK_GENERATOR STREQUAL "DEB" OR NOT EXISTS "${CPACK_RASTRELLE_CONVERTER}")
+  return()
+endif()
+# dpkg-shlibdeps reads debian/control in its working folder.
+set(folder "${CPACK_RASTRELLE_BINARY_DIR}/packaging/converter-shlibdeps")
+file(MAKE_DIRECTORY "${folder}/debian")
+file(WRITE "${folder}/debian/control" "")
+foreach(binary CONVERTER PROGRAM)
+  execute_process(
+    COMMAND dpkg-shlibdeps -O "${CPACK_RASTRELLE_${binary}}"
+    WORKING_DIRECTORY "${folder}"
+    OUTPUT_VARIABLE found ERROR_VARIABLE errors RESULT_VARIABLE status
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "dpkg-shlibdeps failed on ${CPACK_RASTRELLE_${binary}}: ${errors}")
+  endif()
+  string(REGEX REPLACE "^shlibs:Depends=" "" found "${found}")
+  string(REPLACE ", " ";" ${binary}_depends "${found}")
+endforeach()
+list(REMOVE_ITEM CONVERTER_depends ${PROGRAM_depends})
+list(JOIN CONVERTER_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
