@@ -17,6 +17,9 @@ using platform::StartedProcess;
 namespace {
 
 constexpr int kExitWaitMilliseconds = 2000;
+// For the batch converter to see the end of its input and exit on its own (then it is
+// killed).
+constexpr int kBatchEndMilliseconds = 500;
 const QString kBatchArgument = QStringLiteral("-batch");
 
 QSet<PageConveyor*>& liveConveyors() {
@@ -75,8 +78,10 @@ PageConveyor::~PageConveyor() {
     if (process_)
         process_->disconnect(this); // destroyed with it, and killed if still running
     if (batch_) {
+        // Waiting for its next page, it has nothing to finish: the end of its input ends it.
         batch_->disconnect(this);
-        batch_->closeInput(); // waiting for its next page: it has nothing to finish
+        batch_->closeInput();
+        batch_->waitBriefly(kBatchEndMilliseconds);
     }
 }
 
