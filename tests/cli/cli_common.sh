@@ -86,13 +86,19 @@ PS
 #           white from it on, nothing else;
 #   poppler poppler's own rendering of the page (pdftoppm, without antialiasing, as the
 #           built-in components render).
-# The converter tests' strict reader decodes the PCX file (header, size, resolution and
-# every run checked).
-PCX_CHECK=$(cd "$(dirname "${BASH_SOURCE[0]}")/../nconvert" && pwd)/pcx_check.py
+# The tests' strict PCX reader decodes the PCX file (header, size, resolution and every run
+# checked); it and the pixel references are built beside the program (tests/nconvert).
+TOOLS=$(dirname "$RASTRELLE")
+PCX_CHECK=$TOOLS/pcx_check
+GREY_REFERENCE=$TOOLS/grey_reference
+# The system's Python (Debian's, with Pillow): one found first on the PATH may start far
+# more slowly (a version manager's wrapper takes seconds on a busy machine).
+PY=python3
+[ -x /usr/bin/python3 ] && PY=/usr/bin/python3
 BW_THRESHOLD=0.49216 # THRESHOLD in appfiles/bw/convert.sh
 expect_page() { # what, pcx, pdf, page, dpi, kind
     local what=$1 pcx=$2 pdf=$3 page=$4 dpi=$5 kind=$6
-    local ref=$WORK/page-ref.raw raw=$WORK/page.raw size planes=rgb
+    local raw=$WORK/page.raw size planes=rgb
     local poppler_dpi=(-r "$dpi")
     [[ $dpi == *x* ]] && poppler_dpi=(-rx "${dpi%x*}" -ry "${dpi#*x}")
     # Each reference page is made once.
@@ -103,34 +109,24 @@ expect_page() { # what, pcx, pdf, page, dpi, kind
         case $kind in
         colour)
             "${gs_page[@]}" -sDEVICE=pcx24b -sOutputFile="$refs/$page.pcx" "$pdf" &&
-                convert "$refs/$page.pcx" -depth 8 "rgb:$refs/$page.raw" &&
-                identify -format '%wx%h' "$refs/$page.pcx" >"$refs/$page.size" ;;
+                convert "$refs/$page.pcx" -depth 8 -print '%wx%h' "rgb:$refs/$page.raw" \
+                    >"$refs/$page.size" ;;
         bw)
             "${gs_page[@]}" -sDEVICE=pgmraw -dNOINTERPOLATE -dUseFastColor \
                 -sOutputFile="$refs/$page.pgm" "$pdf" &&
-                python3 - "$refs/$page.pgm" "$refs/$page.raw" "$refs/$page.size" "$BW_THRESHOLD" <<'PY' ;;
-import re, sys
-data = open(sys.argv[1], "rb").read()
-header = re.match(rb"P5(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+255\s", data)
-if not header:
-    sys.exit("not a PGM file of 8-bit grey")
-width, height = int(header.group(1)), int(header.group(2))
-pixels = data[header.end():header.end() + width * height]
-cut = float(sys.argv[4]) * 255  # below the threshold is black, from it on white
-open(sys.argv[2], "wb").write(bytes(0 if v < cut else 255 for v in pixels))
-open(sys.argv[3], "w").write(f"{width}x{height}")
-PY
+                "$GREY_REFERENCE" cut "$refs/$page.pgm" "$BW_THRESHOLD" "$refs/$page.raw" \
+                    "$refs/$page.size" ;;
         poppler)
             pdftoppm -aa no -aaVector no "${poppler_dpi[@]}" -f "$page" -l "$page" -singlefile \
                 "$pdf" "$refs/$page" &&
-                convert "$refs/$page.ppm" -depth 8 "rgb:$refs/$page.raw" &&
-                identify -format '%wx%h' "$refs/$page.ppm" >"$refs/$page.size" ;;
+                convert "$refs/$page.ppm" -depth 8 -print '%wx%h' "rgb:$refs/$page.raw" \
+                    >"$refs/$page.size" ;;
         esac || { failed "$what: no reference for page $page of $pdf"; return; }
     fi
-    cp "$refs/$page.raw" "$ref"
+    local ref=$refs/$page.raw
     size=$(cat "$refs/$page.size")
     [ "$kind" = bw ] && planes=gray
-    if ! python3 "$PCX_CHECK" "$pcx" "${size%x*}" "${size#*x}" "$planes" 1 "$dpi" \
+    if ! "$PCX_CHECK" "$pcx" "${size%x*}" "${size#*x}" "$planes" 1 "$dpi" \
         --pixels "$raw" 2>"$WORK/page-check.txt"; then
         failed "$what: $(cat "$WORK/page-check.txt")"
         return

@@ -22,10 +22,10 @@ on_terminal() { # [--ctrl-c-after FOLDER COUNT] -- arguments...
         shift 3
     fi
     shift # --
-    python3 "$HERE/pty_run.py" "$SCREEN" "${watch[@]}" -- \
+    "$PY" "$HERE/pty_run.py" "$SCREEN" "${watch[@]}" -- \
         env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$RASTRELLE" "$@"
     STATUS=$?
-    SHOWN=$(python3 "$HERE/terminal_lines.py" "$SCREEN")
+    SHOWN=$("$PY" "$HERE/terminal_lines.py" "$SCREEN")
 }
 
 # -- paths and the progress line ------------------------------------------------------------

@@ -16,12 +16,12 @@ head -c 100 "$WORK/good.jpg" >"$WORK/cut_header.jpg"
 { head -c $((size / 2)) "$WORK/good.jpg"; printf '\377\331'; } >"$WORK/hole.jpg" # data cut short by the end marker
 size=$(stat -c %s "$WORK/prog.jpg")
 head -c $((size * 6 / 10)) "$WORK/prog.jpg" >"$WORK/cut_prog.jpg"
-python3 "$HERE/jpeg_edit.py" bad-huffman "$WORK/good.jpg" "$WORK/huffman.jpg"
+"$PY" "$HERE/jpeg_edit.py" bad-huffman "$WORK/good.jpg" "$WORK/huffman.jpg"
 convert -seed 7 -size 1600x1200 plasma: -quality 95 "$WORK/large.jpg" # decoded on the fast path
-python3 "$HERE/jpeg_edit.py" bad-huffman "$WORK/large.jpg" "$WORK/large_huffman.jpg"
+"$PY" "$HERE/jpeg_edit.py" bad-huffman "$WORK/large.jpg" "$WORK/large_huffman.jpg"
 # Each claims 60000x60000 pixels: 20 GB of coefficients for the progressive one.
-python3 "$HERE/jpeg_edit.py" size "$WORK/prog.jpg" "$WORK/huge_prog.jpg" 60000 60000
-python3 "$HERE/jpeg_edit.py" size "$WORK/good.jpg" "$WORK/huge_baseline.jpg" 60000 60000
+"$PY" "$HERE/jpeg_edit.py" size "$WORK/prog.jpg" "$WORK/huge_prog.jpg" 60000 60000
+"$PY" "$HERE/jpeg_edit.py" size "$WORK/good.jpg" "$WORK/huge_baseline.jpg" 60000 60000
 echo "not an image" >"$WORK/text.jpg"
 : >"$WORK/empty.jpg"
 convert -size 8x8 xc:red "$WORK/picture.png"

@@ -42,7 +42,7 @@ done
 
 # Without -out and -c: PCX, uncompressed.
 "$NCONVERT" -o "$WORK/plain.pcx" "$WORK/in.jpg" || failed "defaults: exit status $?"
-python3 "$HERE/pcx_check.py" "$WORK/plain.pcx" 64 48 rgb 0 72 || failed "defaults: not an uncompressed PCX"
+"$PCX_CHECK" "$WORK/plain.pcx" 64 48 rgb 0 72 || failed "defaults: not an uncompressed PCX"
 
 # A name that is not valid text, given as its bytes in hexadecimal: the file gets those bytes.
 odd=$(printf 'bad\377\376name.pcx')
