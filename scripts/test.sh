@@ -25,8 +25,10 @@ if [[ ${RASTRELLE_NO_SANITIZE:-} == 1 && ${CI:-} != true ]]; then
     exit "$status"
 fi
 
-# The program (with its converter, files and manual page) and the converter's unit tests.
-bash scripts/build.sh rastrelle manpage tst_converter_rle tst_converter_line_check
+# The program (with its converter, files and manual page), the converter's unit tests and
+# the tests' own PCX reader and pixel references.
+bash scripts/build.sh rastrelle manpage tst_converter_rle tst_converter_line_check \
+    pcx_check grey_reference palette_measure
 echo "== The suites that run the program as it ships"
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 600 \
     -L '^(cli|scripts|converter)$' "$@") || status=1
