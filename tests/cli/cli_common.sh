@@ -138,6 +138,17 @@ expect_page() { # what, pcx, pdf, page, dpi, kind
     fi
 }
 
+# Whatever still runs that matches the pgrep pattern half a second on (nothing, at once,
+# when nothing does).
+still_running() { # pattern
+    local _
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        pgrep -f "$1" >/dev/null || return 0
+        sleep 0.05
+    done
+    pgrep -af "$1"
+}
+
 finish() {
     # Nothing of the user's settings may be read or written from the command line.
     if [ -n "$(ls -A "$XDG_CONFIG_HOME")" ]; then

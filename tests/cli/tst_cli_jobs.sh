@@ -79,8 +79,7 @@ kill -TERM "$program"
 wait "$program"
 STATUS=$?
 expect_status 143 "stopped"
-sleep 0.5
-left=$(pgrep -af "$TEMP/rastrelle-run|--worker" | grep -F "$WORK" )
+left=$(still_running "$TEMP/rastrelle-run|--worker.*$WORK")
 [ -z "$left" ] || failed "stopped: still running: $left"
 [ -z "$(find "$TEMP" -iname '*.jpg')" ] || failed "stopped: page images left in TEMP: $(find "$TEMP" -iname '*.jpg') $(cat "$STDERR")"
 for f in "$WORK"/stop/*; do is_pcx "$f" || failed "stopped: $f is not a whole PCX file"; done
