@@ -4,7 +4,9 @@
 #   suites that run the program itself, its converter and its renderer scripts (labels
 #   cli, scripts, converter);
 # - build-sanitize/, everything once more with the address and undefined-behaviour
-#   sanitizers: every suite, the unit suites included.
+#   sanitizers: every suite that runs compiled code, the unit suites included. The renderer
+#   scripts' suites (label scripts) run shell scripts and Ghostscript only, nothing a
+#   sanitizer sees: they run once, in the first half.
 # The unit suites are compiled once, in the sanitizer build only: compiling them twice
 # took the larger part of the time. RASTRELLE_NO_SANITIZE=1 leaves the sanitizer half out
 # for a quick local run and then builds and runs every suite in build/; CI (CI=true)
@@ -37,7 +39,8 @@ bash scripts/build_sanitize.sh
 # shellcheck source=../tests/sanitizers/env.sh
 source tests/sanitizers/env.sh
 trap 'rm -rf "$RASTRELLE_SANITIZER_DIR"' EXIT
-echo "== Every suite, built with the address and undefined-behaviour sanitizers"
-(cd build-sanitize && ctest --output-on-failure --parallel "$jobs" --timeout 900 "$@") || status=1
+echo "== Every suite of compiled code, built with the address and undefined-behaviour sanitizers"
+(cd build-sanitize && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE '^scripts$' "$@") ||
+    status=1
 sanitizer_reports || status=1
 exit "$status"
