@@ -19,6 +19,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
 jobs=$(nproc)
+# What the shell suites make alike in both halves (documents, images, reference renderings)
+# is made once, kept here for this run (tests/support/fixture_store.sh).
+RASTRELLE_TEST_FIXTURES=$(mktemp -d /tmp/rastrelle-fixtures.XXXXXX)
+export RASTRELLE_TEST_FIXTURES
+trap 'rm -rf "$RASTRELLE_TEST_FIXTURES"' EXIT
 
 if [[ ${RASTRELLE_NO_SANITIZE:-} == 1 && ${CI:-} != true ]]; then
     bash scripts/build.sh
@@ -38,7 +43,7 @@ echo "== The suites that run the program as it ships"
 bash scripts/build_sanitize.sh
 # shellcheck source=../tests/sanitizers/env.sh
 source tests/sanitizers/env.sh
-trap 'rm -rf "$RASTRELLE_SANITIZER_DIR"' EXIT
+trap 'rm -rf "$RASTRELLE_SANITIZER_DIR" "$RASTRELLE_TEST_FIXTURES"' EXIT
 echo "== Every suite of compiled code, built with the address and undefined-behaviour sanitizers"
 (cd build-sanitize && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE '^scripts$' "$@") ||
     status=1

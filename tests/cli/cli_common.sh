@@ -10,6 +10,8 @@ trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
 export TEMP=$WORK/temp
 export XDG_CONFIG_HOME=$WORK/config
 mkdir -p "$TEMP" "$XDG_CONFIG_HOME"
+# shellcheck source=../support/fixture_store.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/fixture_store.sh"
 STDOUT=$WORK/stdout.txt # what the last run wrote
 STDERR=$WORK/stderr.txt
 FAILURES=0
@@ -65,7 +67,7 @@ is_pcx() {
 # A small PDF with the given number of pages: text, a grey shape and a coloured square
 # whose place and colour tell the pages apart.
 make_pdf() { # path, pages
-    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$1" - <<PS >/dev/null
+    pdf_from_postscript "$1" <<PS
 << /PageSize [144 144] >> setpagedevice
 /Helvetica findfont 18 scalefont setfont
 1 1 $2 { /n exch def
@@ -77,6 +79,42 @@ make_pdf() { # path, pages
 PS
 }
 
+# The tests' strict PCX reader (header, size, resolution and every run checked) and pixel
+# references, built beside the program (tests/nconvert).
+TOOLS=$(dirname "$RASTRELLE")
+PCX_CHECK=$TOOLS/pcx_check
+GREY_REFERENCE=$TOOLS/grey_reference
+# The system's Python (Debian's, with Pillow): one found first on the PATH may start far
+# more slowly (a version manager's wrapper takes seconds on a busy machine).
+PY=python3
+[ -x /usr/bin/python3 ] && PY=/usr/bin/python3
+BW_THRESHOLD=0.49216 # THRESHOLD in appfiles/bw/convert.sh
+
+# Renders the reference of page PAGE of PDF into REFS: PAGE.raw (the pixels, RGB or one
+# byte a pixel) and PAGE.size (WIDTHxHEIGHT).
+page_reference() { # pdf, page, dpi, kind, refs
+    local pdf=$1 page=$2 dpi=$3 kind=$4 refs=$5
+    local poppler_dpi=(-r "$dpi")
+    [[ $dpi == *x* ]] && poppler_dpi=(-rx "${dpi%x*}" -ry "${dpi#*x}")
+    local gs_page=(gs -q -dSAFER -dBATCH -dNOPAUSE "-r$dpi" "-dFirstPage=$page" "-dLastPage=$page")
+    case $kind in
+    colour)
+        "${gs_page[@]}" -sDEVICE=pcx24b -sOutputFile="$refs/$page.pcx" "$pdf" &&
+            convert "$refs/$page.pcx" -depth 8 -print '%wx%h' "rgb:$refs/$page.raw" \
+                >"$refs/$page.size" ;;
+    bw)
+        "${gs_page[@]}" -sDEVICE=pgmraw -dNOINTERPOLATE -dUseFastColor \
+            -sOutputFile="$refs/$page.pgm" "$pdf" &&
+            "$GREY_REFERENCE" cut "$refs/$page.pgm" "$BW_THRESHOLD" "$refs/$page.raw" \
+                "$refs/$page.size" ;;
+    poppler)
+        pdftoppm -aa no -aaVector no "${poppler_dpi[@]}" -f "$page" -l "$page" -singlefile \
+            "$pdf" "$refs/$page" &&
+            convert "$refs/$page.ppm" -depth 8 -print '%wx%h' "rgb:$refs/$page.raw" \
+                >"$refs/$page.size" ;;
+    esac
+}
+
 # The PCX file must hold page PAGE of PDF exactly, pixel for pixel, as the method's renderer
 # draws it at DPI dots per inch (or XxY: X across, Y down), which is checked here through
 # an independent path. KIND:
@@ -86,42 +124,18 @@ PS
 #           white from it on, nothing else;
 #   poppler poppler's own rendering of the page (pdftoppm, without antialiasing, as the
 #           built-in components render).
-# The tests' strict PCX reader decodes the PCX file (header, size, resolution and every run
-# checked); it and the pixel references are built beside the program (tests/nconvert).
-TOOLS=$(dirname "$RASTRELLE")
-PCX_CHECK=$TOOLS/pcx_check
-GREY_REFERENCE=$TOOLS/grey_reference
-# The system's Python (Debian's, with Pillow): one found first on the PATH may start far
-# more slowly (a version manager's wrapper takes seconds on a busy machine).
-PY=python3
-[ -x /usr/bin/python3 ] && PY=/usr/bin/python3
-BW_THRESHOLD=0.49216 # THRESHOLD in appfiles/bw/convert.sh
 expect_page() { # what, pcx, pdf, page, dpi, kind
     local what=$1 pcx=$2 pdf=$3 page=$4 dpi=$5 kind=$6
     local raw=$WORK/page.raw size planes=rgb
-    local poppler_dpi=(-r "$dpi")
-    [[ $dpi == *x* ]] && poppler_dpi=(-rx "${dpi%x*}" -ry "${dpi#*x}")
-    # Each reference page is made once.
-    local refs=$WORK/ref-pages/$(basename "$pdf")-$dpi-$kind
+    # Each reference page is made once: here for this suite, and in the fixture store for
+    # the same document's page in any suite.
+    local refs=$WORK/ref-pages/$(basename "$pdf")-$dpi-$kind digest
     mkdir -p "$refs"
     if [ ! -f "$refs/$page.raw" ]; then
-        local gs_page=(gs -q -dSAFER -dBATCH -dNOPAUSE "-r$dpi" "-dFirstPage=$page" "-dLastPage=$page")
-        case $kind in
-        colour)
-            "${gs_page[@]}" -sDEVICE=pcx24b -sOutputFile="$refs/$page.pcx" "$pdf" &&
-                convert "$refs/$page.pcx" -depth 8 -print '%wx%h' "rgb:$refs/$page.raw" \
-                    >"$refs/$page.size" ;;
-        bw)
-            "${gs_page[@]}" -sDEVICE=pgmraw -dNOINTERPOLATE -dUseFastColor \
-                -sOutputFile="$refs/$page.pgm" "$pdf" &&
-                "$GREY_REFERENCE" cut "$refs/$page.pgm" "$BW_THRESHOLD" "$refs/$page.raw" \
-                    "$refs/$page.size" ;;
-        poppler)
-            pdftoppm -aa no -aaVector no "${poppler_dpi[@]}" -f "$page" -l "$page" -singlefile \
-                "$pdf" "$refs/$page" &&
-                convert "$refs/$page.ppm" -depth 8 -print '%wx%h' "rgb:$refs/$page.raw" \
-                    >"$refs/$page.size" ;;
-        esac || { failed "$what: no reference for page $page of $pdf"; return; }
+        digest=$(sha256sum <"$pdf")
+        made_once "page $page of ${digest%% *} at $dpi, $kind, $BW_THRESHOLD" \
+            "$refs/$page.raw" "$refs/$page.size" -- page_reference "$pdf" "$page" "$dpi" "$kind" "$refs" ||
+            { failed "$what: no reference for page $page of $pdf"; return; }
     fi
     local ref=$refs/$page.raw
     size=$(cat "$refs/$page.size")

@@ -61,7 +61,7 @@ expect_status 0 "all converted"
 [ -s "$STDERR" ] && failed "all converted, quiet: $(cat "$STDERR")"
 
 # Stopping: every worker and what it started ends, nothing is left half-written.
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$IN/long1.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$IN/long1.pdf" <<'PS'
 << /PageSize [595 842] >> setpagedevice
 /Times-Roman findfont 11 scalefont setfont
 1 1 300 { pop 0 1 50 { 14 mul 60 exch moveto (Line after line of text to render) show } for showpage } for

@@ -17,12 +17,12 @@ pcx_header() {
 
 # A document whose page n is n inches wide and one inch high, so that a page tells its
 # number by its width.
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/widths.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$WORK/widths.pdf" <<'PS'
 1 1 5 { /n exch def << /PageSize [n 72 mul 72] >> setpagedevice
   0 setgray 4 4 20 20 rectfill showpage } for
 PS
 # One page, two inches by one: dark grey (30%) on the left, light grey (70%) on the right.
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/greys.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$WORK/greys.pdf" <<'PS'
 << /PageSize [144 72] >> setpagedevice
 0.3 setgray 0 0 72 72 rectfill 0.7 setgray 72 0 72 72 rectfill showpage
 PS

@@ -141,7 +141,7 @@ PY
 done
 
 # A document of more pages than a DCX file holds is refused; nothing is written.
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/long.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$WORK/long.pdf" <<'PS'
 << /PageSize [8 8] >> setpagedevice 1 1 1030 { pop showpage } for
 PS
 mkdir -p "$WORK/long"

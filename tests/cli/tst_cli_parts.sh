@@ -61,7 +61,7 @@ RASTRELLE=$PROGRAM
 
 # Stopped in the middle of a long document rendered in parts: no script, Ghostscript or
 # converter outlives the program, no working folder stays, every PCX file is whole.
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$IN/long.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$IN/long.pdf" <<'PS'
 << /PageSize [595 842] >> setpagedevice
 /Times-Roman findfont 11 scalefont setfont
 1 1 200 { pop 0 1 50 { 14 mul 60 exch moveto (Line after line of text to render) show } for showpage } for

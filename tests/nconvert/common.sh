@@ -15,6 +15,8 @@ PY=python3
 WORK=$(mktemp -d)
 trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
 FAILURES=0
+# shellcheck source=../support/fixture_store.sh
+source "$HERE/../support/fixture_store.sh"
 export MALLOC_PERTURB_=165 # fresh heap memory is not zero: catches reliance on that
 
 failed() {

@@ -15,27 +15,34 @@ done
 PILLOW="$HERE/pillow_io.py"
 MEASURE="$TOOLS/palette_measure"
 
-# Twelve flat 16x16 blocks: a JPEG decodes them to few colours.
-convert -size 16x16 xc:red xc:lime xc:blue xc:yellow xc:cyan xc:magenta +append "$WORK/top.png"
-convert -size 16x16 xc:white xc:black xc:gray50 xc:orange xc:navy 'xc:#123456' +append \
-    "$WORK/bottom.png"
-convert "$WORK/top.png" "$WORK/bottom.png" -append -quality 100 -sampling-factor 1x1 \
-    "$WORK/blocks.jpg"
-# A grey page of text: never more than 256 levels.
-convert -size 203x61 xc:white -fill black -pointsize 22 -annotate +6+40 'Rastrelle, 1.0' \
-    -colorspace Gray -quality 90 "$WORK/text.jpg"
-# A photograph stand-in: smooth, with thousands of colours.
-convert -seed 7 -size 160x120 plasma: -blur 0x1 -quality 95 "$WORK/photo.jpg"
-
-# The decoded page, as the 24-bit output holds it: the reference.
-reference() {
-    "$NCONVERT" -c 1 -o "$WORK/$1.24.pcx" "$WORK/$1.jpg" || failed "$1: 24-bit exit status $?"
-    "$PY" "$PILLOW" pil "$WORK/$1.24.pcx" "$WORK/$1.ref.raw"
+# The pages, made once for every run (the fixture store).
+make_pages() {
+    # Twelve flat 16x16 blocks: a JPEG decodes them to few colours.
+    convert -size 16x16 xc:red xc:lime xc:blue xc:yellow xc:cyan xc:magenta +append "$WORK/top.png" &&
+        convert -size 16x16 xc:white xc:black xc:gray50 xc:orange xc:navy 'xc:#123456' +append \
+            "$WORK/bottom.png" &&
+        convert "$WORK/top.png" "$WORK/bottom.png" -append -quality 100 -sampling-factor 1x1 \
+            "$WORK/blocks.jpg" &&
+        # A grey page of text: never more than 256 levels.
+        convert -size 203x61 xc:white -fill black -pointsize 22 -annotate +6+40 'Rastrelle, 1.0' \
+            -colorspace Gray -quality 90 "$WORK/text.jpg" &&
+        # A photograph stand-in: smooth, with thousands of colours.
+        convert -seed 7 -size 160x120 plasma: -blur 0x1 -quality 95 "$WORK/photo.jpg"
 }
+made_once "palette pages" "$WORK"/{blocks,text,photo}.jpg -- make_pages || failed "cannot make the pages"
+
+# The decoded pages, as the 24-bit output holds them: the references (Pillow started once
+# for the three).
+for name in blocks text photo; do
+    "$NCONVERT" -c 1 -o "$WORK/$name.24.pcx" "$WORK/$name.jpg" || failed "$name: 24-bit exit status $?"
+done
+"$PY" "$PILLOW" pil "$WORK"/{blocks.24.pcx,blocks.ref.raw,text.24.pcx,text.ref.raw,photo.24.pcx,photo.ref.raw}
 
 # Decodes $1 (WIDTH $2, HEIGHT $3, KIND $4, ENCODING $5) into $6, and with every
 # reader when run-length coded (as the program writes them; the readers take no
-# other).
+# other). Pillow, started once for them all, decodes them after the last one
+# (pillow_check).
+PILLOW_LATER=()
 decode_all() {
     local pcx=$1 width=$2 height=$3 kind=$4 c=$5 raw=$6
     "$PCX_CHECK" "$pcx" "$width" "$height" "$kind" "$c" 72 --pixels "$raw" \
@@ -43,8 +50,8 @@ decode_all() {
     [ "$c" = 1 ] || return 0
     pcxtoppm "$pcx" 2>/dev/null | tail -c $((width * height * 3)) >"$raw.netpbm"
     gm convert "$pcx" -depth 8 "rgb:$raw.gm"
-    "$PY" "$PILLOW" pil "$pcx" "$raw.pil"
-    for reader in netpbm gm pil; do
+    PILLOW_LATER+=("$pcx" "$raw")
+    for reader in netpbm gm; do
         cmp -s "$raw" "$raw.$reader" || failed "$pcx: $reader decodes other pixels"
     done
     local colours=${kind#p}
@@ -52,8 +59,20 @@ decode_all() {
         || failed "$pcx: xloadimage does not take it"
 }
 
+# Pillow's decoding of every file decode_all was given, against the strict reader's.
+pillow_check() {
+    local i files=()
+    for ((i = 0; i < ${#PILLOW_LATER[@]}; i += 2)); do
+        files+=("${PILLOW_LATER[i]}" "${PILLOW_LATER[i + 1]}.pil")
+    done
+    "$PY" "$PILLOW" pil "${files[@]}" || failed "Pillow cannot decode them all"
+    for ((i = 0; i < ${#PILLOW_LATER[@]}; i += 2)); do
+        cmp -s "${PILLOW_LATER[i + 1]}" "${PILLOW_LATER[i + 1]}.pil" ||
+            failed "${PILLOW_LATER[i]}: pil decodes other pixels"
+    done
+}
+
 for name in blocks text photo; do
-    reference "$name"
     read -r width height < <(identify -format '%w %h' "$WORK/$name.jpg")
     colours=$("$MEASURE" colours "$WORK/$name.ref.raw")
     for n in 256 16; do
@@ -80,6 +99,7 @@ for name in blocks text photo; do
     photo) [ "$colours" -gt 256 ] || failed "photo: fixture has only $colours colours" ;;
     esac
 done
+pillow_check
 
 # Quantised as well as libimagequant does on its own (pngquant): within 1 dB.
 "$PY" "$PILLOW" png "$WORK/photo.ref.raw" 160 120 "$WORK/photo.png"

@@ -35,13 +35,22 @@ CASES=(
     "run_129_grey|gray|72|-size 129x2 xc:gray20 -colorspace Gray"
 )
 
+# A case's JPEG, ImageMagick's decoding of it (JPEG.raw, as KIND) and its colour space and
+# size (JPEG.info), made in the fixture store's stead when it holds them.
+make_case() { # jpeg, kind, ImageMagick arguments...
+    local jpeg=$1 kind=$2
+    shift 2
+    convert "$@" "$jpeg" &&
+        convert "$jpeg" -print '%[colorspace] %w %h\n' "$kind:$jpeg.raw" >"$jpeg.info"
+}
+
 for row in "${CASES[@]}"; do
     IFS='|' read -r name kind dpi args <<<"$row"
     jpeg="$WORK/$name.jpg"
     # shellcheck disable=SC2086  # the arguments are meant to split
-    convert $args "$jpeg" || { failed "$name: cannot make the JPEG"; continue; }
-    # ImageMagick's decoding of the JPEG, its colour space and size, in one reading.
-    read -r space width height < <(convert "$jpeg" -print '%[colorspace] %w %h\n' "$kind:$WORK/expected.raw")
+    made_once "JPEG $kind $args" "$jpeg" "$jpeg.raw" "$jpeg.info" -- make_case "$jpeg" "$kind" $args ||
+        { failed "$name: cannot make the JPEG"; continue; }
+    read -r space width height <"$jpeg.info"
     actual_kind=$([ "$space" = Gray ] && echo gray || echo rgb)
     [ "$actual_kind" = "$kind" ] || { failed "$name: fixture is $actual_kind, not $kind"; continue; }
 
@@ -54,7 +63,7 @@ for row in "${CASES[@]}"; do
         "$PCX_CHECK" "$pcx" "$width" "$height" "$kind" "$c" "$dpi" \
             || failed "$name -c $c: structure"
         if ! convert "$pcx" "$kind:$WORK/actual.raw" \
-            || ! cmp -s "$WORK/expected.raw" "$WORK/actual.raw"; then
+            || ! cmp -s "$jpeg.raw" "$WORK/actual.raw"; then
             failed "$name -c $c: pixels differ from the JPEG's"
         fi
     done

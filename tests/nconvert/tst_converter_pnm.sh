@@ -19,6 +19,19 @@ CASES=(
     "bw_641_wide|b.pbm|gray|gray|96|-seed 8 -size 641x3 plasma: -threshold 50%"
 )
 
+# A case's image (written by ImageMagick as text, then as binary PNM), its size (IMAGE.size)
+# and ImageMagick's decoding of it (IMAGE.raw, as AS), made once for every run (the fixture
+# store).
+make_case() { # image, format, as, ImageMagick arguments...
+    local image=$1 format=$2 as=$3
+    shift 3
+    convert "$@" -compress none -depth 8 "$format:$image.tmp" &&
+        convert "$format:$image.tmp" "$format:$image" &&
+        identify -format '%w %h' "$format:$image" >"$image.size" &&
+        convert "$format:$image" -depth 8 "$as:$image.raw" &&
+        rm -f "$image.tmp"
+}
+
 for row in "${CASES[@]}"; do
     IFS='|' read -r name file kind as dpi args <<<"$row"
     mkdir -p "$WORK/$name"
@@ -29,11 +42,9 @@ for row in "${CASES[@]}"; do
     *) format=ppm ;;
     esac
     # shellcheck disable=SC2086  # the arguments are meant to split
-    convert $args -compress none -depth 8 "$format:$image.tmp" &&
-        convert "$format:$image.tmp" "$format:$image" || { failed "$name: cannot make the image"; continue; }
-    rm -f "$image.tmp"
-    read -r width height < <(identify -format '%w %h' "$format:$image")
-    convert "$format:$image" -depth 8 "$as:$WORK/expected.raw"
+    made_once "PNM $format $as $args" "$image" "$image.size" "$image.raw" -- \
+        make_case "$image" "$format" "$as" $args || { failed "$name: cannot make the image"; continue; }
+    read -r width height <"$image.size"
     dpi_args=()
     [ "$dpi" = - ] || dpi_args=(-dpi "$dpi")
     for c in 0 1; do
@@ -41,7 +52,7 @@ for row in "${CASES[@]}"; do
         "$NCONVERT" -c "$c" "${dpi_args[@]}" -o "$pcx" "$image" || { failed "$name -c $c: exit status $?"; continue; }
         "$PCX_CHECK" "$pcx" "$width" "$height" "$kind" "$c" "${dpi/-/72}" \
             --pixels "$WORK/actual.raw" || { failed "$name -c $c: structure"; continue; }
-        cmp -s "$WORK/expected.raw" "$WORK/actual.raw" || failed "$name -c $c: pixels differ from the image's"
+        cmp -s "$image.raw" "$WORK/actual.raw" || failed "$name -c $c: pixels differ from the image's"
     done
 done
 
