@@ -59,9 +59,12 @@ expect_no_grep() { # fixed text, file, what
     ! grep -qF -- "$1" "$2" || failed "$3: \"$1\" unexpectedly in $(basename "$2")"
 }
 
-# A PCX file starts with the manufacturer byte 10.
+# A PCX file starts with the manufacturer byte 10 (read by the shell itself: the checks of
+# hundreds of pages started three programs each).
 is_pcx() {
-    [ -s "$1" ] && [ "$(head -c 1 "$1" | od -An -tu1 | tr -d ' ')" = 10 ]
+    local first=
+    [ -s "$1" ] && LC_ALL=C IFS= read -r -n 1 -d '' first <"$1"
+    [ "$first" = $'\n' ]
 }
 
 # A small PDF with the given number of pages: text, a grey shape and a coloured square

@@ -65,15 +65,19 @@ sys.exit(not (half.getpixel(inside) == 255 and cut.getpixel(inside) == 0))
 PY
 
 # -r XxY: every method renders 204 dpi across and 196 down, and says so.
+fax_pages=()
 for method in gs bw acrobat gflax; do
     out=$WORK/fax-$method
     mkdir -p "$out"
     run --convert -q -m "$method" -r 204x196 --first-page --colors 2 -o "$out" "$WORK/doc.pdf"
     expect_status 0 "-m $method -r 204x196"
-    read -r _ size dpi bits planes _ < <(pcx_facts "$(head -n 1 "$STDOUT")")
+    fax_pages+=("$(head -n 1 "$STDOUT")")
+done
+for method in gs bw acrobat gflax; do # Pillow's reading of them, one start for the four
+    read -r _ size dpi bits planes _
     [ "$size $dpi $bits $planes" = "408x392 204x196 1 1" ] \
         || failed "-m $method -r 204x196: $size $dpi $bits $planes"
-done
+done < <(pcx_facts "${fax_pages[@]}")
 
 # --dcx: one file per document holding its pages, each the PCX file the same options give
 # without --dcx, byte for byte; GraphicsMagick reads its pages back, and Pillow those of
