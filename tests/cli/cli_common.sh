@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034  # PY and the tools are for the sourcing scripts
 # Shared by the command-line tests: a scratch folder with its own TEMP and settings
 # folder, a runner without any display, PDF fixtures made with Ghostscript.
 # Sourced with the rastrelle binary as $1.
@@ -132,7 +132,8 @@ expect_page() { # what, pcx, pdf, page, dpi, kind
     local raw=$WORK/page.raw size planes=rgb
     # Each reference page is made once: here for this suite, and in the fixture store for
     # the same document's page in any suite.
-    local refs=$WORK/ref-pages/$(basename "$pdf")-$dpi-$kind digest
+    local refs digest
+    refs=$WORK/ref-pages/$(basename "$pdf")-$dpi-$kind
     mkdir -p "$refs"
     if [ ! -f "$refs/$page.raw" ]; then
         digest=$(sha256sum <"$pdf")
