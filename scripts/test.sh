@@ -22,6 +22,7 @@ jobs=$(nproc)
 # What the shell suites make alike in both halves (documents, images, reference renderings)
 # is made once, kept here for this run (tests/support/fixture_store.sh).
 RASTRELLE_TEST_FIXTURES=$(mktemp -d /tmp/rastrelle-fixtures.XXXXXX)
+chmod 755 "$RASTRELLE_TEST_FIXTURES" # the unprivileged runs read it too
 export RASTRELLE_TEST_FIXTURES
 trap 'rm -rf "$RASTRELLE_TEST_FIXTURES"' EXIT
 

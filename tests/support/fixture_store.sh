@@ -4,8 +4,9 @@
 # come out the same in every suite and in both halves of scripts/test.sh: the script names
 # a folder of its own in RASTRELLE_TEST_FIXTURES, and what one suite made there under a key
 # that holds everything it is made from, the next one copies. Nothing the program under
-# test writes is kept there. Without the folder (a suite run on its own, or as a user who
-# cannot write to it), everything is made as usual.
+# test writes is kept there. Without the folder (a suite run on its own), everything is made
+# as usual; a user who can only read it (the unprivileged runs) takes what is there and
+# keeps nothing.
 
 # made_once KEY FILE... -- COMMAND [ARG]...
 # Runs COMMAND, which makes the FILEs, or copies them from the store when a run of the same
@@ -19,7 +20,7 @@ made_once() {
         shift
     done
     shift
-    if [ -z "$store" ] || [ ! -w "$store" ]; then
+    if [ -z "$store" ] || [ ! -r "$store" ]; then
         "$@"
         return
     fi
@@ -39,9 +40,10 @@ made_once() {
         return 0
     fi
     "$@" || return
+    [ -w "$store" ] || return 0
     # Filled aside and renamed into place: suites side by side see it whole or not at all.
     local new
-    new=$(mktemp -d "$store/new.XXXXXX") || return 0
+    new=$(mktemp -d "$store/new.XXXXXX") && chmod 755 "$new" || return 0
     i=0
     for f in "${files[@]}"; do
         cp "$f" "$new/$i" || { rm -rf "$new"; return 0; }
