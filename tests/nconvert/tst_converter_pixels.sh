@@ -36,7 +36,7 @@ CASES=(
 )
 
 # A case's JPEG, ImageMagick's decoding of it (JPEG.raw, as KIND) and its colour space and
-# size (JPEG.info), made in the fixture store's stead when it holds them.
+# size (JPEG.info), made once for every run (the fixture store).
 make_case() { # jpeg, kind, ImageMagick arguments...
     local jpeg=$1 kind=$2
     shift 2
