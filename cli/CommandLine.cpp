@@ -142,6 +142,7 @@ InputCheck inputCheckFor(const CommandLineOptions& options) {
     InputCheck check;
     check.firstPage = options.firstPage;
     check.lastPage = options.lastPage;
+    check.dcx = options.dcx && !options.firstPageOnly; // one page is never too many
     const RenderDpi dpi = resolutionAxes(options.resolution, kUsualDpi);
     check.dpi = dpi.across;
     check.dpiDown = dpi.down;

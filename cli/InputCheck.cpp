@@ -1,5 +1,6 @@
 #include "InputCheck.h"
 
+#include "DcxFile.h"
 #include "DocumentPages.h"
 #include "FileSystem.h"
 #include "NativeNames.h"
@@ -106,6 +107,9 @@ std::optional<SourceRefusal> InputCheck::operator()(const QString& source) const
                              QStringLiteral("%1 are past the last page, %2").arg(range).arg(pages)};
     }
     const int last = lastPage > 0 ? std::min(lastPage, pages) : pages;
+    // Told before a page is rendered, not once all are.
+    if (dcx && last - first + 1 > kDcxMostPages)
+        return SourceRefusal{FileOutcome::TooManyPages, tooManyPagesForDcx(last - first + 1)};
     const QList<QSizeF> sizes = documentPageSizes(source, first, last);
     const double down = dpiDown > 0 ? dpiDown : dpi;
     for (int i = 0; i < sizes.size(); ++i) {

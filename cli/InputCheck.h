@@ -9,10 +9,12 @@
 // What the command line checks of each document before a renderer starts on it, so that a
 // file that cannot be converted as asked fails at once, with what is wrong with it:
 // missing, a folder, not a regular file (a FIFO, a device), unreadable; a page range past
-// the document's last page; a page too large for a PCX file at the chosen resolution.
+// the document's last page; more pages than a DCX file holds (--dcx); a page too large for
+// a PCX file at the chosen resolution.
 struct InputCheck {
     int firstPage = 1;
     int lastPage = 0;   // 0: to the document's end
+    bool dcx = false;   // the pages become one DCX file
     double dpi = 144;   // the resolution the pages are rendered at (across)
     double dpiDown = 0; // the same down, where it differs (XxY); 0: as across
 

@@ -498,9 +498,7 @@ void ConversionRun::clearPageFolder() {
 void ConversionRun::writeDocumentDcx(ErrorTrap& trap) {
     if (pagesHandedOver_ > kDcxMostPages) {
         report_.outcome = FileOutcome::TooManyPages;
-        report_.detail = QStringLiteral("%1 pages, a DCX file holds at most %2")
-                             .arg(pagesHandedOver_)
-                             .arg(kDcxMostPages);
+        report_.detail = tooManyPagesForDcx(pagesHandedOver_);
         return;
     }
     // Named as the document's PCX files are, up to the first dot: report.pdf gives report.dcx.

@@ -17,6 +17,10 @@ void putLittleEndian(QByteArray& bytes, qsizetype at, quint32 value) {
 
 } // namespace
 
+QString tooManyPagesForDcx(int pages) {
+    return QStringLiteral("%1 pages, a DCX file holds at most %2").arg(pages).arg(kDcxMostPages);
+}
+
 QString writeDcx(const QStringList& pages, const QString& target) {
     if (pages.isEmpty() || pages.size() > kDcxMostPages)
         return QStringLiteral("a DCX file holds 1 to %1 pages, not %2")

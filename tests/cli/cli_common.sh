@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034  # PY and the tools are for the sourcing scripts
 # Shared by the command-line tests: a scratch folder with its own TEMP and settings
 # folder, a runner without any display, PDF fixtures made with Ghostscript.
 # Sourced with the rastrelle binary as $1.
@@ -10,6 +10,8 @@ trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
 export TEMP=$WORK/temp
 export XDG_CONFIG_HOME=$WORK/config
 mkdir -p "$TEMP" "$XDG_CONFIG_HOME"
+# shellcheck source=../support/fixture_store.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/fixture_store.sh"
 STDOUT=$WORK/stdout.txt # what the last run wrote
 STDERR=$WORK/stderr.txt
 FAILURES=0
@@ -57,15 +59,18 @@ expect_no_grep() { # fixed text, file, what
     ! grep -qF -- "$1" "$2" || failed "$3: \"$1\" unexpectedly in $(basename "$2")"
 }
 
-# A PCX file starts with the manufacturer byte 10.
+# A PCX file starts with the manufacturer byte 10 (read by the shell itself: the checks of
+# hundreds of pages started three programs each).
 is_pcx() {
-    [ -s "$1" ] && [ "$(head -c 1 "$1" | od -An -tu1 | tr -d ' ')" = 10 ]
+    local first=
+    [ -s "$1" ] && LC_ALL=C IFS= read -r -n 1 -d '' first <"$1"
+    [ "$first" = $'\n' ]
 }
 
 # A small PDF with the given number of pages: text, a grey shape and a coloured square
 # whose place and colour tell the pages apart.
 make_pdf() { # path, pages
-    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$1" - <<PS >/dev/null
+    pdf_from_postscript "$1" <<PS
 << /PageSize [144 144] >> setpagedevice
 /Helvetica findfont 18 scalefont setfont
 1 1 $2 { /n exch def
@@ -77,6 +82,42 @@ make_pdf() { # path, pages
 PS
 }
 
+# The tests' strict PCX reader (header, size, resolution and every run checked) and pixel
+# references, built beside the program (tests/nconvert).
+TOOLS=$(dirname "$RASTRELLE")
+PCX_CHECK=$TOOLS/pcx_check
+GREY_REFERENCE=$TOOLS/grey_reference
+# The system's Python (Debian's, with Pillow): one found first on the PATH may start far
+# more slowly (a version manager's wrapper takes seconds on a busy machine).
+PY=python3
+[ -x /usr/bin/python3 ] && PY=/usr/bin/python3
+BW_THRESHOLD=0.49216 # THRESHOLD in appfiles/bw/convert.sh
+
+# Renders the reference of page PAGE of PDF into REFS: PAGE.raw (the pixels, RGB or one
+# byte a pixel) and PAGE.size (WIDTHxHEIGHT).
+page_reference() { # pdf, page, dpi, kind, refs
+    local pdf=$1 page=$2 dpi=$3 kind=$4 refs=$5
+    local poppler_dpi=(-r "$dpi")
+    [[ $dpi == *x* ]] && poppler_dpi=(-rx "${dpi%x*}" -ry "${dpi#*x}")
+    local gs_page=(gs -q -dSAFER -dBATCH -dNOPAUSE "-r$dpi" "-dFirstPage=$page" "-dLastPage=$page")
+    case $kind in
+    colour)
+        "${gs_page[@]}" -sDEVICE=pcx24b -sOutputFile="$refs/$page.pcx" "$pdf" &&
+            convert "$refs/$page.pcx" -depth 8 -print '%wx%h' "rgb:$refs/$page.raw" \
+                >"$refs/$page.size" ;;
+    bw)
+        "${gs_page[@]}" -sDEVICE=pgmraw -dNOINTERPOLATE -dUseFastColor \
+            -sOutputFile="$refs/$page.pgm" "$pdf" &&
+            "$GREY_REFERENCE" cut "$refs/$page.pgm" "$BW_THRESHOLD" "$refs/$page.raw" \
+                "$refs/$page.size" ;;
+    poppler)
+        pdftoppm -aa no -aaVector no "${poppler_dpi[@]}" -f "$page" -l "$page" -singlefile \
+            "$pdf" "$refs/$page" &&
+            convert "$refs/$page.ppm" -depth 8 -print '%wx%h' "rgb:$refs/$page.raw" \
+                >"$refs/$page.size" ;;
+    esac
+}
+
 # The PCX file must hold page PAGE of PDF exactly, pixel for pixel, as the method's renderer
 # draws it at DPI dots per inch (or XxY: X across, Y down), which is checked here through
 # an independent path. KIND:
@@ -86,51 +127,24 @@ PS
 #           white from it on, nothing else;
 #   poppler poppler's own rendering of the page (pdftoppm, without antialiasing, as the
 #           built-in components render).
-# The converter tests' strict reader decodes the PCX file (header, size, resolution and
-# every run checked).
-PCX_CHECK=$(cd "$(dirname "${BASH_SOURCE[0]}")/../nconvert" && pwd)/pcx_check.py
-BW_THRESHOLD=0.49216 # THRESHOLD in appfiles/bw/convert.sh
 expect_page() { # what, pcx, pdf, page, dpi, kind
     local what=$1 pcx=$2 pdf=$3 page=$4 dpi=$5 kind=$6
-    local ref=$WORK/page-ref.raw raw=$WORK/page.raw size planes=rgb
-    local poppler_dpi=(-r "$dpi")
-    [[ $dpi == *x* ]] && poppler_dpi=(-rx "${dpi%x*}" -ry "${dpi#*x}")
-    # Each reference page is made once.
-    local refs=$WORK/ref-pages/$(basename "$pdf")-$dpi-$kind
+    local raw=$WORK/page.raw size planes=rgb
+    # Each reference page is made once: here for this suite, and in the fixture store for
+    # the same document's page in any suite.
+    local refs digest
+    refs=$WORK/ref-pages/$(basename "$pdf")-$dpi-$kind
     mkdir -p "$refs"
     if [ ! -f "$refs/$page.raw" ]; then
-        local gs_page=(gs -q -dSAFER -dBATCH -dNOPAUSE "-r$dpi" "-dFirstPage=$page" "-dLastPage=$page")
-        case $kind in
-        colour)
-            "${gs_page[@]}" -sDEVICE=pcx24b -sOutputFile="$refs/$page.pcx" "$pdf" &&
-                convert "$refs/$page.pcx" -depth 8 "rgb:$refs/$page.raw" &&
-                identify -format '%wx%h' "$refs/$page.pcx" >"$refs/$page.size" ;;
-        bw)
-            "${gs_page[@]}" -sDEVICE=pgmraw -dNOINTERPOLATE -dUseFastColor \
-                -sOutputFile="$refs/$page.pgm" "$pdf" &&
-                python3 - "$refs/$page.pgm" "$refs/$page.raw" "$refs/$page.size" "$BW_THRESHOLD" <<'PY' ;;
-import re, sys
-data = open(sys.argv[1], "rb").read()
-header = re.match(rb"P5(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+255\s", data)
-if not header:
-    sys.exit("not a PGM file of 8-bit grey")
-width, height = int(header.group(1)), int(header.group(2))
-pixels = data[header.end():header.end() + width * height]
-cut = float(sys.argv[4]) * 255  # below the threshold is black, from it on white
-open(sys.argv[2], "wb").write(bytes(0 if v < cut else 255 for v in pixels))
-open(sys.argv[3], "w").write(f"{width}x{height}")
-PY
-        poppler)
-            pdftoppm -aa no -aaVector no "${poppler_dpi[@]}" -f "$page" -l "$page" -singlefile \
-                "$pdf" "$refs/$page" &&
-                convert "$refs/$page.ppm" -depth 8 "rgb:$refs/$page.raw" &&
-                identify -format '%wx%h' "$refs/$page.ppm" >"$refs/$page.size" ;;
-        esac || { failed "$what: no reference for page $page of $pdf"; return; }
+        digest=$(sha256sum <"$pdf")
+        made_once "page $page of ${digest%% *} at $dpi, $kind, $BW_THRESHOLD" \
+            "$refs/$page.raw" "$refs/$page.size" -- page_reference "$pdf" "$page" "$dpi" "$kind" "$refs" ||
+            { failed "$what: no reference for page $page of $pdf"; return; }
     fi
-    cp "$refs/$page.raw" "$ref"
+    local ref=$refs/$page.raw
     size=$(cat "$refs/$page.size")
     [ "$kind" = bw ] && planes=gray
-    if ! python3 "$PCX_CHECK" "$pcx" "${size%x*}" "${size#*x}" "$planes" 1 "$dpi" \
+    if ! "$PCX_CHECK" "$pcx" "${size%x*}" "${size#*x}" "$planes" 1 "$dpi" \
         --pixels "$raw" 2>"$WORK/page-check.txt"; then
         failed "$what: $(cat "$WORK/page-check.txt")"
         return
@@ -140,6 +154,17 @@ PY
         differing=$(cmp -l "$ref" "$raw" | wc -l)
         failed "$what: $pcx is not page $page of $pdf at $dpi dpi: $differing bytes of the pixels differ"
     fi
+}
+
+# Whatever still runs that matches the pgrep pattern half a second on (nothing, at once,
+# when nothing does).
+still_running() { # pattern
+    local _
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        pgrep -f "$1" >/dev/null || return 0
+        sleep 0.05
+    done
+    pgrep -af "$1"
 }
 
 finish() {

@@ -5,7 +5,7 @@ source "$(dirname "$0")/cli_common.sh"
 
 # A document whose pages have their own size, so that a page in the wrong output shows.
 make_sized_pdf() { # path, pages, width, height (points)
-    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$1" - <<PS >/dev/null
+    pdf_from_postscript "$1" <<PS
 << /PageSize [$3 $4] >> setpagedevice
 1 1 $2 { pop 0.3 setgray 10 10 50 50 rectfill showpage } for
 PS

@@ -58,8 +58,7 @@ expect_grep "rastrelle: $IN/missing.pdf: no such file" "$STDERR" "missing file"
 expect_lines "$STDERR" "missing file: standard error" "rastrelle: $IN/missing.pdf: no such file"
 
 # Each reason, for each method: one line per file, nothing else.
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOwnerPassword=o -sUserPassword=u \
-    -sOutputFile="$IN/locked.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$IN/locked.pdf" -sOwnerPassword=o -sUserPassword=u <<'PS'
 << /PageSize [144 144] >> setpagedevice 0.5 setgray 10 10 50 50 rectfill showpage
 PS
 head -c 400 "$IN/good.pdf" >"$IN/cut.pdf"

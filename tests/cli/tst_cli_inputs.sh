@@ -71,7 +71,7 @@ done
 
 # -- a page too wide for PCX at the resolution asked for -----------------------------------
 # 200 inches by 1 inch: 80000 pixels across at 400 dpi; 327 dpi gives 65400.
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/banner.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$WORK/banner.pdf" <<'PS'
 << /PageSize [14400 72] >> setpagedevice
 0.5 setgray 10 10 14380 52 rectfill showpage
 PS
@@ -85,7 +85,7 @@ run --convert -q -m acrobat -r 327 -o "$WORK/out" "$WORK/banner.pdf"
 expect_status 0 "banner at the most that fits"
 # XxY: each side at its own resolution. The banner is too wide at 400 across whatever
 # the resolution down; a tower of the same size turned upright is too tall at 400 down.
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/tower.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$WORK/tower.pdf" <<'PS'
 << /PageSize [72 14400] >> setpagedevice
 0.5 setgray 10 10 52 14380 rectfill showpage
 PS

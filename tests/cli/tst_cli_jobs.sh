@@ -61,7 +61,7 @@ expect_status 0 "all converted"
 [ -s "$STDERR" ] && failed "all converted, quiet: $(cat "$STDERR")"
 
 # Stopping: every worker and what it started ends, nothing is left half-written.
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$IN/long1.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$IN/long1.pdf" <<'PS'
 << /PageSize [595 842] >> setpagedevice
 /Times-Roman findfont 11 scalefont setfont
 1 1 300 { pop 0 1 50 { 14 mul 60 exch moveto (Line after line of text to render) show } for showpage } for
@@ -79,8 +79,7 @@ kill -TERM "$program"
 wait "$program"
 STATUS=$?
 expect_status 143 "stopped"
-sleep 0.5
-left=$(pgrep -af "$TEMP/rastrelle-run|--worker" | grep -F "$WORK" )
+left=$(still_running "$TEMP/rastrelle-run|--worker.*$WORK")
 [ -z "$left" ] || failed "stopped: still running: $left"
 [ -z "$(find "$TEMP" -iname '*.jpg')" ] || failed "stopped: page images left in TEMP: $(find "$TEMP" -iname '*.jpg') $(cat "$STDERR")"
 for f in "$WORK"/stop/*; do is_pcx "$f" || failed "stopped: $f is not a whole PCX file"; done

@@ -46,25 +46,29 @@ done
 
 # --gray, --mono and --dither: every pixel from the exact page by the converter's rule,
 # against a reference computed from Ghostscript's own PCX rendering of the page: its luma
-# (0.299 R + 0.587 G + 0.114 B, rounded), cut at 128 or dithered.
-GREY_REFERENCE=$(cd "$(dirname "$0")/../nconvert" && pwd)/grey_reference.py
+# (0.299 R + 0.587 G + 0.114 B, rounded), cut at 128 or dithered; each page's references
+# are made once, for the three modes.
+ref=$WORK/ref-pages/doc.pdf-144-colour # made by expect_page above
+for page in 1 2; do
+    size=$(cat "$ref/$page.size")
+    "$GREY_REFERENCE" grey "${size%x*}" "${size#*x}" "$ref/$page.raw" "$WORK/expected-$page.gray"
+    for mode in mono dither; do
+        "$GREY_REFERENCE" "$mode" "${size%x*}" "${size#*x}" "$WORK/expected-$page.gray" \
+            "$WORK/expected-$page.$mode"
+    done
+done
 for mode in gray mono dither; do
     out=$WORK/mode-$mode
     mkdir "$out"
     run --convert --method gs "--$mode" --out "$out" "$WORK/doc.pdf"
     expect_status 0 "--$mode"
+    kind=mono
+    [ "$mode" = gray ] && kind=gray
     for page in 1 2; do
-        ref=$WORK/ref-pages/doc.pdf-144-colour # made by expect_page above
         size=$(cat "$ref/$page.size")
-        w=${size%x*} h=${size#*x} kind=gray expected=$WORK/expected.grey
-        python3 "$GREY_REFERENCE" grey "$w" "$h" "$ref/$page.raw" "$expected"
-        if [ "$mode" != gray ]; then
-            python3 "$GREY_REFERENCE" "$mode" "$w" "$h" "$WORK/expected.grey" "$WORK/expected.bits"
-            kind=mono expected=$WORK/expected.bits
-        fi
-        pcx=$out/doc-00$page.pcx
-        python3 "$PCX_CHECK" "$pcx" "$w" "$h" "$kind" 1 144 --pixels "$WORK/got.raw" &&
-            cmp -s "$expected" "$WORK/got.raw" || failed "--$mode, page $page: not the reference"
+        "$PCX_CHECK" "$out/doc-00$page.pcx" "${size%x*}" "${size#*x}" "$kind" 1 144 \
+            --pixels "$WORK/got.raw" && cmp -s "$WORK/expected-$page.$mode" "$WORK/got.raw" ||
+            failed "--$mode, page $page: not the reference"
     done
 done
 

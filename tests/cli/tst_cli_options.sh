@@ -4,27 +4,25 @@
 # document's), 1-bit and grey output (headers and pixels), and NUL-separated paths.
 source "$(dirname "$0")/cli_common.sh"
 
-PCX_CHECK=$(cd "$(dirname "$0")/../nconvert" && pwd)/pcx_check.py
 METHODS=(gs bw acrobat gflax)
 
 # "WIDTHxHEIGHT DPIxDPI BITS PLANES" from a PCX header.
 pcx_header() {
-    python3 - "$1" <<'PY'
-import struct, sys
-h = open(sys.argv[1], "rb").read(128)
-_, _, _, bits, x0, y0, x1, y1, dx, dy = struct.unpack_from("<4B6H", h)
-print(f"{x1 - x0 + 1}x{y1 - y0 + 1} {dx}x{dy} {bits} {h[65]}")
-PY
+    local h
+    read -r -d '' -a h < <(od -An -v -tu1 -N128 "$1")
+    [ "${#h[@]}" -eq 128 ] || { echo "no PCX header"; return; }
+    echo "$((h[8] + 256 * h[9] - h[4] - 256 * h[5] + 1))x$((h[10] + 256 * h[11] - h[6] - 256 * h[7] + 1))" \
+        "$((h[12] + 256 * h[13]))x$((h[14] + 256 * h[15])) ${h[3]} ${h[65]}"
 }
 
 # A document whose page n is n inches wide and one inch high, so that a page tells its
 # number by its width.
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/widths.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$WORK/widths.pdf" <<'PS'
 1 1 5 { /n exch def << /PageSize [n 72 mul 72] >> setpagedevice
   0 setgray 4 4 20 20 rectfill showpage } for
 PS
 # One page, two inches by one: dark grey (30%) on the left, light grey (70%) on the right.
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/greys.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$WORK/greys.pdf" <<'PS'
 << /PageSize [144 72] >> setpagedevice
 0.3 setgray 0 0 72 72 rectfill 0.7 setgray 72 0 72 72 rectfill showpage
 PS
@@ -96,23 +94,8 @@ for method in "${METHODS[@]}"; do
 done
 
 # -- 1-bit and grey PCX -----------------------------------------------------------------
-# Share of white pixels (mono) or mean level (grey) in the left and right halves.
-halves() { # pixels file, width, height, kind
-    python3 - "$@" <<'PY'
-import sys
-data = open(sys.argv[1], "rb").read()
-w, h = int(sys.argv[2]), int(sys.argv[3])
-mid = w // 2
-left = [data[y * w + x] for y in range(h) for x in range(2, mid - 2)]
-right = [data[y * w + x] for y in range(h) for x in range(mid + 2, w - 2)]
-if sys.argv[4] == "gray":
-    print(round(sum(left) / len(left)), round(sum(right) / len(right)))
-else:
-    print(round(100 * left.count(255) / len(left)), round(100 * right.count(255) / len(right)))
-PY
-}
-
-# mode | kind for pcx_check | what the halves must give: ranges "low-high" of the two numbers
+# mode | kind for pcx_check | what the halves must give (grey_reference halves: the share
+# of white pixels, or the mean level, in the left and right halves): ranges "low-high"
 MODES=(
     "--mono|mono|0-0 100-100"
     "--dither|mono|20-40 60-80"
@@ -127,9 +110,9 @@ for method in gs acrobat; do
         run --convert --quiet -m "$method" "$mode" -r 72 -o "$out" "$WORK/greys.pdf"
         expect_status 0 "$what"
         f=$(head -n 1 "$STDOUT")
-        python3 "$PCX_CHECK" "$f" 144 72 "$kind" 1 72 --pixels "$WORK/pixels" ||
+        "$PCX_CHECK" "$f" 144 72 "$kind" 1 72 --pixels "$WORK/pixels" ||
             failed "$what: not a $kind PCX file"
-        read -r left right <<<"$(halves "$WORK/pixels" 144 72 "$kind")"
+        read -r left right < <("$GREY_REFERENCE" halves 144 72 "$WORK/pixels" "$kind")
         read -r l r <<<"$ranges"
         [ "$left" -ge "${l%-*}" ] && [ "$left" -le "${l#*-}" ] || failed "$what: left half gives $left"
         [ "$right" -ge "${r%-*}" ] && [ "$right" -le "${r#*-}" ] || failed "$what: right half gives $right"

@@ -28,7 +28,7 @@ for method in gs bw acrobat gflax; do
 done
 
 # -- a JPEG copied into the output folder while a long document converts --------------------
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/long.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$WORK/long.pdf" <<'PS'
 << /PageSize [595 842] >> setpagedevice
 /Times-Roman findfont 11 scalefont setfont
 1 1 60 { pop 0 1 50 { 14 mul 60 exch moveto (Line after line of text to render) show } for showpage } for

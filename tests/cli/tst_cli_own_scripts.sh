@@ -43,7 +43,7 @@ for row in "gs jpeg rgb rgb" "bw jpeggray gray gray"; do
         jpeg=$WORK/$method-$page.jpg
         read -r w h < <(identify -format '%w %h' "$jpeg")
         convert "$jpeg" "$raw:$WORK/expected.raw"
-        python3 "$PCX_CHECK" "$out/doc-00$page.pcx" "$w" "$h" "$kind" 1 144 \
+        "$PCX_CHECK" "$out/doc-00$page.pcx" "$w" "$h" "$kind" 1 144 \
             --pixels "$WORK/got.raw" || { failed "$method, page $page: structure"; continue; }
         cmp -s "$WORK/expected.raw" "$WORK/got.raw" || failed "$method, page $page: not the JPEG's pixels"
     done

@@ -4,21 +4,22 @@
 # the command lines and folders each refuses.
 source "$(dirname "$0")/cli_common.sh"
 
-PY=python3
-[ -x /usr/bin/python3 ] && PY=/usr/bin/python3 # the system's, with Pillow
 "$PY" -c 'import PIL' 2>/dev/null || { echo "SKIP: Pillow is missing"; exit 77; }
 command -v gm >/dev/null || { echo "SKIP: GraphicsMagick is missing"; exit 77; }
 
-# "WIDTHxHEIGHT DPIxDPI BITS PLANES VERSION COLOURS" of a PCX file, as Pillow reads it.
-pcx_facts() {
-    "$PY" - "$1" <<'PY'
+# "PATH WIDTHxHEIGHT DPIxDPI BITS PLANES VERSION COLOURS" of each PCX file, as Pillow reads
+# it, a line each (one Python for them all).
+pcx_facts() { # paths...
+    "$PY" - "$@" <<'PY'
 import struct, sys
 from PIL import Image
-h = open(sys.argv[1], "rb").read(128)
-_, version, _, bits, x0, y0, x1, y1, dx, dy = struct.unpack_from("<4B6H", h)
-with Image.open(sys.argv[1]) as image:
-    colours = len(image.convert("RGB").getcolors(1 << 24))
-print(f"{x1 - x0 + 1}x{y1 - y0 + 1} {dx}x{dy} {bits} {h[65]} {version} {colours}")
+for path in sys.argv[1:]:
+    h = open(path, "rb").read(128)
+    _, version, _, bits, x0, y0, x1, y1, dx, dy = struct.unpack_from("<4B6H", h)
+    with Image.open(path) as image:
+        # (no more colours than pixels: a table for 2^24 colours takes seconds a page)
+        colours = len(image.convert("RGB").getcolors(image.width * image.height))
+    print(f"{path} {x1 - x0 + 1}x{y1 - y0 + 1} {dx}x{dy} {bits} {h[65]} {version} {colours}")
 PY
 }
 
@@ -33,13 +34,16 @@ for method in gs bw acrobat gflax; do
         run --convert -q -m "$method" --colors "$colours" -o "$out" "$WORK/doc.pdf"
         expect_status 0 "-m $method --colors $colours"
         [ "$(wc -l <"$STDOUT")" -eq 3 ] || failed "-m $method --colors $colours: not 3 files"
-        while read -r pcx; do
-            read -r size dpi bits planes version got < <(pcx_facts "$pcx")
+        mapfile -t files <"$STDOUT"
+        facts=$(pcx_facts "${files[@]}")
+        [ "$(grep -c . <<<"$facts")" -eq "${#files[@]}" ] ||
+            failed "-m $method --colors $colours: Pillow reads only [$facts]"
+        while read -r pcx size dpi bits planes version got; do
             [ "$bits $planes $version" = "$layout" ] \
                 || failed "$pcx: bits, planes, version $bits $planes $version, not $layout"
             [ "$size $dpi" = "288x288 144x144" ] || failed "$pcx: $size at $dpi"
             [ "$got" -le "$colours" ] || failed "$pcx: $got colours"
-        done <"$STDOUT"
+        done <<<"$facts"
     done
 done
 
@@ -61,15 +65,19 @@ sys.exit(not (half.getpixel(inside) == 255 and cut.getpixel(inside) == 0))
 PY
 
 # -r XxY: every method renders 204 dpi across and 196 down, and says so.
+fax_pages=()
 for method in gs bw acrobat gflax; do
     out=$WORK/fax-$method
     mkdir -p "$out"
     run --convert -q -m "$method" -r 204x196 --first-page --colors 2 -o "$out" "$WORK/doc.pdf"
     expect_status 0 "-m $method -r 204x196"
-    read -r size dpi bits planes _ < <(pcx_facts "$(head -n 1 "$STDOUT")")
+    fax_pages+=("$(head -n 1 "$STDOUT")")
+done
+for method in gs bw acrobat gflax; do # Pillow's reading of them, one start for the four
+    read -r _ size dpi bits planes _
     [ "$size $dpi $bits $planes" = "408x392 204x196 1 1" ] \
         || failed "-m $method -r 204x196: $size $dpi $bits $planes"
-done
+done < <(pcx_facts "${fax_pages[@]}")
 
 # --dcx: one file per document holding its pages, each the PCX file the same options give
 # without --dcx, byte for byte; GraphicsMagick reads its pages back, and Pillow those of
@@ -137,7 +145,7 @@ PY
 done
 
 # A document of more pages than a DCX file holds is refused; nothing is written.
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/long.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$WORK/long.pdf" <<'PS'
 << /PageSize [8 8] >> setpagedevice 1 1 1030 { pop showpage } for
 PS
 mkdir -p "$WORK/long"

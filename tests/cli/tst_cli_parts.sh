@@ -61,7 +61,7 @@ RASTRELLE=$PROGRAM
 
 # Stopped in the middle of a long document rendered in parts: no script, Ghostscript or
 # converter outlives the program, no working folder stays, every PCX file is whole.
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$IN/long.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$IN/long.pdf" <<'PS'
 << /PageSize [595 842] >> setpagedevice
 /Times-Roman findfont 11 scalefont setfont
 1 1 200 { pop 0 1 50 { 14 mul 60 exch moveto (Line after line of text to render) show } for showpage } for
@@ -69,7 +69,10 @@ PS
 for signal in INT TERM; do
     stop=$WORK/stop-$signal
     mkdir "$stop"
-    env -u DISPLAY "$RASTRELLE" --convert -q -j 2 -o "$stop" "$IN/long.pdf" >"$STDOUT" 2>"$STDERR" &
+    # A background job starts with SIGINT ignored, and the program leaves a signal its
+    # caller ignores ignored (as under nohup): INT is restored here, as Ctrl-C would find it.
+    env --default-signal=INT -u DISPLAY "$RASTRELLE" --convert -q -j 2 -o "$stop" "$IN/long.pdf" \
+        >"$STDOUT" 2>"$STDERR" &
     program=$!
     for _ in $(seq 400); do
         [ "$(ls "$stop" | wc -l)" -ge 4 ] && break
@@ -79,8 +82,7 @@ for signal in INT TERM; do
         failed "$signal: not two scripts at once: $(pgrep -af "$TEMP/rastrelle-run")"
     kill -"$signal" "$program"
     wait "$program"
-    sleep 0.5
-    left=$(pgrep -af "$TEMP/rastrelle|$stop")
+    left=$(still_running "$TEMP/rastrelle|$stop")
     [ -z "$left" ] || failed "$signal: still running: $left"
     [ -z "$(find "$TEMP" -mindepth 1 -name 'rastrelle-run*')" ] ||
         failed "$signal: folders left: $(find "$TEMP" -mindepth 1 -maxdepth 1)"

@@ -7,7 +7,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 SCREEN=$WORK/screen.txt
 
 make_pdf "$WORK/doc.pdf" 3
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/long.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$WORK/long.pdf" <<'PS'
 << /PageSize [595 842] >> setpagedevice
 /Times-Roman findfont 11 scalefont setfont
 1 1 300 { pop 0 1 50 { 14 mul 60 exch moveto (Line after line of text to render) show } for showpage } for
@@ -22,10 +22,10 @@ on_terminal() { # [--ctrl-c-after FOLDER COUNT] -- arguments...
         shift 3
     fi
     shift # --
-    python3 "$HERE/pty_run.py" "$SCREEN" "${watch[@]}" -- \
+    "$PY" "$HERE/pty_run.py" "$SCREEN" "${watch[@]}" -- \
         env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$RASTRELLE" "$@"
     STATUS=$?
-    SHOWN=$(python3 "$HERE/terminal_lines.py" "$SCREEN")
+    SHOWN=$("$PY" "$HERE/terminal_lines.py" "$SCREEN")
 }
 
 # -- paths and the progress line ------------------------------------------------------------

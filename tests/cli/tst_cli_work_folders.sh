@@ -34,7 +34,7 @@ expect_lines "$STDERR" "TEMP missing" \
     "rastrelle: The temporary folder $WORK/missing (named by TEMP) does not exist."
 
 # -- a broken pipe ends the run as a termination request does ------------------------------
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$WORK/long.pdf" - <<'PS' >/dev/null
+pdf_from_postscript "$WORK/long.pdf" <<'PS'
 << /PageSize [595 842] >> setpagedevice
 /Times-Roman findfont 11 scalefont setfont
 1 1 150 { pop 0 1 50 { 14 mul 60 exch moveto (Line after line of text to render) show } for showpage } for

@@ -3,6 +3,7 @@
 // its error boxes, and the real converter's output.
 #include "ConversionRun.h"
 #include "ConverterFile.h"
+#include "DcxFile.h"
 #include "FakeChoices.h"
 #include "FakeRows.h"
 #include "RecordingFeedback.h"
@@ -200,6 +201,7 @@ private slots:
     void failureReasons_data();
     void failureReasons();
     void sameNamesInOneRunAreKept();
+    void moreThanADcxFileHoldsIsCountedNotConverted();
     void pageFolderIsPrivateAndRemoved();
     void stepNumbersOfTheBoxes_data();
     void stepNumbersOfTheBoxes();
@@ -820,6 +822,26 @@ void ConversionRunTest::longWaitStartsFromTheRoundedBar() {
     QVERIFY(!values.contains(13.0));
     QVERIFY(feedback_.bar.texts.contains(QStringLiteral("Processing: f1.pdf, Please wait.. 0")));
     QCOMPARE(feedback_.messages, QStringList{QStringLiteral("Done.")});
+}
+
+// A document of more pages than one DCX file holds, found out as its pages come (the command
+// line refuses such a document before it is rendered, when it can count its pages): the
+// pages past the most are only counted, and no DCX file is written.
+void ConversionRunTest::moreThanADcxFileHoldsIsCountedNotConverted() {
+    rows_.rows << source(QStringLiteral("long.pdf"));
+    plan().pages.clear();
+    for (int page = 1; page <= kDcxMostPages + 2; ++page)
+        plan().pages << QStringLiteral("{base}-%1.jpg").arg(page, 4, 10, QLatin1Char('0'));
+    choices_.dcx = true;
+    placeFakeConverter();
+
+    run();
+
+    QCOMPARE(observer_.reports.size(), 1);
+    QCOMPARE(observer_.reports.first().outcome, FileOutcome::TooManyPages);
+    QCOMPARE(observer_.reports.first().detail, tooManyPagesForDcx(kDcxMostPages + 2));
+    QCOMPARE(converterCalls().size(), kDcxMostPages);
+    QCOMPARE(QDir(out_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void ConversionRunTest::eventsOfARun() {

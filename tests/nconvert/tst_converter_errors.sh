@@ -7,8 +7,24 @@
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
-convert -seed 5 -size 300x200 plasma: -quality 95 "$WORK/good.jpg"
-convert -seed 6 -size 300x200 plasma: -interlace Plane "$WORK/prog.jpg"
+# The images the damaged ones are made from, and the JPEGs the editor damages (made once
+# for every run: the fixture store).
+make_images() {
+    convert -seed 5 -size 300x200 plasma: -quality 95 "$WORK/good.jpg" &&
+        convert -seed 6 -size 300x200 plasma: -interlace Plane "$WORK/prog.jpg" &&
+        "$PY" "$HERE/jpeg_edit.py" bad-huffman "$WORK/good.jpg" "$WORK/huffman.jpg" &&
+        convert -seed 7 -size 1600x1200 plasma: -quality 95 "$WORK/large.jpg" && # decoded on the fast path
+        "$PY" "$HERE/jpeg_edit.py" bad-huffman "$WORK/large.jpg" "$WORK/large_huffman.jpg" &&
+        # Each claims 60000x60000 pixels: 20 GB of coefficients for the progressive one.
+        "$PY" "$HERE/jpeg_edit.py" size "$WORK/prog.jpg" "$WORK/huge_prog.jpg" 60000 60000 &&
+        "$PY" "$HERE/jpeg_edit.py" size "$WORK/good.jpg" "$WORK/huge_baseline.jpg" 60000 60000 &&
+        convert -size 8x8 xc:red "$WORK/picture.png" &&
+        convert -seed 5 -size 300x200 plasma: -depth 8 "$WORK/good.ppm" &&
+        convert -size 1000x600 xc:navy "$WORK/wide.jpg"
+}
+made_once "sources of damaged inputs" "$WORK"/{good,prog,huffman,large,large_huffman}.jpg \
+    "$WORK"/{huge_prog.jpg,huge_baseline.jpg,picture.png,good.ppm,wide.jpg} -- make_images ||
+    failed "cannot make the images"
 size=$(stat -c %s "$WORK/good.jpg")
 head -c $((size * 6 / 10)) "$WORK/good.jpg" >"$WORK/cut.jpg"
 head -c $((size - 2)) "$WORK/good.jpg" >"$WORK/no_end.jpg"       # only the end marker lost
@@ -16,18 +32,10 @@ head -c 100 "$WORK/good.jpg" >"$WORK/cut_header.jpg"
 { head -c $((size / 2)) "$WORK/good.jpg"; printf '\377\331'; } >"$WORK/hole.jpg" # data cut short by the end marker
 size=$(stat -c %s "$WORK/prog.jpg")
 head -c $((size * 6 / 10)) "$WORK/prog.jpg" >"$WORK/cut_prog.jpg"
-python3 "$HERE/jpeg_edit.py" bad-huffman "$WORK/good.jpg" "$WORK/huffman.jpg"
-convert -seed 7 -size 1600x1200 plasma: -quality 95 "$WORK/large.jpg" # decoded on the fast path
-python3 "$HERE/jpeg_edit.py" bad-huffman "$WORK/large.jpg" "$WORK/large_huffman.jpg"
-# Each claims 60000x60000 pixels: 20 GB of coefficients for the progressive one.
-python3 "$HERE/jpeg_edit.py" size "$WORK/prog.jpg" "$WORK/huge_prog.jpg" 60000 60000
-python3 "$HERE/jpeg_edit.py" size "$WORK/good.jpg" "$WORK/huge_baseline.jpg" 60000 60000
 echo "not an image" >"$WORK/text.jpg"
 : >"$WORK/empty.jpg"
-convert -size 8x8 xc:red "$WORK/picture.png"
 # PNM pages: cut short, a header claiming more pixels than the file holds, maxvals other
 # than 255, kinds other than P4, P5 and P6, damaged headers.
-convert -seed 5 -size 300x200 plasma: -depth 8 "$WORK/good.ppm"
 size=$(stat -c %s "$WORK/good.ppm")
 head -c $((size - 1)) "$WORK/good.ppm" >"$WORK/cut.ppm"
 { printf 'P6\n60000 60000\n255\n'; head -c 1000 /dev/zero; } >"$WORK/huge.ppm"
@@ -123,7 +131,6 @@ fi
 
 # Disk full while writing: a file size limit makes write() fail part way,
 # long before the last scanline is decoded (the output is about 1.8 MB).
-convert -size 1000x600 xc:navy "$WORK/wide.jpg"
 (ulimit -f 64; "$NCONVERT" -c 0 -o "$WORK/out/big.pcx" "$WORK/wide.jpg" 2>/dev/null) \
     && failed "file size limit: exit status 0"
 [ -z "$(leftovers "$WORK/out/big.pcx")" ] || failed "file size limit: left $(leftovers "$WORK/out/big.pcx")"

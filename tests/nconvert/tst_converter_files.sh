@@ -4,8 +4,11 @@
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
-convert -seed 7 -size 64x48 plasma: "$WORK/in.jpg"
-convert "$WORK/in.jpg" rgb:"$WORK/expected.raw"
+# The page, and ImageMagick's decoding of it (made once for every run: the fixture store).
+make_page() {
+    convert -seed 7 -size 64x48 plasma: "$WORK/in.jpg" && convert "$WORK/in.jpg" rgb:"$WORK/expected.raw"
+}
+made_once "files page" "$WORK/in.jpg" "$WORK/expected.raw" -- make_page || failed "cannot make the page"
 mkdir "$WORK/out"
 
 # name | umask | expected mode
@@ -42,7 +45,7 @@ done
 
 # Without -out and -c: PCX, uncompressed.
 "$NCONVERT" -o "$WORK/plain.pcx" "$WORK/in.jpg" || failed "defaults: exit status $?"
-python3 "$HERE/pcx_check.py" "$WORK/plain.pcx" 64 48 rgb 0 72 || failed "defaults: not an uncompressed PCX"
+"$PCX_CHECK" "$WORK/plain.pcx" 64 48 rgb 0 72 || failed "defaults: not an uncompressed PCX"
 
 # A name that is not valid text, given as its bytes in hexadecimal: the file gets those bytes.
 odd=$(printf 'bad\377\376name.pcx')
@@ -58,7 +61,8 @@ cmp -s "$WORK/plain.pcx" "$WORK/$odd" || failed "-ohex: not the file -o writes"
 # codes it becomes the output itself (no copy), with the usual permissions; any other input
 # is converted and then deleted. A failure keeps the input; the output name never loses it.
 mkdir "$WORK/d"
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b -r40 -o "$WORK/d/page.pcx" -c \
+made_once "-D page" "$WORK/d/page.pcx" -- \
+    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b -r40 -o "$WORK/d/page.pcx" -c \
     "0.2 0.4 0.8 setrgbcolor 20 20 150 80 rectfill showpage" >/dev/null 2>&1 ||
     failed "-D: cannot make the page"
 "$NCONVERT" -c 1 -o "$WORK/d/ours.pcx" "$WORK/d/page.pcx" # the page as this converter writes it

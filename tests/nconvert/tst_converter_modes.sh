@@ -19,43 +19,57 @@ CASES=(
     "dpi_300_by_150|300x150|4|-seed 6 -size 17x5 plasma: -units PixelsPerInch -density 300x150"
 )
 
+# A case's JPEG, its colour space and size (JPEG.info) and ImageMagick's decoding of it
+# (JPEG.raw: grey for a grey JPEG, else RGB), made once for every run (the fixture store).
+make_case() { # jpeg, ImageMagick arguments...
+    local jpeg=$1 space width height
+    shift
+    convert "$@" "$jpeg" &&
+        read -r space width height < <(identify -format '%[colorspace] %w %h\n' "$jpeg") &&
+        echo "$space $width $height" >"$jpeg.info" || return
+    if [ "$space" = Gray ]; then
+        convert "$jpeg" "gray:$jpeg.raw"
+    else
+        convert "$jpeg" "rgb:$jpeg.raw"
+    fi
+}
+
 for row in "${CASES[@]}"; do
     IFS='|' read -r name dpi max_diff args <<<"$row"
     jpeg="$WORK/$name.jpg"
     # shellcheck disable=SC2086  # the arguments are meant to split
-    convert $args "$jpeg" || { failed "$name: cannot make the JPEG"; continue; }
-    read -r width height < <(identify -format '%w %h' "$jpeg")
+    made_once "JPEG $args" "$jpeg" "$jpeg.info" "$jpeg.raw" -- make_case "$jpeg" $args ||
+        { failed "$name: cannot make the JPEG"; continue; }
+    read -r space width height <"$jpeg.info"
     grey="$WORK/$name.grey.raw"
     for c in 0 1; do
         pcx="$WORK/$name.gray.c$c.pcx"
         "$NCONVERT" -gray -c "$c" -o "$pcx" "$jpeg" || { failed "$name -gray -c $c: exit status $?"; continue; }
-        python3 "$HERE/pcx_check.py" "$pcx" "$width" "$height" gray "$c" "$dpi" --pixels "$grey" \
+        "$PCX_CHECK" "$pcx" "$width" "$height" gray "$c" "$dpi" --pixels "$grey" \
             || failed "$name -gray -c $c: structure"
     done
-    if [ "$(identify -format '%[colorspace]' "$jpeg")" = Gray ]; then
+    if [ "$space" = Gray ]; then
         # A grey JPEG comes out exactly as decoded, as without -gray.
-        convert "$jpeg" gray:"$WORK/expected.raw"
-        cmp -s "$WORK/expected.raw" "$grey" || failed "$name -gray: pixels differ from the JPEG's"
+        cmp -s "$jpeg.raw" "$grey" || failed "$name -gray: pixels differ from the JPEG's"
     else
-        convert "$jpeg" rgb:"$WORK/rgb.raw"
-        python3 "$HERE/grey_reference.py" luma "$width" "$height" "$WORK/rgb.raw" "$grey" "$max_diff" \
+        "$GREY_REFERENCE" luma "$width" "$height" "$jpeg.raw" "$grey" "$max_diff" \
             || failed "$name -gray: not the image's luma"
     fi
 
     for mode in mono dither; do
-        python3 "$HERE/grey_reference.py" "$mode" "$width" "$height" "$grey" "$WORK/expected.raw"
+        "$GREY_REFERENCE" "$mode" "$width" "$height" "$grey" "$WORK/expected.raw"
         for c in 0 1; do
             pcx="$WORK/$name.$mode.c$c.pcx"
             "$NCONVERT" "-$mode" -c "$c" -o "$pcx" "$jpeg" \
                 || { failed "$name -$mode -c $c: exit status $?"; continue; }
-            python3 "$HERE/pcx_check.py" "$pcx" "$width" "$height" mono "$c" "$dpi" \
+            "$PCX_CHECK" "$pcx" "$width" "$height" mono "$c" "$dpi" \
                 --pixels "$WORK/actual.raw" || { failed "$name -$mode -c $c: structure"; continue; }
             cmp -s "$WORK/expected.raw" "$WORK/actual.raw" \
                 || failed "$name -$mode -c $c: pixels differ from the reference"
         done
     done
     if [ "$height" -ge 40 ]; then # enough rows to even the diffusion out
-        python3 "$HERE/grey_reference.py" tone "$width" "$height" "$grey" "$WORK/actual.raw" 12 \
+        "$GREY_REFERENCE" tone "$width" "$height" "$grey" "$WORK/actual.raw" 12 \
             || failed "$name -dither: tone not kept"
     fi
 done
@@ -69,9 +83,10 @@ FLAT_CASES=(
 )
 for row in "${FLAT_CASES[@]}"; do
     IFS='|' read -r name colour want <<<"$row"
-    convert -size 64x64 "xc:$colour" -colorspace Gray "$WORK/flat.jpg"
+    made_once "JPEG -size 64x64 xc:$colour -colorspace Gray" "$WORK/flat.jpg" -- \
+        convert -size 64x64 "xc:$colour" -colorspace Gray "$WORK/flat.jpg"
     "$NCONVERT" -dither -o "$WORK/flat.pcx" "$WORK/flat.jpg" || { failed "flat $name: exit status $?"; continue; }
-    python3 "$HERE/pcx_check.py" "$WORK/flat.pcx" 64 64 mono 0 72 --pixels "$WORK/flat.raw" \
+    "$PCX_CHECK" "$WORK/flat.pcx" 64 64 mono 0 72 --pixels "$WORK/flat.raw" \
         || { failed "flat $name: structure"; continue; }
     white=$(tr -d '\000' <"$WORK/flat.raw" | wc -c)
     [ $((white - want)) -le 64 ] && [ $((want - white)) -le 64 ] \

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The paletted outputs (-colors 256 and 16), -threshold and -dpi. Every
-# paletted file is decoded by pcx_check.py and by three independent readers
+# paletted file is decoded by pcx_check and by three independent readers
 # (netpbm's pcxtoppm, GraphicsMagick, Pillow), which must agree pixel for
 # pixel; xloadimage, which needs a display to decode, only identifies them.
 # An image with no more colours than the palette keeps them exactly; one with
@@ -8,45 +8,50 @@
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
-# Pillow is a Debian package: the system's Python has it.
-PY=python3
-[ -x /usr/bin/python3 ] && PY=/usr/bin/python3
 for tool in pcxtoppm gm xloadimage pngquant gs; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 "$PY" -c 'import PIL' 2>/dev/null || { echo "SKIP: Pillow is missing"; exit 77; }
-MEASURE="$HERE/palette_measure.py"
+PILLOW="$HERE/pillow_io.py"
+MEASURE="$TOOLS/palette_measure"
 
-# Twelve flat 16x16 blocks: a JPEG decodes them to few colours.
-convert -size 16x16 xc:red xc:lime xc:blue xc:yellow xc:cyan xc:magenta +append "$WORK/top.png"
-convert -size 16x16 xc:white xc:black xc:gray50 xc:orange xc:navy 'xc:#123456' +append \
-    "$WORK/bottom.png"
-convert "$WORK/top.png" "$WORK/bottom.png" -append -quality 100 -sampling-factor 1x1 \
-    "$WORK/blocks.jpg"
-# A grey page of text: never more than 256 levels.
-convert -size 203x61 xc:white -fill black -pointsize 22 -annotate +6+40 'Rastrelle, 1.0' \
-    -colorspace Gray -quality 90 "$WORK/text.jpg"
-# A photograph stand-in: smooth, with thousands of colours.
-convert -seed 7 -size 160x120 plasma: -blur 0x1 -quality 95 "$WORK/photo.jpg"
-
-# The decoded page, as the 24-bit output holds it: the reference.
-reference() {
-    "$NCONVERT" -c 1 -o "$WORK/$1.24.pcx" "$WORK/$1.jpg" || failed "$1: 24-bit exit status $?"
-    "$PY" "$MEASURE" pil "$WORK/$1.24.pcx" "$WORK/$1.ref.raw"
+# The pages, made once for every run (the fixture store).
+make_pages() {
+    # Twelve flat 16x16 blocks: a JPEG decodes them to few colours.
+    convert -size 16x16 xc:red xc:lime xc:blue xc:yellow xc:cyan xc:magenta +append "$WORK/top.png" &&
+        convert -size 16x16 xc:white xc:black xc:gray50 xc:orange xc:navy 'xc:#123456' +append \
+            "$WORK/bottom.png" &&
+        convert "$WORK/top.png" "$WORK/bottom.png" -append -quality 100 -sampling-factor 1x1 \
+            "$WORK/blocks.jpg" &&
+        # A grey page of text: never more than 256 levels.
+        convert -size 203x61 xc:white -fill black -pointsize 22 -annotate +6+40 'Rastrelle, 1.0' \
+            -colorspace Gray -quality 90 "$WORK/text.jpg" &&
+        # A photograph stand-in: smooth, with thousands of colours.
+        convert -seed 7 -size 160x120 plasma: -blur 0x1 -quality 95 "$WORK/photo.jpg"
 }
+made_once "palette pages" "$WORK"/{blocks,text,photo}.jpg -- make_pages || failed "cannot make the pages"
+
+# The decoded pages, as the 24-bit output holds them: the references (Pillow started once
+# for the three).
+for name in blocks text photo; do
+    "$NCONVERT" -c 1 -o "$WORK/$name.24.pcx" "$WORK/$name.jpg" || failed "$name: 24-bit exit status $?"
+done
+"$PY" "$PILLOW" pil "$WORK"/{blocks.24.pcx,blocks.ref.raw,text.24.pcx,text.ref.raw,photo.24.pcx,photo.ref.raw}
 
 # Decodes $1 (WIDTH $2, HEIGHT $3, KIND $4, ENCODING $5) into $6, and with every
 # reader when run-length coded (as the program writes them; the readers take no
-# other).
+# other). Pillow, started once for them all, decodes them after the last one
+# (pillow_check).
+PILLOW_LATER=()
 decode_all() {
     local pcx=$1 width=$2 height=$3 kind=$4 c=$5 raw=$6
-    "$PY" "$HERE/pcx_check.py" "$pcx" "$width" "$height" "$kind" "$c" 72 --pixels "$raw" \
+    "$PCX_CHECK" "$pcx" "$width" "$height" "$kind" "$c" 72 --pixels "$raw" \
         || { failed "$pcx: structure"; return 1; }
     [ "$c" = 1 ] || return 0
     pcxtoppm "$pcx" 2>/dev/null | tail -c $((width * height * 3)) >"$raw.netpbm"
     gm convert "$pcx" -depth 8 "rgb:$raw.gm"
-    "$PY" "$MEASURE" pil "$pcx" "$raw.pil"
-    for reader in netpbm gm pil; do
+    PILLOW_LATER+=("$pcx" "$raw")
+    for reader in netpbm gm; do
         cmp -s "$raw" "$raw.$reader" || failed "$pcx: $reader decodes other pixels"
     done
     local colours=${kind#p}
@@ -54,10 +59,22 @@ decode_all() {
         || failed "$pcx: xloadimage does not take it"
 }
 
+# Pillow's decoding of every file decode_all was given, against the strict reader's.
+pillow_check() {
+    local i files=()
+    for ((i = 0; i < ${#PILLOW_LATER[@]}; i += 2)); do
+        files+=("${PILLOW_LATER[i]}" "${PILLOW_LATER[i + 1]}.pil")
+    done
+    "$PY" "$PILLOW" pil "${files[@]}" || failed "Pillow cannot decode them all"
+    for ((i = 0; i < ${#PILLOW_LATER[@]}; i += 2)); do
+        cmp -s "${PILLOW_LATER[i + 1]}" "${PILLOW_LATER[i + 1]}.pil" ||
+            failed "${PILLOW_LATER[i]}: pil decodes other pixels"
+    done
+}
+
 for name in blocks text photo; do
-    reference "$name"
     read -r width height < <(identify -format '%w %h' "$WORK/$name.jpg")
-    colours=$("$PY" "$MEASURE" colours "$WORK/$name.ref.raw")
+    colours=$("$MEASURE" colours "$WORK/$name.ref.raw")
     for n in 256 16; do
         for c in 0 1; do
             for dither in "" -dither; do
@@ -70,7 +87,7 @@ for name in blocks text photo; do
                     cmp -s "$WORK/$name.ref.raw" "$pcx.raw" \
                         || failed "$name ($colours colours) -colors $n $dither: colours not kept"
                 else
-                    got=$("$PY" "$MEASURE" colours "$pcx.raw")
+                    got=$("$MEASURE" colours "$pcx.raw")
                     [ "$got" -le "$n" ] || failed "$name -colors $n: $got colours"
                 fi
             done
@@ -82,25 +99,26 @@ for name in blocks text photo; do
     photo) [ "$colours" -gt 256 ] || failed "photo: fixture has only $colours colours" ;;
     esac
 done
+pillow_check
 
 # Quantised as well as libimagequant does on its own (pngquant): within 1 dB.
-"$PY" "$MEASURE" png "$WORK/photo.ref.raw" 160 120 "$WORK/photo.png"
+"$PY" "$PILLOW" png "$WORK/photo.ref.raw" 160 120 "$WORK/photo.png"
 for dither in "" -dither; do
     fs=--nofs
     [ -n "$dither" ] && fs=
     # shellcheck disable=SC2086
     pngquant --force --speed 4 $fs --output "$WORK/photo.q.png" 256 "$WORK/photo.png" \
         || failed "pngquant failed"
-    "$PY" "$MEASURE" unpng "$WORK/photo.q.png" "$WORK/photo.q.raw"
-    ours=$("$PY" "$MEASURE" psnr "$WORK/photo.ref.raw" "$WORK/photo.256$dither.c1.pcx.raw")
-    theirs=$("$PY" "$MEASURE" psnr "$WORK/photo.ref.raw" "$WORK/photo.q.raw")
+    "$PY" "$PILLOW" unpng "$WORK/photo.q.png" "$WORK/photo.q.raw"
+    ours=$("$MEASURE" psnr "$WORK/photo.ref.raw" "$WORK/photo.256$dither.c1.pcx.raw")
+    theirs=$("$MEASURE" psnr "$WORK/photo.ref.raw" "$WORK/photo.q.raw")
     echo "photo -colors 256 $dither: PSNR $ours dB, pngquant alone $theirs dB"
     awk -v a="$ours" -v b="$theirs" 'BEGIN { exit !(a >= b - 1) }' \
         || failed "photo -colors 256 $dither: PSNR $ours dB, pngquant $theirs dB"
 done
 # Dithering brings the 16-colour photo closer to the page as the eye sees it.
-plain=$("$PY" "$MEASURE" blurred "$WORK/photo.ref.raw" "$WORK/photo.16.c1.pcx.raw" 160 120)
-dithered=$("$PY" "$MEASURE" blurred "$WORK/photo.ref.raw" "$WORK/photo.16-dither.c1.pcx.raw" 160 120)
+plain=$("$MEASURE" blurred "$WORK/photo.ref.raw" "$WORK/photo.16.c1.pcx.raw" 160 120)
+dithered=$("$MEASURE" blurred "$WORK/photo.ref.raw" "$WORK/photo.16-dither.c1.pcx.raw" 160 120)
 awk -v a="$dithered" -v b="$plain" 'BEGIN { exit !(a < b) }' \
     || failed "-colors 16 -dither: mean error $dithered, not below $plain without"
 
@@ -117,7 +135,7 @@ done
 # -threshold: white above that share of white, as ImageMagick's -threshold.
 convert -size 256x3 gradient:black-white -colorspace Gray -quality 100 "$WORK/ramp.jpg"
 "$NCONVERT" -gray -o "$WORK/ramp.gray.pcx" "$WORK/ramp.jpg"
-"$PY" "$HERE/pcx_check.py" "$WORK/ramp.gray.pcx" 256 3 gray 0 72 --pixels "$WORK/ramp.raw"
+"$PCX_CHECK" "$WORK/ramp.gray.pcx" 256 3 gray 0 72 --pixels "$WORK/ramp.raw"
 for percent in 0 1 30 50 77 99 100; do
     convert -size 256x3 -depth 8 "gray:$WORK/ramp.raw" -threshold "$percent%" -depth 8 \
         "gray:$WORK/expected.raw"
@@ -125,7 +143,7 @@ for percent in 0 1 30 50 77 99 100; do
         # shellcheck disable=SC2086
         "$NCONVERT" $option -threshold "$percent" -c 1 -o "$WORK/cut.pcx" "$WORK/ramp.jpg" \
             || { failed "$option -threshold $percent: exit status $?"; continue; }
-        "$PY" "$HERE/pcx_check.py" "$WORK/cut.pcx" 256 3 mono 1 72 --pixels "$WORK/cut.raw" \
+        "$PCX_CHECK" "$WORK/cut.pcx" 256 3 mono 1 72 --pixels "$WORK/cut.raw" \
             && cmp -s "$WORK/expected.raw" "$WORK/cut.raw" \
             || failed "$option -threshold $percent: not ImageMagick's cut"
     done
@@ -137,7 +155,7 @@ for row in "rgb|" "gray|-gray" "mono|-mono" "mono|-dither" "p256|-colors 256" "p
     IFS='|' read -r kind option <<<"$row"
     # shellcheck disable=SC2086
     "$NCONVERT" $option -dpi 204x196 -c 1 -o "$WORK/fax.pcx" "$WORK/blocks.ppm" \
-        && "$PY" "$HERE/pcx_check.py" "$WORK/fax.pcx" 96 32 "$kind" 1 204x196 \
+        && "$PCX_CHECK" "$WORK/fax.pcx" 96 32 "$kind" 1 204x196 \
         || failed "$kind -dpi 204x196: header"
 done
 

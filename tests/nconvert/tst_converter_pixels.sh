@@ -1,7 +1,7 @@
 #!/bin/bash
 # Converts a table of small JPEGs with -c 0 and -c 1 and compares the PCX,
 # decoded by ImageMagick, byte for byte with ImageMagick's decoding of the
-# JPEG; pcx_check.py checks the file structure and the run-length code.
+# JPEG; pcx_check checks the file structure and the run-length code.
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
@@ -35,15 +35,24 @@ CASES=(
     "run_129_grey|gray|72|-size 129x2 xc:gray20 -colorspace Gray"
 )
 
+# A case's JPEG, ImageMagick's decoding of it (JPEG.raw, as KIND) and its colour space and
+# size (JPEG.info), made once for every run (the fixture store).
+make_case() { # jpeg, kind, ImageMagick arguments...
+    local jpeg=$1 kind=$2
+    shift 2
+    convert "$@" "$jpeg" &&
+        convert "$jpeg" -print '%[colorspace] %w %h\n' "$kind:$jpeg.raw" >"$jpeg.info"
+}
+
 for row in "${CASES[@]}"; do
     IFS='|' read -r name kind dpi args <<<"$row"
     jpeg="$WORK/$name.jpg"
     # shellcheck disable=SC2086  # the arguments are meant to split
-    convert $args "$jpeg" || { failed "$name: cannot make the JPEG"; continue; }
-    actual_kind=$([ "$(identify -format '%[colorspace]' "$jpeg")" = Gray ] && echo gray || echo rgb)
+    made_once "JPEG $kind $args" "$jpeg" "$jpeg.raw" "$jpeg.info" -- make_case "$jpeg" "$kind" $args ||
+        { failed "$name: cannot make the JPEG"; continue; }
+    read -r space width height <"$jpeg.info"
+    actual_kind=$([ "$space" = Gray ] && echo gray || echo rgb)
     [ "$actual_kind" = "$kind" ] || { failed "$name: fixture is $actual_kind, not $kind"; continue; }
-    read -r width height < <(identify -format '%w %h' "$jpeg")
-    convert "$jpeg" "$kind:$WORK/expected.raw"
 
     for c in 0 1; do
         pcx="$WORK/$name.c$c.pcx"
@@ -51,10 +60,10 @@ for row in "${CASES[@]}"; do
             failed "$name -c $c: exit status $?"
             continue
         fi
-        python3 "$HERE/pcx_check.py" "$pcx" "$width" "$height" "$kind" "$c" "$dpi" \
+        "$PCX_CHECK" "$pcx" "$width" "$height" "$kind" "$c" "$dpi" \
             || failed "$name -c $c: structure"
         if ! convert "$pcx" "$kind:$WORK/actual.raw" \
-            || ! cmp -s "$WORK/expected.raw" "$WORK/actual.raw"; then
+            || ! cmp -s "$jpeg.raw" "$WORK/actual.raw"; then
             failed "$name -c $c: pixels differ from the JPEG's"
         fi
     done
@@ -65,8 +74,8 @@ done
 pcx="$WORK/run_64_grey.pcx"
 convert -size 64x2 xc:gray90 -colorspace Gray "$WORK/run_64_grey.jpg"
 "$NCONVERT" -c 1 -o "$pcx" "$WORK/run_64_grey.jpg" || failed "run of 64, grey: exit status $?"
-python3 "$HERE/pcx_check.py" "$pcx" 64 2 gray 1 72 || failed "run of 64, grey: structure"
-python3 - "$pcx" "$WORK/one_code.pcx" "$WORK/cut.pcx" <<'PY'
+"$PCX_CHECK" "$pcx" 64 2 gray 1 72 || failed "run of 64, grey: structure"
+"$PY" - "$pcx" "$WORK/one_code.pcx" "$WORK/cut.pcx" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
 value = data[129]
@@ -75,7 +84,7 @@ open(sys.argv[2], "wb").write(data[:128] + one_code * 2 + data[-769:])
 open(sys.argv[3], "wb").write(data[:-1])
 PY
 for bad in one_code cut; do
-    if python3 "$HERE/pcx_check.py" "$WORK/$bad.pcx" 64 2 gray 1 72 2>/dev/null; then
+    if "$PCX_CHECK" "$WORK/$bad.pcx" 64 2 gray 1 72 2>/dev/null; then
         failed "the checker passes $bad.pcx"
     fi
 done
@@ -93,7 +102,7 @@ for row in "${CMYK_CASES[@]}"; do
     [ "$(identify -format '%[colorspace]' "$jpeg")" = CMYK ] || { failed "$name: not CMYK"; continue; }
     pcx="$WORK/$name.pcx"
     "$NCONVERT" -out pcx -c 1 -o "$pcx" "$jpeg" || { failed "$name: exit status $?"; continue; }
-    python3 "$HERE/pcx_check.py" "$pcx" 41 30 rgb 1 72 || failed "$name: structure"
+    "$PCX_CHECK" "$pcx" 41 30 rgb 1 72 || failed "$name: structure"
     read -r -a got < <(convert "$pcx" -crop 1x1+0+0 rgb:- | od -An -tu1)
     read -r -a exp <<<"$want"
     for i in 0 1 2; do

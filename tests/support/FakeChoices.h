@@ -27,6 +27,7 @@ public:
     double down = 0.0; // dots per inch down; 0: as across
     int renderers = 1; // renderers per document
     int timeoutSeconds = 600;
+    bool dcx = false;
     std::function<void(const char* call)> onCall;
 
     bool saveToFolderSelected() const override {
@@ -63,6 +64,7 @@ public:
     double resolutionDown() const override { return down; }
     int renderersPerDocument() const override { return renderers; }
     int noProgressTimeoutSeconds() const override { return timeoutSeconds; }
+    bool dcxSelected() const override { return dcx; }
 
 private:
     void called(const char* call) const {
