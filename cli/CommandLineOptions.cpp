@@ -1,5 +1,7 @@
 #include "CommandLineOptions.h"
 
+#include "NameTemplate.h"
+
 #include "OptionParser.h"
 #include "OptionTable.h"
 
@@ -87,6 +89,35 @@ void setUp(QCommandLineParser& parser) {
                                  QStringLiteral("FILE_OR_FOLDER..."));
 }
 
+// Reads what goes with batches of many documents: --keep-tree, --skip-existing, --name,
+// --files-from and --files0-from; the first error found, or empty.
+QString readBatchOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
+    o.keepTree = parser.isSet(u"keep-tree"_s);
+    if (o.keepTree && o.outputFolder.isEmpty())
+        return o.toStandardOutput
+                   ? QStringLiteral("--keep-tree needs --out DIR, not standard output")
+                   : QStringLiteral("--keep-tree needs --out DIR: the tree is kept under it");
+    o.skipExisting = parser.isSet(u"skip-existing"_s);
+    if (parser.isSet(u"name"_s)) {
+        QString error;
+        if (!NameTemplate::parse(parser.value(u"name"_s), &error))
+            return error;
+        o.nameTemplate = parser.value(u"name"_s);
+    }
+    const bool lines = parser.isSet(u"files-from"_s);
+    const bool nul = parser.isSet(u"files0-from"_s);
+    if (lines && nul)
+        return QStringLiteral("choose one of --files-from and --files0-from");
+    if (lines || nul) {
+        o.filesFromNul = nul;
+        o.filesFrom = parser.value(nul ? u"files0-from"_s : u"files-from"_s);
+        if (o.filesFrom.isEmpty())
+            return QStringLiteral("--%1 needs a file ('-': standard input)")
+                .arg(nul ? u"files0-from"_s : u"files-from"_s);
+    }
+    return QString();
+}
+
 // Reads the parsed options into `o`; the first error found, or empty.
 QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
     if (!parser.isSet(u"convert"_s))
@@ -104,7 +135,13 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
             return QStringLiteral("--out needs a folder");
         if (parser.isSet(u"beside"_s))
             return QStringLiteral("--out and --beside cannot go together");
+        if (o.outputFolder == QLatin1String("-")) {
+            o.outputFolder.clear();
+            o.toStandardOutput = true;
+        }
     }
+    if (const QString error = readBatchOptions(parser, o); !error.isEmpty())
+        return error;
     if (parser.isSet(u"resolution"_s)) {
         const auto dpi = resolutionValue(parser.value(u"resolution"_s), kMostDpi);
         if (!dpi)
@@ -199,8 +236,19 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
     }
     o.worker = parser.isSet(u"worker"_s);
     o.paths = parser.positionalArguments();
-    if (o.paths.isEmpty() && !o.worker)
+    if (o.paths.isEmpty() && !o.worker && o.filesFrom.isEmpty())
         return QStringLiteral("no files or folders given");
+    if (o.paths.count(QStringLiteral("-")) > 1)
+        return QStringLiteral("'-' (standard input) is given twice; it can be read once");
+    if (o.paths.contains(QStringLiteral("-")) && o.filesFrom == QLatin1String("-"))
+        return QStringLiteral("standard input cannot be both a document ('-') and the list of "
+                              "documents (--%1 -)")
+            .arg(o.filesFromNul ? u"files0-from"_s : u"files-from"_s);
+    QString ignored;
+    if (!o.nameTemplate.isEmpty() && o.dcx &&
+        NameTemplate::parse(o.nameTemplate, &ignored)->hasPage())
+        return QStringLiteral("--name with --dcx names the DCX file, which holds every page: "
+                              "{page} has no place in it");
     return QString();
 }
 
@@ -291,6 +339,10 @@ QStringList workerArguments(const CommandLineOptions& o, int renderers) {
         args << QStringLiteral("--threshold") << QString::number(o.threshold);
     if (o.dcx)
         args << QStringLiteral("--dcx");
+    if (o.skipExisting)
+        args << QStringLiteral("--skip-existing");
+    if (!o.nameTemplate.isEmpty())
+        args << QStringLiteral("--name") << o.nameTemplate;
     if (o.verbose)
         args << QStringLiteral("--verbose");
     args << QStringLiteral("--timeout") << QString::number(o.timeoutSeconds);
