@@ -265,7 +265,7 @@ int convertBatch(CommandLineOptions options) {
     const QStringList& files = inputs.files;
     if (options.toStandardOutput) {
         const QString problem = oneOutputFileProblem(
-            options, files, files.value(0) == inputFile ? QStringLiteral("-") : files.value(0));
+            options, files, files.value(0) == inputFile ? QStringLiteral("standard input") : files.value(0));
         if (!problem.isEmpty()) {
             printErrorLine(QStringLiteral("rastrelle: ") + problem);
             return kUsageError;
