@@ -34,11 +34,14 @@ std::function<void()>& tellRestForExit() {
 QList<QByteArray> takeLines(QByteArray& buffer, const QByteArray& arrived) {
     buffer += arrived;
     QList<QByteArray> lines;
+    qsizetype start = 0;
     qsizetype end;
-    while ((end = buffer.indexOf('\n')) >= 0) {
-        lines << buffer.left(end);
-        buffer.remove(0, end + 1);
+    // The rest moves to the front once, whatever the number of lines.
+    while ((end = buffer.indexOf('\n', start)) >= 0) {
+        lines << buffer.mid(start, end - start);
+        start = end + 1;
     }
+    buffer.remove(0, start);
     return lines;
 }
 
