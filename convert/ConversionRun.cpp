@@ -517,8 +517,10 @@ void ConversionRun::writeDocumentDcx(ErrorTrap& trap) {
     QString error;
     trap.step(174, [&] {
         bool renamed = false;
-        const QString usual =
-            outputFolder_ + documentBaseName(report_.source) + QStringLiteral(".dcx");
+        QString name = documentBaseName(report_.source);
+        if (rules_.naming)
+            name = rules_.naming(name, 1, documentPages_).chopped(4); // without ".pcx"
+        const QString usual = outputFolder_ + name + QStringLiteral(".dcx");
         if (path.isEmpty())
             path = pcxNames_.choose(usual, &renamed);
         if (renamed)

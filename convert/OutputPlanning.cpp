@@ -11,8 +11,10 @@
 #include <algorithm>
 
 std::optional<SourceRefusal> ConversionRun::planOutputs(const QString& source) {
+    if (!rules_.active())
+        return std::nullopt; // the window names each page as it comes
     const std::optional<RenderMethod> method = choices_.method();
-    if (!rules_.active() || !method)
+    if (!method)
         return std::nullopt;
     documentPages_ = rules_.pageCount(source);
     // A document whose pages cannot be counted here is named as its pages come (the

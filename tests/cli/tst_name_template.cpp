@@ -28,8 +28,8 @@ void NameTemplateTest::fields_data() {
     QTest::newRow("braces") << "{{{name}}}" << 1 << 1 << "{report}.pcx" << false;
     QTest::newRow("closing braces first") << "}}{{" << 1 << 1 << "}{.pcx" << false;
     QTest::newRow("plain text") << "cover" << 1 << 1 << "cover.pcx" << false;
-    QTest::newRow("not UTF-8 bytes kept") << QString(u"\xDCE9t\xE9{page}") << 2 << 2
-                                          << QString(u"\xDCE9t\xE9" u"2.pcx") << true;
+    QTest::newRow("not UTF-8 bytes kept") << QString::fromUtf16(u"\xDCE9t\xE9{page}") << 2 << 2
+                                          << QString::fromUtf16(u"\xDCE9t\xE9" u"2.pcx") << true;
 }
 
 void NameTemplateTest::fields() {
@@ -61,7 +61,7 @@ void NameTemplateTest::refused_data() {
     QTest::newRow("closes nothing") << "a}b" << "--name: '}' at 2 closes no field (}} is a brace)";
     QTest::newRow("separator") << "{name}/{page}"
                                << "--name: a name cannot hold '/': the PCX files go into one folder";
-    QTest::newRow("NUL") << QString(u"a\0{page}", 8) << "--name: a name cannot hold a NUL character";
+    QTest::newRow("NUL") << QString::fromUtf16(u"a\0{page}", 8) << "--name: a name cannot hold a NUL character";
     QTest::newRow("width on a word") << "{method:2}" << "--name: {method:2} takes no width";
     QTest::newRow("width not a number") << "{page:-3}"
                                         << "--name: {page:-3}: the width is a number of digits "
