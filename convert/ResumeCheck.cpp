@@ -6,6 +6,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -43,40 +44,41 @@ qint64 modified(const QString& path, qint64* size = nullptr) {
 ResumeCheck::ResumeCheck(const QString& source, PcxKind kind)
     : kind_(std::move(kind)), sourceTime_(modified(source)) {}
 
-bool ResumeCheck::readIfCurrent(const QString& path, QByteArray& bytes) const {
+bool ResumeCheck::readIfCurrent(const QString& path,
+                                const std::function<bool(QByteArrayView)>& check) const {
     qint64 size = 0;
     const qint64 time = modified(path, &size);
     if (!sourceKnown() || time < sourceTime_)
         return false;
 #ifdef Q_OS_UNIX
+    if (size == 0)
+        return check(QByteArrayView());
     const int fd = ::open(platform::encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    bytes.resize(size);
-    qsizetype read = 0;
-    while (read < size) {
-        const ssize_t got = ::read(fd, bytes.data() + read, size_t(size - read));
-        if (got <= 0)
-            break;
-        read += got;
-    }
+    // Mapped, not copied: a page of a large document is looked at once, in place.
+    void* bytes = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
-    return read == size;
+    if (bytes == MAP_FAILED)
+        return false;
+    const bool passed = check(QByteArrayView(static_cast<const char*>(bytes), size));
+    ::munmap(bytes, size_t(size));
+    return passed;
 #else
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    bytes = file.readAll();
-    return bytes.size() == size;
+    const QByteArray bytes = file.readAll();
+    return bytes.size() == size && check(bytes);
 #endif
 }
 
 bool ResumeCheck::pcxDone(const QString& path) const {
-    QByteArray bytes;
-    return readIfCurrent(path, bytes) && isWholePcx(bytes, kind_);
+    return readIfCurrent(path, [this](QByteArrayView bytes) { return isWholePcx(bytes, kind_); });
 }
 
 bool ResumeCheck::dcxDone(const QString& path, int pages) const {
-    QByteArray bytes;
-    return readIfCurrent(path, bytes) && isWholeDcx(bytes, pages, kind_);
+    return readIfCurrent(path, [this, pages](QByteArrayView bytes) {
+        return isWholeDcx(bytes, pages, kind_);
+    });
 }

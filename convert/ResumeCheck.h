@@ -2,7 +2,10 @@
 
 #include "PcxCheck.h"
 
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 // Whether an output file of a document is done already, for a run that goes on where an
 // earlier one stopped (--skip-existing): it exists, was written no earlier than the
@@ -20,8 +23,9 @@ public:
     bool dcxDone(const QString& path, int pages) const;
 
 private:
-    // The file's bytes, when it is a regular file no older than the document.
-    bool readIfCurrent(const QString& path, QByteArray& bytes) const;
+    // Whether the file is a regular file no older than the document whose bytes pass `check`.
+    bool readIfCurrent(const QString& path,
+                       const std::function<bool(QByteArrayView)>& check) const;
 
     PcxKind kind_;
     qint64 sourceTime_ = -1; // nanoseconds since the epoch
