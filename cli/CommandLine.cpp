@@ -12,23 +12,26 @@
 #include "ConsoleReport.h"
 #include "ConversionRun.h"
 #include "DocumentPages.h"
-#include "DroppedPaths.h"
+#include "FileLists.h"
+#include "InputList.h"
 #include "ErrorBoxLines.h"
 #include "InputCheck.h"
 #include "MemorySettingsStore.h"
+#include "NameTemplate.h"
 #include "ObserverList.h"
 #include "OptionChoices.h"
 #include "ParallelRun.h"
 #include "ProcessRunner.h"
 #include "RasteriserFor.h"
 #include "RenderResolution.h"
+#include "RunFolder.h"
 #include "RuntimeError.h"
+#include "StandardStreams.h"
 #include "WorkArea.h"
 #include "WorkerEvents.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSet>
 
 #include <csignal>
 #include <cstdlib>
@@ -58,15 +61,18 @@ private:
     platform::MemorySettingsStore store_;
 };
 
-// The expanded file list.
+// The expanded file list, each file with its own output folder where it has one.
 class CommandLineRows : public FileRows {
 public:
-    explicit CommandLineRows(QStringList rows) : rows_(std::move(rows)) {}
+    CommandLineRows(QStringList rows, QStringList folders)
+        : rows_(std::move(rows)), folders_(std::move(folders)) {}
     int rowCount() const override { return int(rows_.size()); }
     QString rowText(int row) const override { return rows_.value(row - 1); }
+    QString rowOutputFolder(int row) const override { return folders_.value(row - 1); }
 
 private:
     QStringList rows_;
+    QStringList folders_;
 };
 
 // Tells a method that renders up to the page its pages box names (GflAx) how many pages the
@@ -118,23 +124,21 @@ void endWhenParentEnds() {
 #endif
 }
 
-// The expanded list: files as given, folders by the --ext rule.
-// A file named twice (by two paths to it, or in a folder named too) is converted once.
-QStringList expand(const CommandLineOptions& options, platform::ErrorBoxSink& errors) {
-    const QStringList expanded =
-        options.extension == QLatin1String("*")
-            ? ExpandDroppedPaths(options.paths, errors)
-            : ExpandPathsWithExtension(options.paths, options.extension, errors);
-    QStringList files;
-    QSet<QString> seen;
-    for (const QString& file : expanded) {
-        const QString real = platform::canonicalPath(file);
-        if (seen.contains(real.isEmpty() ? file : real))
-            continue;
-        seen.insert(real.isEmpty() ? file : real);
-        files << file;
+// How the files of each document are named before it is rendered, and whether what an
+// earlier run wrote is left out.
+OutputRules outputRulesFor(const CommandLineOptions& options) {
+    OutputRules rules;
+    rules.pageCount = documentPageCount;
+    rules.skipExisting = options.skipExisting;
+    QString error;
+    if (const auto name = NameTemplate::parse(options.nameTemplate, &error)) {
+        const QString method = renderMethodRow(options.method).word;
+        rules.naming = [name = *name, method](const QString& base, int page, int pages) {
+            return name.fileName(base, page, pages, method);
+        };
+        rules.namingHasPage = name->hasPage();
     }
-    return files;
+    return rules;
 }
 
 // The checks before each document's renderer starts.
@@ -149,12 +153,14 @@ InputCheck inputCheckFor(const CommandLineOptions& options) {
     return check;
 }
 
-// What a worker reads on standard input: the output folder, then its files, each ended by
-// a zero byte. They come as bytes, not as arguments: arguments are text on the way, and a
-// name that is not valid text would arrive changed.
+// What a worker reads on standard input: the output folder, then each file and the folder of
+// its own its files go to (empty: the run's), each ended by a zero byte. They come as bytes,
+// not as arguments: arguments are text on the way, and a name that is not valid text would
+// arrive changed.
 struct WorkerInput {
     QString outputFolder;
     QStringList files;
+    QStringList ownFolders;
 };
 
 WorkerInput workerInput() {
@@ -165,9 +171,12 @@ WorkerInput workerInput() {
     const QList<QByteArray> records = input.readAll().split('\0');
     if (!records.isEmpty())
         read.outputFolder = platform::decodeFileName(records.first());
-    for (qsizetype i = 1; i < records.size(); ++i)
-        if (!records[i].isEmpty())
-            read.files << platform::decodeFileName(records[i]);
+    for (qsizetype i = 1; i + 1 < records.size(); i += 2) {
+        if (records[i].isEmpty())
+            continue;
+        read.files << platform::decodeFileName(records[i]);
+        read.ownFolders << platform::decodeFileName(records[i + 1]);
+    }
     return read;
 }
 
@@ -176,7 +185,7 @@ int convertAsWorker(CommandLineOptions options) {
     ConsoleFeedback feedback;
     const WorkerInput input = workerInput();
     options.outputFolder = input.outputFolder;
-    CommandLineRows rows(input.files);
+    CommandLineRows rows(input.files, input.ownFolders);
     OptionChoices choices(options);
     PageCountForPagesBox pageCount(choices);
     WorkerEventWriter events(printOutputLine);
@@ -190,13 +199,150 @@ int convertAsWorker(CommandLineOptions options) {
     ConversionRun run(rows, choices, feedback, rasteriserFor, &errors);
     run.shareOutputNames(qEnvironmentVariable(ParallelRun::workerNameFolderVariable().toLatin1()));
     run.setSourceCheck(inputCheckFor(options));
+    run.setOutputRules(outputRulesFor(options));
     run.start();
     return report.exitStatus();
 }
 
+// The documents a --files-from or --files0-from list names, absolute; each empty entry or
+// folder said on one line. False when the list cannot be read.
+bool readListedFiles(const CommandLineOptions& options, QStringList& files, int& problems) {
+    if (options.filesFrom.isEmpty())
+        return true;
+    QByteArray bytes;
+    QString error;
+    if (!readListBytes(options.filesFrom, bytes, &error)) {
+        printErrorLine(QStringLiteral("rastrelle: ") + error);
+        return false;
+    }
+    const QString name = options.filesFrom == QLatin1String("-")
+                             ? QStringLiteral("standard input")
+                             : options.filesFrom;
+    const FileList list = readFileList(bytes, options.filesFromNul ? '\0' : '\n', name);
+    for (const QString& problem : list.problems)
+        printErrorLine(QStringLiteral("rastrelle: ") + problem);
+    problems = int(list.problems.size());
+    files.reserve(list.paths.size());
+    for (const QString& path : list.paths)
+        files << absoluteNativePath(path);
+    return true;
+}
+
+// The run of the expanded list, in this process or shared among workers.
+int convertBatch(CommandLineOptions options) {
+    QStringList listed;
+    int listProblems = 0;
+    if (!readListedFiles(options, listed, listProblems))
+        return kUsageError;
+    // Standard input as a document, and the one file for standard output, live in a
+    // folder of the run's own.
+    const bool readsInput = options.paths.contains(QStringLiteral("-"));
+    std::unique_ptr<RunFolder> pipeFolder;
+    QString inputFile;
+    QString inputFolder;
+    if (readsInput || options.toStandardOutput) {
+        QString error;
+        try {
+            pipeFolder = RunFolder::create(platform::userWorkFolder());
+        } catch (const platform::RuntimeError& failure) {
+            error = failure.description();
+        }
+        if (pipeFolder && readsInput) {
+            inputFile = pipeFolder->subfolder(QStringLiteral("input")) + QStringLiteral("stdin.pdf");
+            saveStandardInput(inputFile, &error);
+            // Without --out its files go to the current folder.
+            if (options.outputFolder.isEmpty() && !options.toStandardOutput)
+                inputFolder = absoluteNativePath(QStringLiteral("."));
+        }
+        if (!error.isEmpty()) {
+            printErrorLine(QStringLiteral("rastrelle: ") + error);
+            return 1;
+        }
+    }
+
+    ConsoleFeedback feedback;
+    const InputFiles inputs = collectInputs(options, listed, inputFile, inputFolder, feedback);
+    listed = QStringList();
+    const QStringList& files = inputs.files;
+    if (options.toStandardOutput) {
+        const QString problem = oneOutputFileProblem(
+            options, files, files.value(0) == inputFile ? QStringLiteral("standard input") : files.value(0));
+        if (!problem.isEmpty()) {
+            printErrorLine(QStringLiteral("rastrelle: ") + problem);
+            return kUsageError;
+        }
+        options.outputFolder = pipeFolder->subfolder(QStringLiteral("output"));
+    }
+    ConsoleLines& console = ConsoleLines::standardError();
+    const bool nul = options.nullSeparated;
+    QStringList written; // for standard output
+    const bool toOutput = options.toStandardOutput;
+    ConsoleReport fullReport(
+        [nul, toOutput, &written](const QString& path) {
+            if (toOutput)
+                written << path;
+            else
+                printOutputPath(path, nul);
+        },
+        printErrorLine);
+    StandardInputName report(fullReport, inputFile);
+    std::unique_ptr<ConsoleProgress> progress;
+    if (!options.quiet) {
+        ConsoleProgress::Output output;
+        output.terminal = console.isTerminal();
+        output.line = printErrorLine;
+        output.status = [&console](const QString& text) { console.status(text); };
+        output.clearStatus = [&console] { console.clearStatus(); };
+        progress = std::make_unique<ConsoleProgress>(int(files.size()), options.firstPage,
+                                                     options.lastPage, output, documentPageCount);
+    }
+
+    const int fileCount = int(files.size());
+    stoppedLine() = [&fullReport, fileCount] { return fullReport.stoppedLine(fileCount); };
+    if (options.jobs > 1 && files.size() > 1) {
+        ParallelRun run(
+            options, inputs, report,
+            [&progress](int worker) { return progress ? &progress->worker(worker) : nullptr; },
+            printErrorLine);
+        run.run();
+        if (progress)
+            progress->runFinished(fullReport.totals());
+    } else {
+        ObserverList observers;
+        observers.add(report);
+        std::unique_ptr<StandardInputName> shownProgress;
+        if (progress) {
+            shownProgress = std::make_unique<StandardInputName>(*progress, inputFile);
+            observers.add(*shownProgress);
+        }
+        CommandLineRows rows(files, inputs.ownFolders);
+        OptionChoices choices(options);
+        PageCountForPagesBox pageCount(choices);
+        observers.add(pageCount);
+        ErrorBoxLines errors(observers, printErrorLine);
+        feedback.setErrorBoxSink([&errors](const QString& error) { errors.errorBox(error); });
+        ConversionRun run(rows, choices, feedback, rasteriserFor, &errors);
+        run.setSourceCheck(inputCheckFor(options));
+        run.setOutputRules(outputRulesFor(options));
+        run.start();
+    }
+    stoppedLine() = nullptr;
+    // A list that came out empty converted nothing: that is not a success either.
+    int status = fullReport.exitStatus();
+    if (toOutput && status == 0) {
+        if (written.size() != 1 || !copyToStandardOutput(written.first())) {
+            printErrorLine(QStringLiteral("rastrelle: the file could not be written to "
+                                          "standard output"));
+            status = 1;
+        }
+    }
+    return listProblems > 0 && status == 0 ? 1 : status;
+}
+
 int convert(CommandLineOptions options) {
     for (QString& path : options.paths)
-        path = absoluteNativePath(path);
+        if (path != QLatin1String("-"))
+            path = absoluteNativePath(path);
     // A worker's output folder is its run's, checked there.
     if (!options.outputFolder.isEmpty() && !options.worker) {
         const platform::FileFacts folder = platform::fileFacts(options.outputFolder);
@@ -227,51 +373,7 @@ int convert(CommandLineOptions options) {
     if (options.worker)
         return convertAsWorker(options);
 
-    ConsoleFeedback feedback;
-    const QStringList files = expand(options, feedback);
-    ConsoleLines& console = ConsoleLines::standardError();
-    const bool nul = options.nullSeparated;
-    ConsoleReport report([nul](const QString& path) { printOutputPath(path, nul); },
-                         printErrorLine);
-    std::unique_ptr<ConsoleProgress> progress;
-    if (!options.quiet) {
-        ConsoleProgress::Output output;
-        output.terminal = console.isTerminal();
-        output.line = printErrorLine;
-        output.status = [&console](const QString& text) { console.status(text); };
-        output.clearStatus = [&console] { console.clearStatus(); };
-        progress = std::make_unique<ConsoleProgress>(int(files.size()), options.firstPage,
-                                                     options.lastPage, output, documentPageCount);
-    }
-
-    const int fileCount = int(files.size());
-    stoppedLine() = [&report, fileCount] { return report.stoppedLine(fileCount); };
-    if (options.jobs > 1 && files.size() > 1) {
-        ParallelRun run(
-            options, files, report,
-            [&progress](int worker) { return progress ? &progress->worker(worker) : nullptr; },
-            printErrorLine);
-        run.run();
-        if (progress)
-            progress->runFinished(report.totals());
-    } else {
-        ObserverList observers;
-        observers.add(report);
-        if (progress)
-            observers.add(*progress);
-        CommandLineRows rows(files);
-        OptionChoices choices(options);
-        PageCountForPagesBox pageCount(choices);
-        observers.add(pageCount);
-        ErrorBoxLines errors(observers, printErrorLine);
-        feedback.setErrorBoxSink([&errors](const QString& error) { errors.errorBox(error); });
-        ConversionRun run(rows, choices, feedback, rasteriserFor, &errors);
-        run.setSourceCheck(inputCheckFor(options));
-        run.start();
-    }
-    stoppedLine() = nullptr;
-    // A list that came out empty converted nothing: that is not a success either.
-    return report.exitStatus();
+    return convertBatch(options);
 }
 
 } // namespace

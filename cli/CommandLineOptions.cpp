@@ -1,5 +1,7 @@
 #include "CommandLineOptions.h"
 
+#include "NameTemplate.h"
+
 #include "OptionParser.h"
 #include "OptionTable.h"
 
@@ -91,6 +93,35 @@ void setUp(QCommandLineParser& parser) {
                                  QStringLiteral("FILE_OR_FOLDER..."));
 }
 
+// Reads what goes with batches of many documents: --keep-tree, --skip-existing, --name,
+// --files-from and --files0-from; the first error found, or empty.
+QString readBatchOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
+    o.keepTree = parser.isSet(u"keep-tree"_s);
+    if (o.keepTree && o.outputFolder.isEmpty())
+        return o.toStandardOutput
+                   ? QStringLiteral("--keep-tree needs --out DIR, not standard output")
+                   : QStringLiteral("--keep-tree needs --out DIR: the tree is kept under it");
+    o.skipExisting = parser.isSet(u"skip-existing"_s);
+    if (parser.isSet(u"name"_s)) {
+        QString error;
+        if (!NameTemplate::parse(parser.value(u"name"_s), &error))
+            return error;
+        o.nameTemplate = parser.value(u"name"_s);
+    }
+    const bool lines = parser.isSet(u"files-from"_s);
+    const bool nul = parser.isSet(u"files0-from"_s);
+    if (lines && nul)
+        return QStringLiteral("choose one of --files-from and --files0-from");
+    if (lines || nul) {
+        o.filesFromNul = nul;
+        o.filesFrom = parser.value(nul ? u"files0-from"_s : u"files-from"_s);
+        if (o.filesFrom.isEmpty())
+            return QStringLiteral("--%1 needs a file ('-': standard input)")
+                .arg(nul ? u"files0-from"_s : u"files-from"_s);
+    }
+    return QString();
+}
+
 // Reads the parsed options into `o`; the first error found, or empty.
 QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
     if (!parser.isSet(u"convert"_s))
@@ -108,7 +139,13 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
             return QStringLiteral("--out needs a folder");
         if (parser.isSet(u"beside"_s))
             return QStringLiteral("--out and --beside cannot go together");
+        if (o.outputFolder == QLatin1String("-")) {
+            o.outputFolder.clear();
+            o.toStandardOutput = true;
+        }
     }
+    if (const QString error = readBatchOptions(parser, o); !error.isEmpty())
+        return error;
     if (parser.isSet(u"resolution"_s)) {
         const auto dpi = resolutionValue(parser.value(u"resolution"_s), kMostDpi);
         if (!dpi)
@@ -203,8 +240,19 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
     }
     o.worker = parser.isSet(u"worker"_s);
     o.paths = parser.positionalArguments();
-    if (o.paths.isEmpty() && !o.worker)
+    if (o.paths.isEmpty() && !o.worker && o.filesFrom.isEmpty())
         return QStringLiteral("no files or folders given");
+    if (o.paths.count(QStringLiteral("-")) > 1)
+        return QStringLiteral("'-' (standard input) is given twice; it can be read once");
+    if (o.paths.contains(QStringLiteral("-")) && o.filesFrom == QLatin1String("-"))
+        return QStringLiteral("standard input cannot be both a document ('-') and the list of "
+                              "documents (--%1 -)")
+            .arg(o.filesFromNul ? u"files0-from"_s : u"files-from"_s);
+    QString ignored;
+    if (!o.nameTemplate.isEmpty() && o.dcx &&
+        NameTemplate::parse(o.nameTemplate, &ignored)->hasPage())
+        return QStringLiteral("--name with --dcx names the DCX file, which holds every page: "
+                              "{page} has no place in it");
     return QString();
 }
 
@@ -295,6 +343,10 @@ QStringList workerArguments(const CommandLineOptions& o, int renderers) {
         args << QStringLiteral("--threshold") << QString::number(o.threshold);
     if (o.dcx)
         args << QStringLiteral("--dcx");
+    if (o.skipExisting)
+        args << QStringLiteral("--skip-existing");
+    if (!o.nameTemplate.isEmpty())
+        args << QStringLiteral("--name") << o.nameTemplate;
     if (o.verbose)
         args << QStringLiteral("--verbose");
     args << QStringLiteral("--timeout") << QString::number(o.timeoutSeconds);
@@ -361,12 +413,34 @@ QString usageText() {
                "  rastrelle --convert --colors 256 -o ~/vga report.pdf\n"
                "  rastrelle --convert --from 3 --to 5 report.pdf\n"
                "  find . -name '*.pdf' -print0 | xargs -0 rastrelle --convert -o ~/pcx\n"
-               "\n"
-               "Exit status:\n"
-               "  0      every page of every file became a PCX file\n"
-               "  1      a file or page failed, or there was nothing to convert\n"
-               "  2      wrong arguments, or the --out folder is missing\n"
-               "  128+N  stopped by signal N: 130 Ctrl-C, 141 the reader of the paths went\n"
-               "         away (| head), 143 a request to terminate; the last line on\n"
-               "         standard error says what was written\n");
+               "  rastrelle --convert --keep-tree --skip-existing -o /archive/pcx /archive/pdf
+"
+               "  find in -name '*.pdf' -print0 | rastrelle --convert --files0-from - -o ~/pcx
+"
+               "  rastrelle --convert --name '{name}_p{page:04}' -o ~/pcx report.pdf
+"
+               "  rastrelle --convert --first-page --mono - -o - < label.pdf | nc printer 9100
+"
+               "
+"
+               "Exit status:
+"
+               "  0      every page of every file became a PCX file (or was there already, with
+"
+               "         --skip-existing)
+"
+               "  1      a file or page failed, a list named a folder or held an empty entry, or
+"
+               "         there was nothing to convert
+"
+               "  2      wrong arguments, a list that cannot be read, -o - for more than one
+"
+               "         file, or the --out folder is missing
+"
+               "  128+N  stopped by signal N: 130 Ctrl-C, 141 the reader of the paths went
+"
+               "         away (| head), 143 a request to terminate; the last line on
+"
+               "         standard error says what was written
+");
 }

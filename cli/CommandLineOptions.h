@@ -19,6 +19,12 @@ struct CommandLineOptions {
     bool version = false;
     RenderMethod method = kDefaultRenderMethod; // --method WORD, a word of the method table
     QString outputFolder;                       // as given; empty: beside each source
+    bool toStandardOutput = false;              // -o -: the one file made goes to standard output
+    bool keepTree = false;    // --keep-tree: a folder's documents keep their places under --out
+    bool skipExisting = false; // --skip-existing: what an earlier run wrote whole stays
+    QString nameTemplate;      // --name: the PCX files' names (see NameTemplate.h); empty: the method's
+    QString filesFrom;         // --files-from / --files0-from: a list of documents ("-": standard input)
+    bool filesFromNul = false; // the list's entries end with NUL (--files0-from), not a line end
     bool firstPageOnly = false;
     int firstPage = 1;
     int lastPage = 0;   // 0: to the document's end

@@ -57,6 +57,19 @@ void printOutputPath(const QString& path, bool nulTerminated) {
         write();
 }
 
+bool writeOutputBytes(const QByteArray& bytes) {
+    std::FILE* stream = listing ? listing : stdout;
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
+    errno = 0;
+    if (std::fflush(stream) != 0) {
+        if (errno == EPIPE)
+            stopAsOnSignal(SIGPIPE);
+        return false;
+    }
+    return written;
+}
+
 void reserveStandardOutput() {
     if (listing)
         return;

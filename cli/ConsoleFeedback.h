@@ -2,6 +2,7 @@
 
 #include "RunInterfaces.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -51,3 +52,6 @@ void printOutputPath(const QString& path, bool nulTerminated);
 // From now on standard output carries only what printOutputLine writes: everything else
 // written to it, by the programs the run starts too, goes to standard error.
 void reserveStandardOutput();
+// Writes bytes (a PCX or DCX file, for -o -) to standard output as it was before
+// reserveStandardOutput; false when they could not all be written.
+bool writeOutputBytes(const QByteArray& bytes);

@@ -95,9 +95,11 @@ void ConsoleProgress::page(int worker) {
 void ConsoleProgress::finished(int worker, const FileReport& report) {
     const Document document = active_.take(worker);
     ++filesDone_;
-    if (!out_.terminal && report.succeeded())
+    if (!out_.terminal && (report.succeeded() || report.skipped()))
         out_.line(QStringLiteral("[%1/%2] ").arg(document.index).arg(fileCount_) + report.source +
-                  QStringLiteral(": ") + count(report.pagesConverted, "page", "pages"));
+                  QStringLiteral(": ") +
+                  (report.skipped() ? describeOutcome(report.outcome)
+                                    : count(report.pagesConverted, "page", "pages")));
     if (!active_.isEmpty())
         shownWorker_ = active_.constBegin().key();
     showStatus(true);
@@ -152,7 +154,10 @@ QString ConsoleProgress::summary(const RunTotals& totals, qint64 milliseconds) {
     return count(totals.filesConverted, "file", "files") + QStringLiteral(" converted (") +
            count(totals.pagesConverted, "page", "pages") + QStringLiteral(") in ") +
            duration(milliseconds) + QStringLiteral(", ") +
-           count(totals.filesFailed, "file", "files") + QStringLiteral(" failed");
+           count(totals.filesFailed, "file", "files") + QStringLiteral(" failed") +
+           (totals.filesSkipped > 0
+                ? QStringLiteral(", %1 skipped (done before)").arg(totals.filesSkipped)
+                : QString());
 }
 
 QString ConsoleProgress::duration(qint64 milliseconds) {

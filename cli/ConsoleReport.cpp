@@ -33,6 +33,7 @@ QString ConsoleReport::failureLine(const FileReport& report) {
         break;
     case FileOutcome::NoProgress:
     case FileOutcome::TooManyPages:
+    case FileOutcome::Skipped:
         if (hasDetail)
             reason += QLatin1Char(' ') + report.detail;
         break;
@@ -59,6 +60,8 @@ QString ConsoleReport::failureLine(const FileReport& report) {
 void ConsoleReport::fileFinished(const FileReport& report) {
     if (report.succeeded())
         ++filesConverted_;
+    else if (report.skipped())
+        ++filesSkipped_;
     else
         err_(QStringLiteral("rastrelle: ") + failureLine(report));
 }
@@ -75,7 +78,7 @@ int ConsoleReport::exitStatus() const {
 }
 
 QString ConsoleReport::stoppedLine(int fileCount) const {
-    const int notConverted = fileCount - filesConverted_;
+    const int notConverted = fileCount - filesConverted_ - filesSkipped_;
     return QStringLiteral(
                "stopped: %1 PCX %2 written, %3 of %4 %5 converted, %6 not or only in part")
         .arg(pcxWritten_)

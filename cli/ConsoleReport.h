@@ -39,4 +39,5 @@ private:
     bool finished_ = false;
     int pcxWritten_ = 0; // so far, for a run that stops part way
     int filesConverted_ = 0;
+    int filesSkipped_ = 0; // done by an earlier run
 };

@@ -10,17 +10,31 @@
 
 QList<QStringList> splitForWorkers(const QStringList& files, const QString& outputFolder,
                                    int workers) {
+    QList<QStringList> lists;
+    for (const QList<int>& positions :
+         splitPositionsForWorkers(
+             files, [&](int i) { return nameFamily(files[i], outputFolder, true); }, workers)) {
+        QStringList list;
+        for (int position : positions)
+            list << files[position];
+        lists << list;
+    }
+    return lists;
+}
+
+QList<QList<int>> splitPositionsForWorkers(const QStringList& files,
+                                           const std::function<QString(int)>& familyOf,
+                                           int workers) {
     // Groups of documents with one base name in one folder, in the order they first
     // appear, with the files' positions and sizes.
-    QHash<QString, int> familyOf;
+    QHash<QString, int> familyIndex;
     QList<QList<int>> families;
     QList<qint64> cost;
     for (int i = 0; i < files.size(); ++i) {
-        const QString folder = outputFolder.isEmpty() ? GetFolderPath(files[i]) : outputFolder;
-        const QString key = (folder + QChar(0) + documentBaseName(files[i])).toCaseFolded();
-        auto found = familyOf.constFind(key);
-        if (found == familyOf.constEnd()) {
-            found = familyOf.insert(key, int(families.size()));
+        const QString key = familyOf(i);
+        auto found = familyIndex.constFind(key);
+        if (found == familyIndex.constEnd()) {
+            found = familyIndex.insert(key, int(families.size()));
             families.append(QList<int>());
             cost.append(0);
         }
@@ -39,13 +53,13 @@ QList<QStringList> splitForWorkers(const QStringList& files, const QString& outp
         load[worker] += cost[family];
         assigned[worker] += families[family];
     }
-    QList<QStringList> lists;
-    for (QList<int>& positions : assigned) {
+    for (QList<int>& positions : assigned)
         std::sort(positions.begin(), positions.end());
-        QStringList list;
-        for (int position : positions)
-            list << files[position];
-        lists << list;
-    }
-    return lists;
+    return assigned;
+}
+
+QString nameFamily(const QString& file, const QString& outputFolder, bool namedAfterDocument) {
+    const QString folder = outputFolder.isEmpty() ? GetFolderPath(file) : outputFolder;
+    return namedAfterDocument ? (folder + QChar(0) + documentBaseName(file)).toCaseFolded()
+                              : folder.toCaseFolded();
 }

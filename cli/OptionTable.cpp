@@ -71,9 +71,29 @@ const std::vector<OptionRow>& optionTable() {
         R({u"m"_s, u"method"_s}, u"The renderer: gs (Ghostscript, colour; the default), bw "
                                  "(Ghostscript, pure black and white), acrobat or gflax."_s)
             .withWords(methodWords),
-        R({u"o"_s, u"out"_s}, u"Write the PCX files into DIR, which must exist."_s)
+        R({u"o"_s, u"out"_s}, u"Write the PCX files into DIR, which must exist; '-': write the "
+                              "one file the run makes (one page, or --dcx) to standard output."_s)
             .withValue(V::Folder, u"DIR"_s),
         R({u"beside"_s}, u"Write them beside each PDF file (the default)."_s),
+        R({u"keep-tree"_s},
+          u"With --out: the documents of a folder named keep their places in its tree under "
+          "DIR (in/2019/a/report.pdf gives DIR/2019/a/report-001.pcx); folders are made as "
+          "needed."_s),
+        R({u"skip-existing"_s},
+          u"Leave out what an earlier run wrote: a document whose files are all there, whole "
+          "and newer than it, is skipped; of one done in part only the missing pages are "
+          "rendered."_s),
+        R({u"name"_s},
+          u"Name the PCX files by TEMPLATE (.pcx is added): {name} the document's name, "
+          "{page} the page number ({page:03} with zeros up to 3 digits), {pages} the page "
+          "count, {method} the method; {{ and }} are braces. Example: '{name}_p{page:04}'."_s)
+            .withValue(V::Text, u"TEMPLATE"_s),
+        R({u"files-from"_s},
+          u"Convert the documents FILE lists, one path a line ('-': standard input)."_s)
+            .withValue(V::File, u"FILE"_s),
+        R({u"files0-from"_s},
+          u"The same with each path ended by a NUL character (find -print0), for any name."_s)
+            .withValue(V::File, u"FILE"_s),
         R({u"r"_s, u"resolution"_s}, u"Render at DPI dots per inch, 1 to 4800 (default 144); "
                                      "XxY for a different vertical resolution (fax: 204x196)."_s)
             .withValue(V::Number, u"DPI"_s),

@@ -34,11 +34,14 @@ std::function<void()>& tellRestForExit() {
 QList<QByteArray> takeLines(QByteArray& buffer, const QByteArray& arrived) {
     buffer += arrived;
     QList<QByteArray> lines;
+    qsizetype start = 0;
     qsizetype end;
-    while ((end = buffer.indexOf('\n')) >= 0) {
-        lines << buffer.left(end);
-        buffer.remove(0, end + 1);
+    // The rest moves to the front once, whatever the number of lines.
+    while ((end = buffer.indexOf('\n', start)) >= 0) {
+        lines << buffer.mid(start, end - start);
+        start = end + 1;
     }
+    buffer.remove(0, start);
     return lines;
 }
 
@@ -52,8 +55,9 @@ struct Merge {
 // One worker: its process, its files, and its events retold as the merged run's.
 class Worker : public RunObserver {
 public:
-    Worker(Merge& merge, QStringList files, RunObserver* own)
-        : merge_(merge), files_(std::move(files)), own_(own ? own : &silent_) {}
+    Worker(Merge& merge, QStringList files, QStringList ownFolders, RunObserver* own)
+        : merge_(merge), files_(std::move(files)), ownFolders_(std::move(ownFolders)),
+          own_(own ? own : &silent_) {}
 
     StartedProcess process;
     QByteArray out;
@@ -84,6 +88,7 @@ public:
     }
 
     const QStringList& files() const { return files_; }
+    const QStringList& ownFolders() const { return ownFolders_; }
     // The worker's totals; a worker that ended without them had its unfinished files fail.
     RunTotals totals(const std::function<void(const QString&)>& errorLines) {
         if (ended_)
@@ -106,6 +111,7 @@ public:
         }
         totals.filesFailed += sent_.filesFailed;
         totals.filesConverted = sent_.filesConverted;
+        totals.filesSkipped = sent_.filesSkipped;
         totals.pagesConverted = sent_.pagesConverted;
         return totals;
     }
@@ -115,7 +121,8 @@ public:
             RunTotals& t;
             explicit Counter(RunTotals& totals) : t(totals) {}
             void fileFinished(const FileReport& r) override {
-                (r.succeeded() ? t.filesConverted : t.filesFailed) += 1;
+                (r.succeeded() ? t.filesConverted : r.skipped() ? t.filesSkipped : t.filesFailed) +=
+                    1;
                 t.pagesConverted += r.pagesConverted;
             }
         } counter(sent_);
@@ -125,6 +132,7 @@ public:
 private:
     Merge& merge_;
     QStringList files_;
+    QStringList ownFolders_;
     RunObserver silent_;
     RunObserver* own_;
     QHash<int, int> globalIndex_;
@@ -144,8 +152,9 @@ bool startWorker(Worker& worker, const QStringList& arguments, const QString& ou
     launch.arguments = arguments;
     launch.output = ProcessOutput::Separate;
     launch.input = platform::encodeFileName(outputFolder) + '\0';
-    for (const QString& file : worker.files())
-        launch.input += platform::encodeFileName(file) + '\0';
+    for (qsizetype i = 0; i < worker.files().size(); ++i)
+        launch.input += platform::encodeFileName(worker.files()[i]) + '\0' +
+                        platform::encodeFileName(worker.ownFolders()[i]) + '\0';
     launch.environment << ParallelRun::workerNameFolderVariable() + QLatin1Char('=') + nameFolder;
     launch.ownProcessGroup = false;
     launch.endGraceMilliseconds = kStopGraceMs;
@@ -154,10 +163,10 @@ bool startWorker(Worker& worker, const QStringList& arguments, const QString& ou
 
 } // namespace
 
-ParallelRun::ParallelRun(const CommandLineOptions& options, const QStringList& files,
+ParallelRun::ParallelRun(const CommandLineOptions& options, const InputFiles& inputs,
                          RunObserver& observer, WorkerObserver workerObserver,
                          std::function<void(const QString&)> errorLines)
-    : options_(options), files_(files), observer_(observer),
+    : options_(options), inputs_(inputs), observer_(observer),
       workerObserver_(std::move(workerObserver)), errorLines_(std::move(errorLines)) {}
 
 void ParallelRun::run() {
@@ -171,12 +180,26 @@ void ParallelRun::run() {
     }
     const int workerCount = names ? options_.jobs : 1;
 
-    Merge merge{observer_, int(files_.size())};
+    Merge merge{observer_, int(inputs_.files.size())};
     std::vector<std::unique_ptr<Worker>> workers;
-    for (const QStringList& list : splitForWorkers(files_, options_.outputFolder, workerCount)) {
+    // Without {name} in --name, the documents of one folder meet on every name.
+    const bool namedAfterDocument =
+        options_.nameTemplate.isEmpty() || options_.nameTemplate.contains(u"{name}");
+    const auto familyOf = [this, namedAfterDocument](int i) {
+        const QString& own = inputs_.ownFolders[i];
+        return nameFamily(inputs_.files[i], !own.isEmpty() ? own : options_.outputFolder,
+                          namedAfterDocument);
+    };
+    for (const QList<int>& share : splitPositionsForWorkers(inputs_.files, familyOf, workerCount)) {
         const int number = int(workers.size()) + 1;
         RunObserver* own = workerObserver_ ? workerObserver_(number) : nullptr;
-        workers.push_back(std::make_unique<Worker>(merge, list, own));
+        QStringList files;
+        QStringList folders;
+        for (const int position : share) {
+            files << inputs_.files[position];
+            folders << inputs_.ownFolders[position];
+        }
+        workers.push_back(std::make_unique<Worker>(merge, files, folders, own));
     }
 
     QEventLoop loop;
@@ -237,6 +260,7 @@ void ParallelRun::run() {
         sum.filesFailed += totals.filesFailed;
         sum.pagesConverted += totals.pagesConverted;
         sum.errorBoxes += totals.errorBoxes;
+        sum.filesSkipped += totals.filesSkipped;
     }
     observer_.runFinished(sum);
 }

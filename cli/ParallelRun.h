@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLineOptions.h"
+#include "InputList.h"
 #include "RunEvents.h"
 
 #include <QString>
@@ -17,7 +18,7 @@
 class ParallelRun {
 public:
     using WorkerObserver = std::function<RunObserver*(int worker)>;
-    ParallelRun(const CommandLineOptions& options, const QStringList& files, RunObserver& observer,
+    ParallelRun(const CommandLineOptions& options, const InputFiles& inputs, RunObserver& observer,
                 WorkerObserver workerObserver, std::function<void(const QString&)> errorLines);
 
     // Runs to the end; the workers' totals, summed, go to the observer's runFinished.
@@ -33,7 +34,7 @@ public:
 
 private:
     const CommandLineOptions& options_;
-    QStringList files_;
+    const InputFiles& inputs_;
     RunObserver& observer_;
     WorkerObserver workerObserver_;
     std::function<void(const QString&)> errorLines_;

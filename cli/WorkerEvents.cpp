@@ -42,7 +42,8 @@ void WorkerEventWriter::runFinished(const RunTotals& totals) {
                     {"converted", totals.filesConverted},
                     {"failed", totals.filesFailed},
                     {"pages", totals.pagesConverted},
-                    {"boxes", totals.errorBoxes}}));
+                    {"boxes", totals.errorBoxes},
+                    {"skipped", totals.filesSkipped}}));
 }
 
 bool replayWorkerEvent(const QByteArray& line, RunObserver& observer) {
@@ -71,7 +72,7 @@ bool replayWorkerEvent(const QByteArray& line, RunObserver& observer) {
         observer.fileFinished(report);
     } else if (event == QLatin1String("end")) {
         observer.runFinished(RunTotals{number("files"), number("converted"), number("failed"),
-                                       number("pages"), number("boxes")});
+                                       number("pages"), number("boxes"), number("skipped")});
     } else {
         return false;
     }

@@ -7,9 +7,12 @@
 #include "FileByName.h"
 #include "FileSystem.h"
 #include "NativeNames.h"
+#include "OutputFolders.h"
 #include "PageConveyor.h"
 #include "PageImageNames.h"
+#include "PageRangeChoices.h"
 #include "PathUtils.h"
+#include "ResumeCheck.h"
 #include "Rounding.h"
 #include "RunFolder.h"
 #include "RunTexts.h"
@@ -18,7 +21,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -48,14 +50,6 @@ void deletePageImage(const QString& path, const QString& name) {
 bool isWritableFolder(const QString& folder) {
     const platform::FileFacts info = platform::fileFacts(folder);
     return info.isFolder && info.writable;
-}
-
-// The page number a page's file name ends with (the last run of digits): renderers side by
-// side finish pages in any order, and some number their pages without leading zeros.
-int pageNumberOf(const QString& path) {
-    static const QRegularExpression lastNumber(QStringLiteral("(\\d+)\\D*$"));
-    const QRegularExpressionMatch match = lastNumber.match(GetFileName(path));
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 } // namespace
@@ -167,6 +161,8 @@ void ConversionRun::start() {
             totals.pagesConverted += report_.pagesConverted;
             if (report_.succeeded())
                 ++totals.filesConverted;
+            else if (report_.skipped())
+                ++totals.filesSkipped;
             else
                 ++totals.filesFailed;
         }
@@ -261,6 +257,10 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
     renameReported_ = false;
     cannotWrite_ = false;
     dcxPages_.clear();
+    outputs_.clear();
+    documentPages_ = 0;
+    missingPages_.reset();
+    renderChoices_ = &choices_;
 
     trap.step(120, [&] { source = rows_.rowText(row); });
     report_.source = source;
@@ -278,6 +278,9 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
     } else if (trap.test(134, [&] { return choices_.saveBesideSourceSelected(); })) {
         trap.step(136, [&] { outputFolder_ = GetFolderPath(source); });
     }
+    const QString ownFolder = rows_.rowOutputFolder(row);
+    if (!ownFolder.isEmpty())
+        outputFolder_ = platform::withTrailingSeparator(ownFolder);
     pcxNames_.beginDocument(row, source);
 
     if (!converterReady_) {
@@ -291,7 +294,12 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
     } else if (const auto refusal = sourceCheck_ ? sourceCheck_(source) : std::nullopt) {
         report_.outcome = refusal->outcome;
         report_.detail = refusal->reason;
+    } else if (const auto planned = planOutputs(source)) {
+        report_.outcome = planned->outcome;
+        report_.detail = planned->reason;
     } else {
+        if (!rows_.rowOutputFolder(row).isEmpty())
+            makeFolders(outputFolder_); // a failure shows as the PCX files' own
         renderPages(source, trap);
         // A stop that comes after the renderer finished lets this document end whole.
         const bool renderStopped = state_.stopRequested;
@@ -366,7 +374,7 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
         return;
     const QString workFolder = runFolder_->path();
     trap.step(callStep, [&] {
-        RasteriserContext context{state_, choices_, *feedback_, *this, workFolder};
+        RasteriserContext context{state_, *renderChoices_, *feedback_, *this, workFolder};
         rasteriser(source, context);
     });
 }
@@ -401,14 +409,15 @@ void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
         trap_->step(170, [&] { handOver(job); });
         return;
     }
+    const QString rendererName = pcxName.isEmpty() ? pcxNameFor(name) : pcxName;
+    const int planned = outputs_.pageOf(rendererName);
+    if (planned > 0 && outputs_.done(planned)) {
+        // Written whole by an earlier run: the page is not converted again.
+        deletePageImage(CollapseBackslashes(job.imageFolder + platform::separator() + name), name);
+        return;
+    }
     trap_->step(166, [&] {
-        bool renamed = false;
-        const QString usual = outputFolder_ + (pcxName.isEmpty() ? pcxNameFor(name) : pcxName);
-        job.pcxPath = pcxNames_.choose(usual, &renamed);
-        if (renamed && !renameReported_) {
-            renameReported_ = true;
-            observer_->pcxRenamed(report_.source, usual, job.pcxPath);
-        }
+        job.pcxPath = planned > 0 ? outputs_.path(planned) : pcxPathFor(name, rendererName);
     });
     trap_->step(170, [&] { handOver(job); });
 }
@@ -502,18 +511,21 @@ void ConversionRun::writeDocumentDcx(ErrorTrap& trap) {
         return;
     }
     // Named as the document's PCX files are, up to the first dot: report.pdf gives report.dcx.
-    QString path;
+    QString path = outputs_.dcxPath();
     QString error;
     trap.step(174, [&] {
         bool renamed = false;
-        const QString usual =
-            outputFolder_ + documentBaseName(report_.source) + QStringLiteral(".dcx");
-        path = pcxNames_.choose(usual, &renamed);
+        QString name = documentBaseName(report_.source);
+        if (rules_.naming)
+            name = rules_.naming(name, 1, documentPages_).chopped(4); // without ".pcx"
+        const QString usual = outputFolder_ + name + QStringLiteral(".dcx");
+        if (path.isEmpty())
+            path = pcxNames_.choose(usual, &renamed);
         if (renamed)
             observer_->pcxRenamed(report_.source, usual, path);
         std::stable_sort(
             dcxPages_.begin(), dcxPages_.end(),
-            [](const QString& a, const QString& b) { return pageNumberOf(a) < pageNumberOf(b); });
+            [](const QString& a, const QString& b) { return pageNumberInName(a) < pageNumberInName(b); });
         error = writeDcx(dcxPages_, path);
     });
     if (!error.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentOutputs.h"
 #include "ErrorTrap.h"
 #include "PcxNames.h"
 #include "RasteriserContext.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 class PageConveyor;
+class PageRangeChoices;
 class RunFolder;
 struct PageJob;
 struct PageResult;
@@ -58,6 +60,10 @@ public:
     // reported at once with the check's reason.
     void setSourceCheck(SourceCheck check) { sourceCheck_ = std::move(check); }
 
+    // Names each document's files before it is rendered (see DocumentOutputs.h), and with
+    // rules.skipExisting leaves out what an earlier run wrote.
+    void setOutputRules(OutputRules rules) { rules_ = std::move(rules); }
+
     void start();
     bool isConverting() const { return converting_; }
     // Asks the run under way to stop after the page being converted: the renderer is
@@ -86,6 +92,10 @@ private:
     void prepare(platform::ErrorTrap& trap);
     void convertFile(int row, int rowCount, platform::ErrorTrap& trap);
     void renderPages(const QString& source, platform::ErrorTrap& trap);
+    // Names the document's files up front (with rules_); a reason not to render it at all
+    // (skipped: done before; refused: the names would clash).
+    std::optional<SourceRefusal> planOutputs(const QString& source);
+    QString pcxPathFor(const QString& imageName, const QString& rendererName);
     void convertLeftoverPages(platform::ErrorTrap& trap);
     void finish(platform::ErrorTrap& trap, RunMessage closing, const QString& text);
     Rasteriser selectedRasteriser(int* callStep) const;
@@ -110,6 +120,12 @@ private:
     bool converting_ = false;
     std::function<QByteArray()> converterSource_;
     SourceCheck sourceCheck_;
+    OutputRules rules_;
+    DocumentOutputs outputs_;
+    int documentPages_ = 0; // the page count of the document being converted (0: unknown)
+    // The choices its renderer reads: the run's, or narrowed to the pages still missing.
+    const RunChoices* renderChoices_ = nullptr;
+    std::unique_ptr<PageRangeChoices> missingPages_;
     QString converterPath_;
     bool converterReady_ = false; // the converter passed its safety check in this run
 

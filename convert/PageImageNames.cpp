@@ -1,5 +1,7 @@
 #include "PageImageNames.h"
 
+#include <QRegularExpression>
+
 const QStringList& pageImageEndings() {
     static const QStringList endings{QStringLiteral(".pcx"), QStringLiteral(".jpg"),
                                      QStringLiteral(".ppm"), QStringLiteral(".pgm"),
@@ -32,4 +34,10 @@ FileNameArray ListPageImages(const QString& folder, const QString& prefix) {
     FileNameArray names = ListFiles(folder, prefix + QLatin1Char('*'));
     names.removeIf([](const QString& name) { return pageImageEnding(name).isEmpty(); });
     return names;
+}
+
+int pageNumberInName(const QString& path) {
+    static const QRegularExpression lastNumber(QStringLiteral("(\\d+)\\D*$"));
+    const QRegularExpressionMatch match = lastNumber.match(GetFileName(path));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }

@@ -30,3 +30,8 @@ QString pcxNameForPageImage(const QString& imageName, const QString& documentBas
 // case-insensitively as ListFiles sorts them, so that pages numbered in their names list
 // in page order whatever their endings.
 FileNameArray ListPageImages(const QString& folder, const QString& prefix = QString());
+
+// The page number a page's file name ends with (the last run of digits: renderers side by
+// side finish pages in any order, and some number their pages without leading zeros); 0
+// when it has none.
+int pageNumberInName(const QString& path);

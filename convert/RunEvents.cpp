@@ -24,6 +24,8 @@ QString describeOutcome(FileOutcome outcome) {
         return QStringLiteral("not converted");
     case FileOutcome::TooManyPages:
         return QStringLiteral("too many pages for a DCX file");
+    case FileOutcome::Skipped:
+        return QStringLiteral("skipped, done before");
     }
     return QString();
 }

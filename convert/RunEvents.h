@@ -15,6 +15,7 @@ enum class FileOutcome {
     NoProgress,       // the renderer gave no new page for too long and was ended
     Refused,          // a check before rendering found it cannot be converted as asked
     TooManyPages,     // more pages than one DCX file holds
+    Skipped,          // every output file was there already, whole and up to date
 };
 
 // A short, lower-case description of an outcome for one-line reports: "no such file".
@@ -35,6 +36,8 @@ struct FileReport {
     int pagesFailed = 0;    // pages handed over that gave no PCX file
     int errorBoxes = 0;     // trapped errors while it was converted
     bool succeeded() const { return outcome == FileOutcome::Converted && errorBoxes == 0; }
+    // Nothing to do: its files were written by an earlier run (neither done now nor failed).
+    bool skipped() const { return outcome == FileOutcome::Skipped && errorBoxes == 0; }
 };
 
 struct RunTotals {
@@ -42,7 +45,8 @@ struct RunTotals {
     int filesConverted = 0;
     int filesFailed = 0;
     int pagesConverted = 0;
-    int errorBoxes = 0; // every trapped error of the run, inside files or not
+    int errorBoxes = 0;   // every trapped error of the run, inside files or not
+    int filesSkipped = 0; // done by an earlier run (counted in files, not converted or failed)
 };
 
 // Typed reports of a run, for front ends that want more than the window's boxes and bar.

@@ -49,6 +49,12 @@ public:
     virtual ~FileRows() = default;
     virtual int rowCount() const = 0;
     virtual QString rowText(int row) const = 0;
+    // The folder this row's files go to, in place of the one the choices give; empty: as
+    // they give (the command line's --keep-tree keeps each document's place in its tree).
+    virtual QString rowOutputFolder(int row) const {
+        Q_UNUSED(row);
+        return QString();
+    }
 };
 
 // A progress bar with a text: a value in percent kept as a real number, and a free text.

@@ -62,11 +62,47 @@ mode_t default_file_mode() {
     return 0666 & ~mask;
 }
 
+// A file without a name in the folder of `path`, which /proc can link in later; -1 where
+// the file system or the system has none.
+int open_unnamed(const char* path, size_t folder) {
+#ifdef O_TMPFILE
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return -1;
+    char* name = static_cast<char*>(std::malloc(folder + 2));
+    if (!name)
+        return -1;
+    std::memcpy(name, path, folder);
+    std::strcpy(name + folder, "."); // the folder itself, or the working one
+    const int fd = ::open(name, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    std::free(name);
+    return fd;
+#else
+    (void)path;
+    (void)folder;
+    return -1;
+#endif
+}
+
+// Gives the file open as `fd` the name `path`, replacing a file there (readers see no file
+// for a moment, but never a partial one).
+bool link_in(int fd, const char* path) {
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    ::unlink(path);
+    return ::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
+}
+
 } // namespace
 
 void atomic_file_open(AtomicFile& file, const char* path, Failure& failure) {
     file.path = path;
     const size_t folder = folder_length(path);
+    file.fd = open_unnamed(path, folder);
+    if (file.fd >= 0) {
+        // Nothing to remove on a stop: the file goes with the process.
+        set_handlers(SIG_DFL);
+        return;
+    }
     const size_t name = sizeof kTempName; // with its terminating zero
     file.temp_path = static_cast<char*>(std::malloc(folder + name));
     if (!file.temp_path)
@@ -125,6 +161,15 @@ template <typename Take> bool take_name(Take take) {
 void atomic_file_commit(AtomicFile& file, Failure& failure) {
     if (::fchmod(file.fd, default_file_mode()) != 0)
         fail_writing(failure, "%s: cannot set permissions: %s", file.path, std::strerror(errno));
+    if (!file.temp_path) {
+        const bool linked = take_name([&] { return link_in(file.fd, file.path); });
+        const int error = errno;
+        ::close(file.fd);
+        file.fd = -1;
+        if (!linked)
+            fail_writing(failure, "%s: cannot replace: %s", file.path, std::strerror(error));
+        return;
+    }
     const int fd = file.fd;
     file.fd = -1;
     if (::close(fd) != 0)

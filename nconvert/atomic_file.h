@@ -1,7 +1,10 @@
 // An output file that appears under its final name only when complete:
-// written as a temporary beside the target and moved into place at the end.
-// The temporary has a short name of its own (".nc-" and six characters), so
-// any name the target may have leaves room for it.
+// written as a file without a name in the target's folder (O_TMPFILE) and
+// linked in at the end, so that a process killed outright leaves nothing
+// behind; where the file system has no such files, as a temporary beside the
+// target, moved into place at the end. The temporary has a short name of its
+// own (".nc-" and six characters), so any name the target may have leaves
+// room for it.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +14,7 @@
 
 struct AtomicFile {
     const char* path = nullptr;
-    char* temp_path = nullptr;
+    char* temp_path = nullptr; // none for a file without a name
     int fd = -1;
 };
 

@@ -10,6 +10,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,12 +34,57 @@ QString lastError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// A file without a name in `folder`, which /proc can link in later: a process killed
+// outright leaves nothing behind. -1 where the file system or the system has none.
+int openUnnamed(const QByteArray& folder) {
+#ifdef O_TMPFILE
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return -1;
+    return ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#else
+    Q_UNUSED(folder);
+    return -1;
+#endif
+}
+
+// Links the file open as `fd` in as `path`. A file already there is replaced in one step:
+// the file is linked in under a temporary name first, then renamed over it.
+bool linkIn(int fd, const QByteArray& path, const QByteArray& temporaryPattern) {
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray temp = temporaryPattern;
+        const int reserved = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (reserved < 0)
+            return false;
+        ::close(reserved);
+        ::unlink(temp.constData());
+        if (::linkat(AT_FDCWD, self, AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue; // taken meanwhile
+            return false;
+        }
+        if (::rename(temp.constData(), path.constData()) == 0)
+            return true;
+        const int error = errno;
+        ::unlink(temp.constData());
+        errno = error;
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 struct SaveFileByName::Parts {
     QString path;
     int permissions = -1;
-    QByteArray temp; // empty once renamed or removed
+    QByteArray temp; // empty once renamed or removed, and for a file without a name
+    bool unnamed = false;
     QFile file;
     QString error;
 };
@@ -57,13 +103,17 @@ SaveFileByName::~SaveFileByName() {
 
 bool SaveFileByName::open() {
     const QString folder = QFileInfo(parts_->path).absolutePath();
-    QByteArray temp = encodeFileName(joinPath(folder, QStringLiteral(".rastrelle-XXXXXX")));
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        parts_->error = lastError();
-        return false;
+    int fd = openUnnamed(encodeFileName(folder));
+    parts_->unnamed = fd >= 0;
+    if (!parts_->unnamed) {
+        QByteArray temp = encodeFileName(joinPath(folder, QStringLiteral(".rastrelle-XXXXXX")));
+        fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) {
+            parts_->error = lastError();
+            return false;
+        }
+        parts_->temp = temp;
     }
-    parts_->temp = temp;
     mode_t mode = mode_t(parts_->permissions);
     if (parts_->permissions < 0) {
         // The modes a new file gets here (mkostemp makes it private).
@@ -94,18 +144,28 @@ bool SaveFileByName::commit() {
         parts_->error = file.error() != QFileDevice::NoError ? file.errorString() : lastError();
         return false;
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        parts_->error = file.errorString();
-        return false;
-    }
-    if (::rename(parts_->temp.constData(), encodeFileName(parts_->path).constData()) != 0) {
-        parts_->error = lastError();
-        return false;
-    }
-    parts_->temp.clear();
-    // The new name lasts only once the folder is on the disk too.
     const QString folder = QFileInfo(parts_->path).absolutePath();
+    if (parts_->unnamed) {
+        const QByteArray pattern =
+            encodeFileName(joinPath(folder, QStringLiteral(".rastrelle-XXXXXX")));
+        if (!linkIn(file.handle(), encodeFileName(parts_->path), pattern)) {
+            parts_->error = lastError();
+            return false;
+        }
+        file.close();
+    } else {
+        file.close();
+        if (file.error() != QFileDevice::NoError) {
+            parts_->error = file.errorString();
+            return false;
+        }
+        if (::rename(parts_->temp.constData(), encodeFileName(parts_->path).constData()) != 0) {
+            parts_->error = lastError();
+            return false;
+        }
+        parts_->temp.clear();
+    }
+    // The new name lasts only once the folder is on the disk too.
     const int folderFd =
         ::open(encodeFileName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {

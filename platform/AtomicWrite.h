@@ -16,9 +16,10 @@ namespace platform {
 void writeFileAtomically(const QString& path, const QByteArray& bytes, int permissions);
 
 // A file written in pieces that takes its name only when complete, as QSaveFile does, but
-// by the path's own bytes (see NativeNames.h): written under a temporary name in the same
-// folder with the given permissions (-1: those a new file gets), flushed to the disk and
-// renamed over the path by commit(), the folder flushed too. Whatever was at the path (a
+// by the path's own bytes (see NativeNames.h): written in the same folder as a file without
+// a name (O_TMPFILE, so that a process killed outright leaves nothing behind; where the file
+// system has none, under a temporary name) with the given permissions (-1: those a new file
+// gets), flushed to the disk and given the path by commit(), the folder flushed too. Whatever was at the path (a
 // file, or a symbolic link: replaced itself, never followed) is replaced in one step; a
 // folder there is not. Dropped, temporary file and all, when destroyed without a commit.
 class SaveFileByName {

@@ -41,6 +41,7 @@ class ConsoleProgressTest : public QObject {
     Q_OBJECT
 private slots:
     void linesWhenNotATerminal();
+    void skippedFiles();
     void statusOnATerminal();
     void workersAtOnce();
     void duration_data();
@@ -73,6 +74,29 @@ void ConsoleProgressTest::linesWhenNotATerminal() {
                         QStringLiteral("[3/3] /in/c.pdf: 1483 pages"),
                         QStringLiteral("rastrelle: 2 files converted (1484 pages) in 1 min 32 s, "
                                        "1 file failed"),
+                    }));
+}
+
+void ConsoleProgressTest::skippedFiles() {
+    // Done by an earlier run (--skip-existing): a line each, counted apart in the summary.
+    QStringList lines;
+    ConsoleProgress::Output out;
+    out.line = [&](const QString& l) { lines << l; };
+    qint64 now = 1500;
+    ConsoleProgress progress(2, 1, 0, out, {}, [&] { return now; });
+    progress.fileStarted(1, 2, QStringLiteral("/in/a.pdf"));
+    progress.fileFinished(failed(1, QStringLiteral("/in/a.pdf"), FileOutcome::Skipped));
+    progress.fileStarted(2, 2, QStringLiteral("/in/b.pdf"));
+    progress.pageConverted(1, QString());
+    progress.fileFinished(converted(2, QStringLiteral("/in/b.pdf"), 1));
+    RunTotals totals{2, 1, 0, 1, 0};
+    totals.filesSkipped = 1;
+    progress.runFinished(totals);
+    QCOMPARE(lines, (QStringList{
+                        QStringLiteral("[1/2] /in/a.pdf: skipped, done before"),
+                        QStringLiteral("[2/2] /in/b.pdf: 1 page"),
+                        QStringLiteral("rastrelle: 1 file converted (1 page) in 1.5 s, 0 files "
+                                       "failed, 1 skipped (done before)"),
                     }));
 }
 

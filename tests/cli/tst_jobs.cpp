@@ -38,12 +38,13 @@ struct Recorder : RunObserver {
                       .arg(r.errorBoxes);
     }
     void runFinished(const RunTotals& t) override {
-        events << QStringLiteral("end %1 %2 %3 %4 %5")
+        events << QStringLiteral("end %1 %2 %3 %4 %5 %6")
                       .arg(t.files)
                       .arg(t.filesConverted)
                       .arg(t.filesFailed)
                       .arg(t.pagesConverted)
-                      .arg(t.errorBoxes);
+                      .arg(t.errorBoxes)
+                      .arg(t.filesSkipped);
     }
 };
 
@@ -91,6 +92,22 @@ void JobsTest::split() {
     QCOMPARE(splitForWorkers({same, sameAgain}, dir.path(), 4),
              (QList<QStringList>{{same, sameAgain}}));
     QCOMPARE(splitForWorkers(files, QString(), 1), (QList<QStringList>{files}));
+
+    // Each document's own output folder (--keep-tree): equal names in different folders
+    // spread; in one folder they stay together; without {name} in --name, one folder's
+    // documents all meet.
+    const QString report = file(platform::joinPath("x", "report.pdf"), 4000);
+    const QString reportAgain = file(platform::joinPath("y", "report.pdf"), 4000);
+    const QString other = file(platform::joinPath("y", "other.pdf"), 4000);
+    const QStringList tree{report, reportAgain, other};
+    const QStringList folders{"out/x", "out/y", "out/y"};
+    const auto split = [&](const QStringList& outputs, bool named) {
+        return splitPositionsForWorkers(
+            tree, [&](int i) { return nameFamily(tree[i], outputs[i], named); }, 3);
+    };
+    QCOMPARE(split(folders, true), (QList<QList<int>>{{0}, {1}, {2}}));
+    QCOMPARE(split({"out", "out", "out"}, true), (QList<QList<int>>{{0, 1}, {2}}));
+    QCOMPARE(split(folders, false), (QList<QList<int>>{{1, 2}, {0}}));
 }
 
 void JobsTest::eventsTravel() {
@@ -107,7 +124,8 @@ void JobsTest::eventsTravel() {
         o->fileFinished(FileReport{1, odd, FileOutcome::ConverterFailed,
                                    QStringLiteral("disk\tfull"), 3, 1, 2});
         o->fileFinished(FileReport{2, odd, FileOutcome::NoProgress, QString(), 0, 0, 0});
-        o->runFinished(RunTotals{2, 1, 1, 3, 2});
+        o->fileFinished(FileReport{3, odd, FileOutcome::Skipped, QString(), 0, 0, 0});
+        o->runFinished(RunTotals{3, 1, 1, 3, 2, 1});
     }
     for (const QString& line : lines)
         QVERIFY2(!line.contains(QLatin1Char('\n')), qPrintable(line));

@@ -73,7 +73,7 @@ status=$?
 # before the second page. While a page is written: no answer and nothing left.
 # name | system calls | expected answers | expected folder
 STOPS=(
-    "stopped as the file takes its name|rename,renameat,renameat2|0	|a.pcx"
+    "stopped as the file takes its name|rename,renameat,renameat2,linkat|0	|a.pcx"
     "stopped while writing|write|"
 )
 if strace -o /dev/null true 2>/dev/null; then
