@@ -19,6 +19,7 @@
 #include "ObserverList.h"
 #include "OptionChoices.h"
 #include "ParallelRun.h"
+#include "PasswordFile.h"
 #include "ProcessRunner.h"
 #include "RasteriserFor.h"
 #include "RenderResolution.h"
@@ -142,7 +143,7 @@ InputCheck inputCheckFor(const CommandLineOptions& options) {
     InputCheck check;
     check.firstPage = options.firstPage;
     check.lastPage = options.lastPage;
-    const RenderDpi dpi = resolutionAxes(options.resolution, kUsualDpi);
+    const RenderDpi dpi = resolutionAxes(options.output.resolution, kUsualDpi);
     check.dpi = dpi.across;
     check.dpiDown = dpi.down;
     return check;
@@ -152,16 +153,19 @@ InputCheck inputCheckFor(const CommandLineOptions& options) {
 // a zero byte. They come as bytes, not as arguments: arguments are text on the way, and a
 // name that is not valid text would arrive changed.
 struct WorkerInput {
+    QByteArray password; // first, when the worker was given --password-file -
     QString outputFolder;
     QStringList files;
 };
 
-WorkerInput workerInput() {
+WorkerInput workerInput(bool password) {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
         return {};
     WorkerInput read;
-    const QList<QByteArray> records = input.readAll().split('\0');
+    QList<QByteArray> records = input.readAll().split('\0');
+    if (password && !records.isEmpty())
+        read.password = records.takeFirst();
     if (!records.isEmpty())
         read.outputFolder = platform::decodeFileName(records.first());
     for (qsizetype i = 1; i < records.size(); ++i)
@@ -173,7 +177,9 @@ WorkerInput workerInput() {
 // A worker of a --jobs run: its files come on standard input, its events go out as lines.
 int convertAsWorker(CommandLineOptions options) {
     ConsoleFeedback feedback;
-    const WorkerInput input = workerInput();
+    WorkerInput input = workerInput(!options.passwordFile.isEmpty());
+    GivenPassword password(input.password);
+    input.password.fill('\0');
     options.outputFolder = input.outputFolder;
     CommandLineRows rows(input.files);
     OptionChoices choices(options);
@@ -189,11 +195,13 @@ int convertAsWorker(CommandLineOptions options) {
     ConversionRun run(rows, choices, feedback, rasteriserFor, &errors);
     run.shareOutputNames(qEnvironmentVariable(ParallelRun::workerNameFolderVariable().toLatin1()));
     run.setSourceCheck(inputCheckFor(options));
+    if (!options.passwordFile.isEmpty())
+        run.setPasswordSource(&password);
     run.start();
     return report.exitStatus();
 }
 
-int convert(CommandLineOptions options) {
+int convert(CommandLineOptions options, const QByteArray& givenPassword) {
     for (QString& path : options.paths)
         path = absoluteNativePath(path);
     // A worker's output folder is its run's, checked there.
@@ -217,8 +225,8 @@ int convert(CommandLineOptions options) {
     }
     if (options.jobs == 0)
         options.jobs = platform::usableCores();
-    if (!options.resolution.isEmpty())
-        qputenv(resolutionVariable().toLocal8Bit(), options.resolution.toLocal8Bit());
+    if (!options.output.resolution.isEmpty())
+        qputenv(resolutionVariable().toLocal8Bit(), options.output.resolution.toLocal8Bit());
 
     // The list of PCX files must not mix with what the renderers' programs print.
     reserveStandardOutput();
@@ -250,6 +258,7 @@ int convert(CommandLineOptions options) {
             options, files, report,
             [&progress](int worker) { return progress ? &progress->worker(worker) : nullptr; },
             printErrorLine);
+        run.setPassword(givenPassword);
         run.run();
         if (progress)
             progress->runFinished(report.totals());
@@ -266,6 +275,9 @@ int convert(CommandLineOptions options) {
         feedback.setErrorBoxSink([&errors](const QString& error) { errors.errorBox(error); });
         ConversionRun run(rows, choices, feedback, rasteriserFor, &errors);
         run.setSourceCheck(inputCheckFor(options));
+        GivenPassword password(givenPassword);
+        if (!options.passwordFile.isEmpty())
+            run.setPasswordSource(&password);
         run.start();
     }
     stoppedLine() = nullptr;
@@ -287,11 +299,25 @@ int runCommandLine(int argc, char* argv[]) {
         printOutputLine(versionText());
         return 0;
     }
+    if (parsed.options.listDevices) {
+        printOutputLine(deviceListText());
+        return 0;
+    }
     if (!parsed.ok()) {
         printErrorLine(QStringLiteral("rastrelle: ") + parsed.error);
         if (!parsed.complete)
             printErrorLine(tryHelpText());
         return kUsageError;
+    }
+    // The password is read before anything else happens; a worker's comes with its files.
+    QByteArray password;
+    if (!parsed.options.passwordFile.isEmpty() && !parsed.options.worker) {
+        PasswordRead read = readPasswordFile(parsed.options.passwordFile);
+        if (!read.error.isEmpty()) {
+            printErrorLine(QStringLiteral("rastrelle: ") + read.error);
+            return kUsageError;
+        }
+        password = std::move(read.password);
     }
     SettingsInMemory settings;
     // A worker's stop is told by the program that started it, once for the whole run.
@@ -309,7 +335,9 @@ int runCommandLine(int argc, char* argv[]) {
                                (stoppedLine() ? stoppedLine()() : QStringLiteral("stopped")));
         },
         true);
-    return convert(parsed.options);
+    const int status = convert(parsed.options, password);
+    password.fill('\0');
+    return status;
 }
 
 int explainNoDisplay() {

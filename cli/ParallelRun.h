@@ -22,6 +22,9 @@ public:
 
     // Runs to the end; the workers' totals, summed, go to the observer's runFinished.
     void run();
+    // The password of --password-file, passed to each worker on its standard input.
+    void setPassword(const QByteArray& password) { password_ = password; }
+    ~ParallelRun() { password_.fill('\0'); }
 
     // For an exit on a signal: asks every worker to stop, gives them a moment to end their
     // own programs and remove their folders, then ends those still running.
@@ -33,6 +36,7 @@ public:
 
 private:
     const CommandLineOptions& options_;
+    QByteArray password_; // handed to each worker on its standard input
     QStringList files_;
     RunObserver& observer_;
     WorkerObserver workerObserver_;

@@ -227,6 +227,10 @@ void ConversionRun::prepare(ErrorTrap& trap) {
             converterPath_,
             [this](const PageJob& job) {
                 QStringList options = choices_.converterOptions();
+                if (job.headerDpi > 0)
+                    options << QStringLiteral("-dpi-out")
+                            << QStringLiteral("%1x%2").arg(job.headerDpi).arg(
+                                   job.headerDpiDown > 0 ? job.headerDpiDown : job.headerDpi);
                 // A resolution the options name already (XxY) is not replaced.
                 if (job.dpi > 0 && !options.contains(QStringLiteral("-dpi")))
                     options << QStringLiteral("-dpi")
@@ -312,6 +316,9 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
                 report_.outcome = FileOutcome::NoProgress;
                 report_.detail =
                     QStringLiteral("for %1 s").arg(choices_.noProgressTimeoutSeconds());
+            } else if (state_.refusal != FileOutcome::Converted) {
+                report_.outcome = state_.refusal;
+                report_.detail = state_.refusalDetail;
             } else {
                 report_.outcome = diagnoseUnrenderedDocument(source);
                 if (report_.outcome == FileOutcome::RendererFailed)
@@ -360,15 +367,25 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
         state_.pageResolutionDown = 0;
         state_.converterPerPage = false;
         state_.rendererMessage.clear();
+        state_.refusal = FileOutcome::Converted;
+        state_.refusalDetail.clear();
         rasteriser = selectedRasteriser(&callStep);
     });
     if (!rasteriser || state_.stopRequested)
         return;
     const QString workFolder = runFolder_->path();
     trap.step(callStep, [&] {
-        RasteriserContext context{state_, choices_, *feedback_, *this, workFolder};
+        RasteriserContext context{state_, choices_, *feedback_, *this, workFolder, passwords_};
         rasteriser(source, context);
     });
+}
+
+void ConversionRun::pageReady(const QString& name, const QString& pcxName, double headerDpi,
+                              double headerDpiDown) {
+    headerDpi_ = headerDpi > 0 ? platform::wholeDpi(headerDpi) : 0;
+    headerDpiDown_ = headerDpiDown > 0 ? platform::wholeDpi(headerDpiDown) : 0;
+    pageReady(name, pcxName);
+    headerDpi_ = headerDpiDown_ = 0;
 }
 
 void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
@@ -389,6 +406,8 @@ void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
         job.dpi = platform::wholeDpi(state_.pageResolution);
     if (state_.pageResolutionDown > 0)
         job.dpiDown = platform::wholeDpi(state_.pageResolutionDown);
+    job.headerDpi = headerDpi_;
+    job.headerDpiDown = headerDpiDown_;
     if (choices_.dcxSelected()) {
         // The pages of a DCX file are only a step on the way: they stay in the run's folder.
         // Past the most a DCX file holds, pages are only counted.

@@ -58,6 +58,10 @@ public:
     // reported at once with the check's reason.
     void setSourceCheck(SourceCheck check) { sourceCheck_ = std::move(check); }
 
+    // Where the passwords of documents that need one come from (none: such documents fail
+    // with "password required").
+    void setPasswordSource(PasswordSource* passwords) { passwords_ = passwords; }
+
     void start();
     bool isConverting() const { return converting_; }
     // Asks the run under way to stop after the page being converted: the renderer is
@@ -96,6 +100,8 @@ private:
 
     // PageSink
     void pageReady(const QString& name, const QString& pcxName) override;
+    void pageReady(const QString& name, const QString& pcxName, double headerDpi,
+                   double headerDpiDown) override;
     void restartDocument() override;
     void pageDone(const PageResult& result);
 
@@ -110,6 +116,10 @@ private:
     bool converting_ = false;
     std::function<QByteArray()> converterSource_;
     SourceCheck sourceCheck_;
+    PasswordSource* passwords_ = nullptr;
+    // The header resolution of the page being handed over (pageReady with one); 0: none.
+    int headerDpi_ = 0;
+    int headerDpiDown_ = 0;
     QString converterPath_;
     bool converterReady_ = false; // the converter passed its safety check in this run
 

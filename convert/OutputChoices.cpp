@@ -80,6 +80,9 @@ QStringList converterOptionsFor(const OutputChoices& choices) {
     // records none.
     if (choices.resolution.contains(QLatin1Char('x')))
         args << QStringLiteral("-dpi") << choices.resolution;
+    // Rendered to a size at a resolution asked for: the header gives that resolution.
+    if (choices.sized() && !choices.resolution.isEmpty())
+        args << QStringLiteral("-dpi-out") << choices.resolution;
     const QString turn = turnWord(choices);
     if (!turn.isEmpty())
         args << QStringLiteral("-rotate") << turn;

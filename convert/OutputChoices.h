@@ -59,7 +59,14 @@ struct OutputChoices {
     bool oneBit() const {
         return colors == 0 && (pixels == PixelMode::Mono || pixels == PixelMode::Dither);
     }
-    bool operator==(const OutputChoices&) const = default;
+    bool operator==(const OutputChoices& o) const {
+        return device == o.device && box == o.box && width == o.width && height == o.height &&
+               turn == o.turn && trim == o.trim && invert == o.invert && packed == o.packed &&
+               annotations == o.annotations && resolution == o.resolution &&
+               pixels == o.pixels && colors == o.colors && ditherPalette == o.ditherPalette &&
+               threshold == o.threshold && dcx == o.dcx;
+    }
+    bool operator!=(const OutputChoices& o) const { return !(*this == o); }
 };
 
 // The program's resolution when none is asked for.

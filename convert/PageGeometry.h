@@ -13,7 +13,7 @@ struct PagePoints {
 struct DpiPair {
     double across = 0.0;
     double down = 0.0;
-    bool operator==(const DpiPair&) const = default;
+    bool operator==(const DpiPair& o) const { return across == o.across && down == o.down; }
 };
 
 // How one page is rendered and what its PCX header says, before the converter turns it.
@@ -30,7 +30,10 @@ struct PageGeometry {
     // What the PCX header says once the page is turned, where it differs from `render`
     // (a size asked for with a resolution: the resolution asked for); 0: the render's.
     DpiPair header;
-    bool operator==(const PageGeometry&) const = default;
+    bool operator==(const PageGeometry& o) const {
+        return quarterTurn == o.quarterTurn && render == o.render && width == o.width &&
+               height == o.height && header == o.header;
+    }
 };
 
 // The resolution the choices ask for, across and down (144 when none is asked for).

@@ -15,6 +15,8 @@ packages=(
   strace # the converter tests stop it at chosen system calls
   libimagequant-dev # the palette of --colors 256 and 16 (GPL-3.0-or-later, as Rastrelle)
   netpbm graphicsmagick python3-pil xloadimage pngquant # independent PCX readers in the tests
+  libpoppler-private-dev # poppler's own interface: page boxes, rendering a box of the page
+  qpdf # encrypted documents for the password tests
 )
 if [[ ${1:-} == --fuzz ]]; then
   packages+=(clang libclang-rt-dev)

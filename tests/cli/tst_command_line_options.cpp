@@ -97,9 +97,9 @@ void CommandLineOptionsTest::parses() {
     QTEST(o.extension, "ext");
     QTEST(o.firstPage, "first");
     QTEST(o.lastPage, "last");
-    QTEST(o.resolution, "resolution");
+    QTEST(o.output.resolution, "resolution");
     QFETCH(PixelMode, pixels);
-    QCOMPARE(o.pixels, pixels);
+    QCOMPARE(o.output.pixels, pixels);
     QTEST(o.firstPageOnly, "firstPageOnly");
     QFETCH(QString, flags);
     QCOMPARE(o.quiet, flags.contains('q'));
@@ -135,7 +135,7 @@ void CommandLineOptionsTest::answersTheRun() {
     options.firstPageOnly = true;
     options.firstPage = 2;
     options.lastPage = 7;
-    options.resolution = QStringLiteral("300");
+    options.output.resolution = QStringLiteral("300");
     QVERIFY(!choices.saveBesideSourceSelected() && choices.saveToFolderSelected());
     QCOMPARE(choices.outputFolderText(), QStringLiteral("o"));
     QVERIFY(choices.method() == RenderMethod::GflAx);
@@ -147,11 +147,11 @@ void CommandLineOptionsTest::answersTheRun() {
     for (auto [mode, option] :
          {std::pair{PixelMode::Mono, "-mono"}, std::pair{PixelMode::Dither, "-dither"},
           std::pair{PixelMode::Gray, "-gray"}}) {
-        options.pixels = mode;
+        options.output.pixels = mode;
         QCOMPARE(choices.converterOptions(), QStringList{QString::fromLatin1(option)});
     }
     // A resolution of its own down, for the built-in renderers.
-    options.resolution = QStringLiteral("204x196");
+    options.output.resolution = QStringLiteral("204x196");
     QCOMPARE(choices.resolutionText(), QStringLiteral("204x196"));
     QCOMPARE(choices.resolutionDown(), 196.0);
 }
@@ -204,15 +204,15 @@ void CommandLineOptionsTest::workerArgumentsAskForTheSame() {
     QVERIFY(o.worker && o.paths.isEmpty() && o.jobs == 1);
     QCOMPARE(o.method, given.method);
     QCOMPARE(o.outputFolder, given.outputFolder);
-    QCOMPARE(o.resolution, given.resolution);
+    QCOMPARE(o.output, given.output);
     QCOMPARE(o.firstPage, given.firstPage);
     QCOMPARE(o.lastPage, given.lastPage);
     QCOMPARE(o.firstPageOnly, given.firstPageOnly);
-    QCOMPARE(o.pixels, given.pixels);
-    QCOMPARE(o.colors, given.colors);
-    QCOMPARE(o.ditherPalette, given.ditherPalette);
-    QCOMPARE(o.threshold, given.threshold);
-    QCOMPARE(o.dcx, given.dcx);
+
+
+
+
+
     QCOMPARE(o.verbose, given.verbose);
     QCOMPARE(converterOptionsFor(o), converterOptionsFor(given));
 }
