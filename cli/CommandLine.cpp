@@ -146,6 +146,7 @@ InputCheck inputCheckFor(const CommandLineOptions& options) {
     const RenderDpi dpi = resolutionAxes(options.output.resolution, kUsualDpi);
     check.dpi = dpi.across;
     check.dpiDown = dpi.down;
+    check.output = options.output;
     return check;
 }
 
@@ -179,6 +180,7 @@ int convertAsWorker(CommandLineOptions options) {
     ConsoleFeedback feedback;
     WorkerInput input = workerInput(!options.passwordFile.isEmpty());
     GivenPassword password(input.password);
+    setDocumentPassword(input.password);
     input.password.fill('\0');
     options.outputFolder = input.outputFolder;
     CommandLineRows rows(input.files);
@@ -335,7 +337,9 @@ int runCommandLine(int argc, char* argv[]) {
                                (stoppedLine() ? stoppedLine()() : QStringLiteral("stopped")));
         },
         true);
+    setDocumentPassword(password);
     const int status = convert(parsed.options, password);
+    setDocumentPassword(QByteArray());
     password.fill('\0');
     return status;
 }

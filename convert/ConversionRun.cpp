@@ -232,7 +232,7 @@ void ConversionRun::prepare(ErrorTrap& trap) {
                             << QStringLiteral("%1x%2").arg(job.headerDpi).arg(
                                    job.headerDpiDown > 0 ? job.headerDpiDown : job.headerDpi);
                 // A resolution the options name already (XxY) is not replaced.
-                if (job.dpi > 0 && !options.contains(QStringLiteral("-dpi")))
+                if (job.dpi > 0 && (job.dpiFirm || !options.contains(QStringLiteral("-dpi"))))
                     options << QStringLiteral("-dpi")
                             << (job.dpiDown > 0 && job.dpiDown != job.dpi
                                     ? QStringLiteral("%1x%2").arg(job.dpi).arg(job.dpiDown)
@@ -366,6 +366,7 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
         state_.pageResolution = 0;
         state_.pageResolutionDown = 0;
         state_.converterPerPage = false;
+        state_.pageResolutionFirm = false;
         state_.rendererMessage.clear();
         state_.refusal = FileOutcome::Converted;
         state_.refusalDetail.clear();
@@ -406,6 +407,7 @@ void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
         job.dpi = platform::wholeDpi(state_.pageResolution);
     if (state_.pageResolutionDown > 0)
         job.dpiDown = platform::wholeDpi(state_.pageResolutionDown);
+    job.dpiFirm = state_.pageResolutionFirm;
     job.headerDpi = headerDpi_;
     job.headerDpiDown = headerDpiDown_;
     if (choices_.dcxSelected()) {

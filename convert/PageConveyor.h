@@ -28,6 +28,7 @@ struct PageJob {
     // a size); 0: the image's.
     int headerDpi = 0;
     int headerDpiDown = 0;
+    bool dpiFirm = false; // dpi wins over a resolution the options name
     // Converted by a converter process of its own, as every page once was; otherwise by
     // the converter that takes one page after the other for the conveyor's life.
     bool ownProcess = false;

@@ -111,6 +111,9 @@ struct RunState {
     double pageResolution = 0;
     // The same down, where it differs from across; 0: as across.
     double pageResolutionDown = 0;
+    // The renderer's resolution wins over the one the run's choices name (XxY): the pages
+    // were rendered at another (a quarter turn at XxY).
+    bool pageResolutionFirm = false;
     // Set by the renderer: each page goes to a converter process of its own (a user's own
     // renderer script), not to the one that takes page after page.
     bool converterPerPage = false;

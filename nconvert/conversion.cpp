@@ -1,6 +1,8 @@
 #include "conversion.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <pthread.h>
 #include <sys/stat.h>
@@ -35,6 +37,7 @@ struct Job {
     PalettedImage paletted;
     bool packed = false;
     ShapedPage shaped; // the whole page, when it is turned, framed or trimmed
+    uint8_t* scratch = nullptr; // rows as read, before they join the shaped page
     PcxWriter writer;
     bool written = false;
 };
@@ -115,6 +118,8 @@ void release(Job& job) {
     pcx_writer_release(job.writer);
     paletted_image_free(job.paletted);
     shaped_page_free(job.shaped);
+    std::free(job.scratch);
+    job.scratch = nullptr;
     row_queue_free(job.queue);
     page_input_close(job.input);
 }
@@ -141,15 +146,25 @@ void convert_shaped(Job& job, const Options& options) {
     ShapedPage& page = job.shaped;
     shaped_page_init(page, input.width, input.height, input.channels, input.dpi_x, input.dpi_y,
                      options.memory_budget, job.failure);
+    // A reader may need more room for a row than the row takes (a colour row read for its
+    // grey): rows are read into a scratch batch and copied.
+    const size_t row_size = size_t(input.width) * size_t(input.channels);
+    uint8_t* scratch = static_cast<uint8_t*>(std::malloc(input.row_bytes * size_t(input.batch)));
+    if (!scratch)
+        fail(job.failure, "%s: out of memory", options.input);
+    job.scratch = scratch;
     uint8_t* rows[16];
+    for (int i = 0; i < input.batch; ++i)
+        rows[i] = scratch + input.row_bytes * size_t(i);
     for (int y = 0; y < input.height;) {
-        for (int i = 0; i < input.batch; ++i)
-            rows[i] = shaped_page_row(page, y + i < input.height ? y + i : input.height - 1);
         const int count = page_input_read(input, rows);
         if (count == 0)
             fail(job.failure, "%s: the image ends early", options.input);
-        y += count;
+        for (int i = 0; i < count && y < input.height; ++i, ++y)
+            std::memcpy(shaped_page_row(page, y), rows[i], row_size);
     }
+    std::free(scratch);
+    job.scratch = nullptr;
     shape_page(page, options, white_from(options), job.failure);
     if (page.width > 65535 || page.height > 65535)
         fail(job.failure, "%s: the page would be %dx%d pixels, more than a PCX file holds",

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -24,6 +25,7 @@ struct PageSettings {
     QString resolution; // empty: the script's own (RASTRELLE_RESOLUTION as set for the run)
     QString size;       // empty: the page's own at the resolution
     DpiPair header;
+    DpiPair render;
     bool operator<(const PageSettings& other) const {
         return std::tie(box, resolution, size) <
                std::tie(other.box, other.resolution, other.size);
@@ -45,12 +47,14 @@ PageSettings settingsFor(const components::PageBoxes* page, const OutputChoices&
     if (output.sized()) {
         const PageGeometry geometry = pageGeometry(page->shown(), output);
         settings.resolution = dpiText(geometry.render);
+        settings.render = geometry.render;
         settings.size = QStringLiteral("%1x%2").arg(geometry.width).arg(geometry.height);
         if (output.resolution.isEmpty())
             settings.header = geometry.header;
     } else if (turnsQuarter(page->shown(), output) && base.across != base.down) {
         // Turned a quarter once rendered: the resolutions are right once turned.
-        settings.resolution = dpiText({base.down, base.across});
+        settings.render = {base.down, base.across};
+        settings.resolution = dpiText(settings.render);
     }
     return settings;
 }
@@ -78,6 +82,7 @@ std::vector<ScriptPlan> scriptPlans(const DocumentAccess& access, const OutputCh
         if (!output.annotations)
             plan.environment << QStringLiteral("RASTRELLE_ANNOTATIONS=no");
         plan.header = page.header;
+        plan.render = page.render;
         plan.password = access.password;
         planOf[page] = plans.size();
         plans.push_back(plan);

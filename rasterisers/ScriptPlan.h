@@ -21,6 +21,9 @@ struct ScriptPlan {
     // The resolution the PCX header gives, when it is not the page image's (a size asked
     // for without a resolution: the resolution that results); 0: the image's.
     DpiPair header;
+    // The resolution the pages are rendered at, where the plan sets one (a size, a quarter
+    // turn at XxY): for page images that record none; 0: the run's.
+    DpiPair render;
     std::optional<QByteArray> password;
     // The pages rendered so; empty: every page asked for.
     std::vector<int> pages;

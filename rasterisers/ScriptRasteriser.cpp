@@ -243,6 +243,12 @@ void ScriptRender::takePage(const QString& name) {
         movePage(platform::joinPath(imageFolder(), name), ctx_.state.pageFolder + target);
         moved = true;
     });
+    if (plan_.render.across > 0) {
+        // Rendered at the plan's own resolution: a page image that records none has it.
+        ctx_.state.pageResolution = plan_.render.across;
+        ctx_.state.pageResolutionDown = plan_.render.down;
+        ctx_.state.pageResolutionFirm = true;
+    }
     if (moved)
         ctx_.pages.pageReady(target, base_ + pageSuffix(page) + QStringLiteral(".pcx"),
                              plan_.header.across, plan_.header.down);

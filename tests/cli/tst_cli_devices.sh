@@ -37,13 +37,13 @@ CASES=(
     "turned.pdf||1584 1224 144 144"
     "a4.pdf|--size 1728|1728 2445 209 209"
     "letter.pdf|--size 1728|1728 2236 203 203"
-    "letter.pdf|--size 1728 -r 204x196|1728 2148 204 196"
+    "letter.pdf|--size 1728 -r 204x196|1728 2149 204 196"
     "letter.pdf|--size x1000|773 1000 91 91"
     "label6x4.pdf|--size 812x1218 --rotate auto|812 1218 203 203"
     "label6x4.pdf|--size 812x1218 -r 203 --rotate auto|812 1218 203 203"
     "label6x4.pdf|--rotate 90|576 864 144 144"
     "label6x4.pdf|--rotate 180|864 576 144 144"
-    "label6x4.pdf|--rotate auto -r 204x98|392 1224 204 98"
+    "label6x4.pdf|--rotate auto -r 204x98|816 588 204 98"
     "box.pdf|--trim|60 40 144 144"
     "box.pdf|--trim=5|70 50 144 144"
     "box.pdf|--trim --mono|60 40 144 144"
@@ -85,15 +85,15 @@ for box in crop media; do
     [ $box = media ] && flag=
     convert_one gs "$PDFS/cropped.pdf" --box $box
     pcxtoppm "$(only_pcx)" >"$WORK/mine.ppm" 2>/dev/null
-    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r144 $flag -sOutputFile="$WORK/gs.ppm" "$PDFS/cropped.pdf"
-    cmp -s "$WORK/mine.ppm" "$WORK/gs.ppm" || failed "gs --box $box is not Ghostscript's own"
+    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b -r144 $flag -sOutputFile="$WORK/gs.pcx" "$PDFS/cropped.pdf"
+    pcxtoppm "$WORK/gs.pcx" 2>/dev/null | cmp -s "$WORK/mine.ppm" - || failed "gs --box $box is not Ghostscript's own"
 done
 # A size is rendered at the size, not resampled: Ghostscript's own page at that size.
 convert_one gs "$PDFS/letter.pdf" --size 1728
 pcxtoppm "$(only_pcx)" >"$WORK/mine.ppm" 2>/dev/null
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r203.2941176 -dUseCropBox -dFIXEDMEDIA -g1728x2236 \
-    -sOutputFile="$WORK/gs.ppm" "$PDFS/letter.pdf"
-cmp -s "$WORK/mine.ppm" "$WORK/gs.ppm" || failed "gs --size 1728 is not Ghostscript's own page at 1728 dots"
+gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b -r203.2941176 -dUseCropBox -dFIXEDMEDIA -g1728x2236 \
+    -sOutputFile="$WORK/gs.pcx" "$PDFS/letter.pdf"
+pcxtoppm "$WORK/gs.pcx" 2>/dev/null | cmp -s "$WORK/mine.ppm" - || failed "gs --size 1728 is not Ghostscript's own page at 1728 dots"
 # A quarter turn is the page turned, pixel for pixel.
 convert_one acrobat "$PDFS/label6x4.pdf"
 pcxtoppm "$(only_pcx)" 2>/dev/null | pamflip -cw >"$WORK/turned.ppm"
@@ -108,13 +108,16 @@ convert_one acrobat "$PDFS/letter.pdf" --size 1000x1000
 for method in "${METHODS[@]}"; do
     convert_one "$method" "$PDFS/box.pdf" --mono && cp "$(only_pcx)" "$WORK/plain.pcx"
     convert_one "$method" "$PDFS/box.pdf" --mono --invert && cp "$(only_pcx)" "$WORK/inverted.pcx"
-    for reader in "pcxtoppm" "convert - ppm:-"; do
-        # shellcheck disable=SC2086
-        a=$($reader <"$WORK/plain.pcx" 2>/dev/null | md5sum)
-        # shellcheck disable=SC2086
-        b=$($reader <"$WORK/inverted.pcx" 2>/dev/null | md5sum)
-        [ "$a" = "$b" ] || failed "$method --invert: $reader sees another picture"
-    done
+    # netpbm honours the palette and sees one picture; two readers that ignore it see the
+    # plain file and the inverted one alike only where they agree with the device's rule:
+    # GraphicsMagick takes bit 1 for white, ImageMagick 6 for black.
+    netpbm=$(pcxtoppm "$WORK/plain.pcx" 2>/dev/null | pamtopnm | convert - -depth 8 rgb:- | md5sum)
+    [ "$(pcxtoppm "$WORK/inverted.pcx" 2>/dev/null | pamtopnm | convert - -depth 8 rgb:- | md5sum)" = "$netpbm" ] ||
+        failed "$method --invert: pcxtoppm sees another picture"
+    [ "$(gm convert "$WORK/plain.pcx" -depth 8 rgb:- | md5sum)" = "$netpbm" ] ||
+        failed "$method --mono: GraphicsMagick does not see bit 1 as white"
+    [ "$(convert "$WORK/inverted.pcx" -depth 8 rgb:- | md5sum)" = "$netpbm" ] ||
+        failed "$method --invert: ImageMagick does not see bit 1 as black"
     python3 - "$WORK/plain.pcx" "$WORK/inverted.pcx" <<'PY' || failed "$method --invert: the bits or the palette are not flipped"
 import sys
 def bits(path):
@@ -147,11 +150,13 @@ for method in gs acrobat; do
     packed=$(only_pcx)
     [ "$(header "$packed" | cut -d' ' -f5-7)" = "5 4 1" ] || failed "$method --packed: header $(header "$packed")"
     pcxtoppm "$packed" >"$WORK/packed-netpbm.ppm" 2>/dev/null
-    convert "$packed" ppm:"$WORK/packed-im.ppm"
     cmp -s "$WORK/planar.ppm" "$WORK/packed-netpbm.ppm" || failed "$method --packed: pcxtoppm sees other pixels"
-    convert "$WORK/planar.ppm" rgb:"$WORK/planar.rgb"
-    convert "$WORK/packed-im.ppm" rgb:"$WORK/packed.rgb"
-    cmp -s "$WORK/planar.rgb" "$WORK/packed.rgb" || failed "$method --packed: ImageMagick sees other pixels"
+    convert "$WORK/planar.ppm" -depth 8 rgb:"$WORK/planar.rgb"
+    for reader in convert "gm convert"; do
+        # shellcheck disable=SC2086
+        $reader "$packed" -depth 8 rgb:"$WORK/packed.rgb"
+        cmp -s "$WORK/planar.rgb" "$WORK/packed.rgb" || failed "$method --packed: $reader sees other pixels"
+    done
 done
 
 # Annotations and filled-in form fields are shown by default, in every method, and left out
@@ -249,6 +254,7 @@ BAD=(
     "--colors 256 --packed|--packed goes with --colors 16 only"
     "--password-file $WORK/missing.txt|the password file '$WORK/missing.txt' does not exist"
     "--password-file $WORK/empty.txt|the password file '$WORK/empty.txt' is empty"
+    "--password-file $WORK|the password file '$WORK' is a folder"
 )
 for case in "${BAD[@]}"; do
     IFS='|' read -r options message <<<"$case"
@@ -265,6 +271,11 @@ if [ "$(id -u)" -ne 0 ]; then
     expect_status 2 "an unreadable password file"
     expect_grep "cannot be read" "$STDERR" "an unreadable password file"
 fi
+
+# A size whose free side would pass what a PCX file holds fails that document.
+run --convert -q -o "$WORK/out" --size x60000 "$PDFS/label6x4.pdf"
+expect_status 1 "--size x60000"
+expect_grep "label6x4.pdf: page 1 would be 90000 x 60000 dots at --size x60000, more than the 65535 a PCX file holds" "$STDERR" "--size x60000"
 
 # --device list names every preset with what it sets; a preset's value can be changed.
 run --device list
