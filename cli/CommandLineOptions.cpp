@@ -383,7 +383,9 @@ QStringList workerArguments(const CommandLineOptions& o, int renderers) {
         if (o.lastPage > 0)
             args << QStringLiteral("--to") << QString::number(o.lastPage);
     }
-    // Every value as a single option: the worker needs no preset.
+    // The preset's name, then every value as a single option (they win over the preset's).
+    if (!o.output.device.isEmpty())
+        args << QStringLiteral("--device") << o.output.device;
     args << presetOptionsText(o.output).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (o.output.ditherPalette)
         args << QStringLiteral("--dither");

@@ -1,6 +1,7 @@
 // Valid command lines and what they ask for (wrong ones are run against the program
 // itself in arguments_test.sh).
 #include "CommandLineOptions.h"
+#include "DevicePresets.h"
 #include "OptionChoices.h"
 
 #include <QStringList>
@@ -22,6 +23,8 @@ private slots:
     void workerArgumentsAskForTheSame();
     void nearestOption_data();
     void nearestOption();
+    void pageOptions_data();
+    void pageOptions();
     void paletteOptionsReachTheConverter_data();
     void paletteOptionsReachTheConverter();
 };
@@ -193,6 +196,16 @@ void CommandLineOptionsTest::workerArgumentsAskForTheSame_data() {
     QTest::newRow("gflax, fax") << QStringList{"--convert", "-m", "gflax", "-r", "204x196", "x"};
     QTest::newRow("two colours, threshold")
         << QStringList{"--convert", "--colors", "2", "--threshold", "30", "x"};
+    QTest::newRow("box, size, turn, trim, inverted")
+        << QStringList{"--convert", "--box", "trim", "--size", "800x600", "--rotate", "auto",
+                       "--trim=3", "--dither", "--invert", "--no-annotations", "x"};
+    QTest::newRow("size across, packed") << QStringList{"--convert", "--size", "1728", "--colors",
+                                                        "16", "--packed", "--rotate", "270", "x"};
+    QTest::newRow("size down") << QStringList{"--convert", "--size", "x1000", "x"};
+    QTest::newRow("a preset") << QStringList{"--convert", "--device", "fax-fine", "x"};
+    QTest::newRow("a preset, changed")
+        << QStringList{"--convert", "--device", "label-4x6-203", "-r", "300", "--gray", "x"};
+    QTest::newRow("a password") << QStringList{"--convert", "--password-file", "pw.txt", "x"};
 }
 
 void CommandLineOptionsTest::workerArgumentsAskForTheSame() {
@@ -214,7 +227,41 @@ void CommandLineOptionsTest::workerArgumentsAskForTheSame() {
 
 
     QCOMPARE(o.verbose, given.verbose);
+    QCOMPARE(o.passwordFile.isEmpty(), given.passwordFile.isEmpty());
     QCOMPARE(converterOptionsFor(o), converterOptionsFor(given));
+}
+
+void CommandLineOptionsTest::pageOptions_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected"); // the options that give the same, as presets list them
+    QTest::newRow("none") << QStringList{} << "";
+    QTest::newRow("media box") << QStringList{"--box", "media"} << "--box media";
+    QTest::newRow("size") << QStringList{"--size", "812x1218"} << "--size 812x1218";
+    QTest::newRow("size across") << QStringList{"--size=1728"} << "--size 1728";
+    QTest::newRow("size down") << QStringList{"--size", "x500"} << "--size x500";
+    QTest::newRow("turns") << QStringList{"--rotate", "180"} << "--rotate 180";
+    QTest::newRow("trim, no value") << QStringList{"--trim"} << "--trim=0";
+    QTest::newRow("trim with a margin") << QStringList{"--trim=12"} << "--trim=12";
+    QTest::newRow("inverted") << QStringList{"--mono", "--invert"} << "--mono --invert";
+    QTest::newRow("packed") << QStringList{"--colors", "16", "--packed"} << "--colors 16 --packed";
+    QTest::newRow("no annotations") << QStringList{"--no-annotations"} << "--no-annotations";
+    QTest::newRow("fax") << QStringList{"--device", "fax-fine"}
+                         << "--size 1728 -r 204x196 --mono --dcx";
+    QTest::newRow("fax, dithered") << QStringList{"--device", "fax-fine", "--dither"}
+                                   << "--size 1728 -r 204x196 --dither --dcx";
+    QTest::newRow("a value before the preset wins too")
+        << QStringList{"-r", "300", "--device", "label-4x6-203"}
+        << "--size 812x1218 -r 300 --rotate auto --mono";
+    QTest::newRow("EGA, packed") << QStringList{"--device", "ega-16", "--packed"}
+                                 << "--colors 16 --packed";
+}
+
+void CommandLineOptionsTest::pageOptions() {
+    QFETCH(QStringList, args);
+    const ParsedCommandLine parsed =
+        parseCommandLine(QStringList{"--convert"} + args + QStringList{"x.pdf"});
+    QVERIFY2(parsed.ok(), qPrintable(parsed.error));
+    QTEST(presetOptionsText(parsed.options.output), "expected");
 }
 
 void CommandLineOptionsTest::paletteOptionsReachTheConverter_data() {
