@@ -404,6 +404,22 @@ QStringList converterOptionsFor(const CommandLineOptions& options) {
     return converterOptionsFor(options.output);
 }
 
+namespace {
+
+// The presets for --help and the manual page: name, label, what it sets.
+QString deviceHelpLines() {
+    QString text;
+    for (const DevicePreset& preset : devicePresets())
+        text += QStringLiteral("  %1 %2\n  %3 %4\n")
+                    .arg(preset.name, -14)
+                    .arg(preset.label)
+                    .arg(QString(), -14)
+                    .arg(presetOptionsText(preset.choices));
+    return text;
+}
+
+} // namespace
+
 QString deviceListText() {
     QStringList lines;
     for (const DevicePreset& preset : devicePresets())
@@ -438,6 +454,10 @@ QString usageText() {
                "The paths of the PCX files written go to standard output as soon as each is\n"
                "written; progress, failures (one line per file, with the reason) and a closing\n"
                "summary go to standard error.\n"
+               "\n"
+               "Devices (--device NAME):\n") +
+           deviceHelpLines() +
+           QStringLiteral(
                "\n"
                "Exit status:\n"
                "  0  every page of every file became a PCX file\n"
