@@ -18,9 +18,10 @@ METHODS=${METHODS:-gs acrobat}
 . "$(dirname "$0")/work_folders.sh"
 DOC=$WORK/doc.pdf
 
-# Letter pages of text with wide margins (something to trim).
+# Pages 8 x 11 in of text with wide margins (something to trim): 1728 dots across is
+# 216 dpi, a resolution -r takes.
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$DOC" - <<PS >/dev/null
-<< /PageSize [612 792] >> setpagedevice
+<< /PageSize [576 792] >> setpagedevice
 /Times-Roman findfont 11 scalefont setfont
 1 1 $PAGES { pop
   0 1 40 { /i exch def 90 700 i 14 mul sub moveto
@@ -28,8 +29,7 @@ gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$DOC" - <<PS >/d
   showpage } for
 PS
 
-# Letter is 612 points across: 1728 dots across is 1728 * 72 / 612 dpi.
-SIZE_DPI=$(awk 'BEGIN { printf "%.7f", 1728 * 72 / 612 }')
+SIZE_DPI=216
 NAMES=() OPTIONS=()
 for method in $METHODS; do
     NAMES+=("$method -r $SIZE_DPI" "$method --size 1728" "$method --mono" "$method --mono --trim")
@@ -56,7 +56,7 @@ done
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 
 median() { tr ' ' '\n' | grep . | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-echo "$PAGES Letter pages, median of $RUNS runs, interleaved"
+echo "$PAGES pages, median of $RUNS runs, interleaved"
 for ((i = 0; i < ${#NAMES[@]}; i += 2)); do
     base=$(echo "${TIMES[$i]}" | median)
     t=$(echo "${TIMES[$((i + 1))]}" | median)
