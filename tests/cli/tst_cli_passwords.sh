@@ -55,6 +55,12 @@ SH
         [ "$(wc -l <"$STDOUT")" -eq 3 ] || failed "$method, the right password: $(cat "$STDOUT")"
         PATH=$WORK/bin:$PATH run --convert -q -m "$method" -o "$WORK/out" --password-file - "$PDFS/locked.pdf" <"$WORK/right.txt"
         expect_status 0 "$method, the password on standard input"
+        # Two documents on two workers: each worker gets the password on its standard input.
+        cp "$PDFS/locked.pdf" "$PDFS/locked-too.pdf"
+        PATH=$WORK/bin:$PATH convert_one "$method" "$PDFS/locked.pdf" "$PDFS/locked-too.pdf" \
+            --password-file "$WORK/right.txt" -j 2
+        expect_status 0 "$method, the right password, two workers"
+        [ "$(wc -l <"$STDOUT")" -eq 6 ] || failed "$method, two workers: $(cat "$STDOUT")"
         convert_one "$method" "$PDFS/locked.pdf" "$PDFS/letter.pdf" --password-file "$WORK/wrong.txt"
         expect_status 1 "$method, a wrong password"
         expect_grep "locked.pdf: wrong password" "$STDERR" "$method, a wrong password"
