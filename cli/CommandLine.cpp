@@ -21,6 +21,7 @@
 #include "ObserverList.h"
 #include "OptionChoices.h"
 #include "ParallelRun.h"
+#include "PasswordFile.h"
 #include "ProcessRunner.h"
 #include "RasteriserFor.h"
 #include "RenderResolution.h"
@@ -146,10 +147,11 @@ InputCheck inputCheckFor(const CommandLineOptions& options) {
     InputCheck check;
     check.firstPage = options.firstPage;
     check.lastPage = options.lastPage;
-    check.dcx = options.dcx && !options.firstPageOnly; // one page is never too many
-    const RenderDpi dpi = resolutionAxes(options.resolution, kUsualDpi);
+    check.dcx = options.output.dcx && !options.firstPageOnly; // one page is never too many
+    const RenderDpi dpi = resolutionAxes(options.output.resolution, kUsualDpi);
     check.dpi = dpi.across;
     check.dpiDown = dpi.down;
+    check.output = options.output;
     return check;
 }
 
@@ -158,17 +160,20 @@ InputCheck inputCheckFor(const CommandLineOptions& options) {
 // not as arguments: arguments are text on the way, and a name that is not valid text would
 // arrive changed.
 struct WorkerInput {
+    QByteArray password; // first, when the worker was given --password-file -
     QString outputFolder;
     QStringList files;
     QStringList ownFolders;
 };
 
-WorkerInput workerInput() {
+WorkerInput workerInput(bool password) {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
         return {};
     WorkerInput read;
-    const QList<QByteArray> records = input.readAll().split('\0');
+    QList<QByteArray> records = input.readAll().split('\0');
+    if (password && !records.isEmpty())
+        read.password = records.takeFirst();
     if (!records.isEmpty())
         read.outputFolder = platform::decodeFileName(records.first());
     for (qsizetype i = 1; i + 1 < records.size(); i += 2) {
@@ -183,7 +188,10 @@ WorkerInput workerInput() {
 // A worker of a --jobs run: its files come on standard input, its events go out as lines.
 int convertAsWorker(CommandLineOptions options) {
     ConsoleFeedback feedback;
-    const WorkerInput input = workerInput();
+    WorkerInput input = workerInput(!options.passwordFile.isEmpty());
+    GivenPassword password(input.password);
+    setDocumentPassword(input.password);
+    input.password.fill('\0');
     options.outputFolder = input.outputFolder;
     CommandLineRows rows(input.files, input.ownFolders);
     OptionChoices choices(options);
@@ -200,6 +208,8 @@ int convertAsWorker(CommandLineOptions options) {
     run.shareOutputNames(qEnvironmentVariable(ParallelRun::workerNameFolderVariable().toLatin1()));
     run.setSourceCheck(inputCheckFor(options));
     run.setOutputRules(outputRulesFor(options));
+    if (!options.passwordFile.isEmpty())
+        run.setPasswordSource(&password);
     run.start();
     return report.exitStatus();
 }
@@ -229,7 +239,7 @@ bool readListedFiles(const CommandLineOptions& options, QStringList& files, int&
 }
 
 // The run of the expanded list, in this process or shared among workers.
-int convertBatch(CommandLineOptions options) {
+int convertBatch(CommandLineOptions options, const QByteArray& givenPassword) {
     QStringList listed;
     int listProblems = 0;
     if (!readListedFiles(options, listed, listProblems))
@@ -304,6 +314,7 @@ int convertBatch(CommandLineOptions options) {
             options, inputs, report,
             [&progress](int worker) { return progress ? &progress->worker(worker) : nullptr; },
             printErrorLine);
+        run.setPassword(givenPassword);
         run.run();
         if (progress)
             progress->runFinished(fullReport.totals());
@@ -324,6 +335,9 @@ int convertBatch(CommandLineOptions options) {
         ConversionRun run(rows, choices, feedback, rasteriserFor, &errors);
         run.setSourceCheck(inputCheckFor(options));
         run.setOutputRules(outputRulesFor(options));
+        GivenPassword password(givenPassword);
+        if (!options.passwordFile.isEmpty())
+            run.setPasswordSource(&password);
         run.start();
     }
     stoppedLine() = nullptr;
@@ -339,7 +353,7 @@ int convertBatch(CommandLineOptions options) {
     return listProblems > 0 && status == 0 ? 1 : status;
 }
 
-int convert(CommandLineOptions options) {
+int convert(CommandLineOptions options, const QByteArray& givenPassword) {
     for (QString& path : options.paths)
         if (path != QLatin1String("-"))
             path = absoluteNativePath(path);
@@ -364,8 +378,8 @@ int convert(CommandLineOptions options) {
     }
     if (options.jobs == 0)
         options.jobs = platform::usableCores();
-    if (!options.resolution.isEmpty())
-        qputenv(resolutionVariable().toLocal8Bit(), options.resolution.toLocal8Bit());
+    if (!options.output.resolution.isEmpty())
+        qputenv(resolutionVariable().toLocal8Bit(), options.output.resolution.toLocal8Bit());
 
     // The list of PCX files must not mix with what the renderers' programs print.
     reserveStandardOutput();
@@ -373,7 +387,7 @@ int convert(CommandLineOptions options) {
     if (options.worker)
         return convertAsWorker(options);
 
-    return convertBatch(options);
+    return convertBatch(options, givenPassword);
 }
 
 } // namespace
@@ -390,11 +404,25 @@ int runCommandLine(int argc, char* argv[]) {
         printOutputLine(versionText());
         return 0;
     }
+    if (parsed.options.listDevices) {
+        printOutputLine(deviceListText());
+        return 0;
+    }
     if (!parsed.ok()) {
         printErrorLine(QStringLiteral("rastrelle: ") + parsed.error);
         if (!parsed.complete)
             printErrorLine(tryHelpText());
         return kUsageError;
+    }
+    // The password is read before anything else happens; a worker's comes with its files.
+    QByteArray password;
+    if (!parsed.options.passwordFile.isEmpty() && !parsed.options.worker) {
+        PasswordRead read = readPasswordFile(parsed.options.passwordFile);
+        if (!read.error.isEmpty()) {
+            printErrorLine(QStringLiteral("rastrelle: ") + read.error);
+            return kUsageError;
+        }
+        password = std::move(read.password);
     }
     SettingsInMemory settings;
     // A worker's stop is told by the program that started it, once for the whole run.
@@ -412,7 +440,11 @@ int runCommandLine(int argc, char* argv[]) {
                                (stoppedLine() ? stoppedLine()() : QStringLiteral("stopped")));
         },
         true);
-    return convert(parsed.options);
+    setDocumentPassword(password);
+    const int status = convert(parsed.options, password);
+    setDocumentPassword(QByteArray());
+    password.fill('\0');
+    return status;
 }
 
 int explainNoDisplay() {

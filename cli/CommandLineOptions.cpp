@@ -1,6 +1,8 @@
 #include "CommandLineOptions.h"
 
+#include "DevicePresets.h"
 #include "NameTemplate.h"
+#include "PageGeometry.h"
 
 #include "OptionParser.h"
 #include "OptionTable.h"
@@ -74,6 +76,77 @@ std::optional<QString> resolutionValue(const QString& text, int most) {
     return numbers.join(QLatin1Char('x'));
 }
 
+// "W", "WxH" or "xH", each from 1 to the most a PCX file holds.
+QString readSize(const QString& text, OutputChoices& out) {
+    const QString problem =
+        QStringLiteral("--size needs W, WxH or xH in dots, each from 1 to %1, not '%2'")
+            .arg(kLargestPcxSide)
+            .arg(text);
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() > 2 || text.isEmpty())
+        return problem;
+    const auto side = [](const QString& part) {
+        return part.isEmpty() ? std::optional<int>(0) : wholeNumber(part, kLargestPcxSide);
+    };
+    const auto width = side(parts.constFirst());
+    const auto height = parts.size() == 2 ? side(parts.constLast()) : std::optional<int>(0);
+    if (!width || !height || (*width == 0 && *height == 0) ||
+        (parts.size() == 2 && parts.constLast().isEmpty()))
+        return problem;
+    out.width = *width;
+    out.height = *height;
+    return QString();
+}
+
+// --box, --size, --rotate, --trim, --invert, --packed and --no-annotations; the first
+// problem found, or empty.
+QString readPageOptions(const QCommandLineParser& parser, OutputChoices& out) {
+    if (parser.isSet(u"box"_s)) {
+        const auto box = pageBoxNamed(parser.value(u"box"_s));
+        if (!box)
+            return QStringLiteral("--box needs %1, not '%2'")
+                .arg(pageBoxWords().join(QStringLiteral(", ")), parser.value(u"box"_s));
+        out.box = *box;
+    }
+    if (parser.isSet(u"size"_s)) {
+        const QString problem = readSize(parser.value(u"size"_s), out);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    if (parser.isSet(u"rotate"_s)) {
+        const QString text = parser.value(u"rotate"_s);
+        const std::pair<const char*, PageTurn> turns[] = {{"0", PageTurn::None},
+                                                          {"90", PageTurn::Quarter},
+                                                          {"180", PageTurn::Half},
+                                                          {"270", PageTurn::ThreeQuarter},
+                                                          {"auto", PageTurn::Auto}};
+        const auto found = std::find_if(std::begin(turns), std::end(turns),
+                                        [&](const auto& row) { return text == QLatin1String(row.first); });
+        if (found == std::end(turns))
+            return QStringLiteral("--rotate needs 90, 180, 270 or auto, not '%1'").arg(text);
+        out.turn = found->second;
+    }
+    if (parser.isSet(u"trim"_s)) {
+        const QString text = parser.value(u"trim"_s);
+        constexpr int kMostMargin = 10000;
+        const auto dots = text.isEmpty() || text == QLatin1String("0")
+                              ? std::optional<int>(0)
+                              : wholeNumber(text, kMostMargin);
+        if (!dots)
+            return QStringLiteral("--trim needs a margin in dots from 0 to %1, not '%2'")
+                .arg(kMostMargin)
+                .arg(text);
+        out.trim = *dots;
+    }
+    if (parser.isSet(u"invert"_s))
+        out.invert = true;
+    if (parser.isSet(u"packed"_s))
+        out.packed = true;
+    if (parser.isSet(u"no-annotations"_s))
+        out.annotations = false;
+    return choicesProblem(out);
+}
+
 // A parser that knows every option of the table.
 void setUp(QCommandLineParser& parser) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
@@ -124,8 +197,21 @@ QString readBatchOptions(const QCommandLineParser& parser, CommandLineOptions& o
 
 // Reads the parsed options into `o`; the first error found, or empty.
 QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
+    if (parser.isSet(u"device"_s) && parser.value(u"device"_s) == QLatin1String("list")) {
+        o.listDevices = true;
+        return QString();
+    }
     if (!parser.isSet(u"convert"_s))
         return QStringLiteral("--convert is missing");
+    if (parser.isSet(u"device"_s)) {
+        // The preset first; the options given with it change single values.
+        const QString name = parser.value(u"device"_s);
+        const DevicePreset* preset = devicePresetNamed(name);
+        if (!preset)
+            return QStringLiteral("unknown device '%1' (%2, or list)")
+                .arg(name, devicePresetNames().join(QStringLiteral(", ")));
+        o.output = preset->choices;
+    }
     if (parser.isSet(u"method"_s)) {
         const QString name = parser.value(u"method"_s);
         const auto method = renderMethodNamed(name);
@@ -153,7 +239,7 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
                                   "each from 1 to %1), not '%2'")
                 .arg(kMostDpi)
                 .arg(parser.value(u"resolution"_s));
-        o.resolution = *dpi;
+        o.output.resolution = *dpi;
     }
     const QString last = parser.isSet(u"to"_s) ? u"to"_s : u"pages"_s;
     for (const QString& option : {u"from"_s, last}) {
@@ -177,10 +263,18 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
                       int(parser.isSet(u"gray"_s));
     if (modes > 1)
         return QStringLiteral("choose one of --mono, --dither and --gray");
-    o.pixels = parser.isSet(u"mono"_s)     ? PixelMode::Mono
-               : parser.isSet(u"dither"_s) ? PixelMode::Dither
-               : parser.isSet(u"gray"_s)   ? PixelMode::Gray
-                                           : PixelMode::AsRendered;
+    OutputChoices& out = o.output;
+    // A pixel kind given with a preset replaces the preset's.
+    if (modes > 0 || parser.isSet(u"colors"_s)) {
+        out.pixels = PixelMode::AsRendered;
+        out.colors = 0;
+        out.ditherPalette = false;
+        out.threshold = -1;
+    }
+    if (modes > 0)
+        out.pixels = parser.isSet(u"mono"_s)     ? PixelMode::Mono
+                     : parser.isSet(u"dither"_s) ? PixelMode::Dither
+                                                 : PixelMode::Gray;
     if (parser.isSet(u"colors"_s)) {
         const QString text = parser.value(u"colors"_s);
         if (text != QLatin1String("256") && text != QLatin1String("16") &&
@@ -190,12 +284,12 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
             return QStringLiteral("--colors cannot go with --mono or --gray");
         if (text == QLatin1String("2")) {
             // Two colours are black and white: --mono, or --dither with --dither.
-            if (o.pixels == PixelMode::AsRendered)
-                o.pixels = PixelMode::Mono;
+            if (out.pixels == PixelMode::AsRendered)
+                out.pixels = PixelMode::Mono;
         } else {
-            o.colors = text.toInt();
-            o.pixels = PixelMode::AsRendered; // --dither dithers onto the palette
-            o.ditherPalette = parser.isSet(u"dither"_s);
+            out.colors = text.toInt();
+            out.pixels = PixelMode::AsRendered; // --dither dithers onto the palette
+            out.ditherPalette = parser.isSet(u"dither"_s);
         }
     }
     if (parser.isSet(u"threshold"_s)) {
@@ -205,11 +299,20 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
         if (!percent)
             return QStringLiteral("--threshold needs a percentage from 0 to 100, not '%1'")
                 .arg(text);
-        if (o.pixels != PixelMode::Mono)
+        if (out.pixels != PixelMode::Mono || out.colors > 0)
             return QStringLiteral("--threshold goes with --mono (or --colors 2) only");
-        o.threshold = *percent;
+        out.threshold = *percent;
     }
-    o.dcx = parser.isSet(u"dcx"_s);
+    if (parser.isSet(u"dcx"_s))
+        out.dcx = true;
+    const QString pageProblem = readPageOptions(parser, out);
+    if (!pageProblem.isEmpty())
+        return pageProblem;
+    if (parser.isSet(u"password-file"_s)) {
+        o.passwordFile = parser.value(u"password-file"_s);
+        if (o.passwordFile.isEmpty())
+            return QStringLiteral("--password-file needs a file ('-' for standard input)");
+    }
     if (parser.isSet(u"ext"_s)) {
         // ".pdf" is taken as "pdf".
         const QString ext = parser.value(u"ext"_s);
@@ -249,7 +352,7 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
                               "documents (--%1 -)")
             .arg(o.filesFromNul ? u"files0-from"_s : u"files-from"_s);
     QString ignored;
-    if (!o.nameTemplate.isEmpty() && o.dcx &&
+    if (!o.nameTemplate.isEmpty() && o.output.dcx &&
         NameTemplate::parse(o.nameTemplate, &ignored)->hasPage())
         return QStringLiteral("--name with --dcx names the DCX file, which holds every page: "
                               "{page} has no place in it");
@@ -324,8 +427,6 @@ QStringList workerArguments(const CommandLineOptions& o, int renderers) {
                      QStringLiteral("--method"), renderMethodRow(o.method).word};
     if (!o.outputFolder.isEmpty())
         args << QStringLiteral("--out") << o.outputFolder;
-    if (!o.resolution.isEmpty())
-        args << QStringLiteral("--resolution") << o.resolution;
     if (o.firstPageOnly) {
         args << QStringLiteral("--first-page");
     } else {
@@ -333,20 +434,19 @@ QStringList workerArguments(const CommandLineOptions& o, int renderers) {
         if (o.lastPage > 0)
             args << QStringLiteral("--to") << QString::number(o.lastPage);
     }
-    for (const QString& option : converterOptionsFor(o.pixels))
-        args << QLatin1Char('-') + option; // "-mono" becomes "--mono"
-    if (o.colors > 0)
-        args << QStringLiteral("--colors") << QString::number(o.colors);
-    if (o.ditherPalette)
+    // The preset's name, then every value as a single option (they win over the preset's).
+    if (!o.output.device.isEmpty())
+        args << QStringLiteral("--device") << o.output.device;
+    args << presetOptionsText(o.output).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (o.output.ditherPalette)
         args << QStringLiteral("--dither");
-    if (o.threshold >= 0)
-        args << QStringLiteral("--threshold") << QString::number(o.threshold);
-    if (o.dcx)
-        args << QStringLiteral("--dcx");
     if (o.skipExisting)
         args << QStringLiteral("--skip-existing");
     if (!o.nameTemplate.isEmpty())
         args << QStringLiteral("--name") << o.nameTemplate;
+    // The password comes on the worker's standard input, before its files.
+    if (!o.passwordFile.isEmpty())
+        args << QStringLiteral("--password-file") << QStringLiteral("-");
     if (o.verbose)
         args << QStringLiteral("--verbose");
     args << QStringLiteral("--timeout") << QString::number(o.timeoutSeconds);
@@ -355,33 +455,32 @@ QStringList workerArguments(const CommandLineOptions& o, int renderers) {
     return args;
 }
 
-QStringList converterOptionsFor(PixelMode mode) {
-    switch (mode) {
-    case PixelMode::Mono:
-        return {QStringLiteral("-mono")};
-    case PixelMode::Dither:
-        return {QStringLiteral("-dither")};
-    case PixelMode::Gray:
-        return {QStringLiteral("-gray")};
-    case PixelMode::AsRendered:
-        break;
-    }
-    return {};
+QStringList converterOptionsFor(const CommandLineOptions& options) {
+    return converterOptionsFor(options.output);
 }
 
-QStringList converterOptionsFor(const CommandLineOptions& options) {
-    QStringList args = converterOptionsFor(options.pixels);
-    if (options.colors > 0)
-        args << QStringLiteral("-colors") << QString::number(options.colors);
-    if (options.ditherPalette)
-        args << QStringLiteral("-dither");
-    if (options.threshold >= 0)
-        args << QStringLiteral("-threshold") << QString::number(options.threshold);
-    // A page image records a square resolution itself; XxY is passed on for one that
-    // records none.
-    if (options.resolution.contains(QLatin1Char('x')))
-        args << QStringLiteral("-dpi") << options.resolution;
-    return args;
+namespace {
+
+// The presets for --help and the manual page: name, label, what it sets.
+QString deviceHelpLines() {
+    QString text;
+    for (const DevicePreset& preset : devicePresets())
+        text += QStringLiteral("  %1 %2\n  %3 %4\n")
+                    .arg(preset.name, -14)
+                    .arg(preset.label)
+                    .arg(QString(), -14)
+                    .arg(presetOptionsText(preset.choices));
+    return text;
+}
+
+} // namespace
+
+QString deviceListText() {
+    QStringList lines;
+    for (const DevicePreset& preset : devicePresets())
+        lines << QStringLiteral("%1  %2: %3").arg(preset.name, -14).arg(preset.label,
+                                                                       presetOptionsText(preset.choices));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString versionText() {
@@ -407,40 +506,31 @@ QString usageText() {
            optionLines(parser, optionTable()) +
            QStringLiteral(
                "\n"
+               "Devices (--device NAME):\n") +
+           deviceHelpLines() +
+           QStringLiteral(
+               "\n"
                "Examples:\n"
                "  rastrelle --convert -r 300 --mono -o ~/labels ~/Documents/labels\n"
                "  rastrelle --convert -m bw -r 204x196 --mono --dcx -o ~/fax report.pdf\n"
+               "  rastrelle --convert --device fax-fine -o ~/fax report.pdf\n"
+               "  rastrelle --convert --device label-4x6-203 --trim -o ~/labels label.pdf\n"
                "  rastrelle --convert --colors 256 -o ~/vga report.pdf\n"
                "  rastrelle --convert --from 3 --to 5 report.pdf\n"
                "  find . -name '*.pdf' -print0 | xargs -0 rastrelle --convert -o ~/pcx\n"
-               "  rastrelle --convert --keep-tree --skip-existing -o /archive/pcx /archive/pdf
-"
-               "  find in -name '*.pdf' -print0 | rastrelle --convert --files0-from - -o ~/pcx
-"
-               "  rastrelle --convert --name '{name}_p{page:04}' -o ~/pcx report.pdf
-"
-               "  rastrelle --convert --first-page --mono - -o - < label.pdf | nc printer 9100
-"
-               "
-"
-               "Exit status:
-"
-               "  0      every page of every file became a PCX file (or was there already, with
-"
-               "         --skip-existing)
-"
-               "  1      a file or page failed, a list named a folder or held an empty entry, or
-"
-               "         there was nothing to convert
-"
-               "  2      wrong arguments, a list that cannot be read, -o - for more than one
-"
-               "         file, or the --out folder is missing
-"
-               "  128+N  stopped by signal N: 130 Ctrl-C, 141 the reader of the paths went
-"
-               "         away (| head), 143 a request to terminate; the last line on
-"
-               "         standard error says what was written
-");
+               "  rastrelle --convert --keep-tree --skip-existing -o /archive/pcx /archive/pdf\n"
+               "  find in -name '*.pdf' -print0 | rastrelle --convert --files0-from - -o ~/pcx\n"
+               "  rastrelle --convert --name '{name}_p{page:04}' -o ~/pcx report.pdf\n"
+               "  rastrelle --convert --first-page --mono - -o - < label.pdf | nc printer 9100\n"
+               "\n"
+               "Exit status:\n"
+               "  0      every page of every file became a PCX file (or was there already, with\n"
+               "         --skip-existing)\n"
+               "  1      a file or page failed, a list named a folder or held an empty entry, or\n"
+               "         there was nothing to convert\n"
+               "  2      wrong arguments, a list that cannot be read, -o - for more than one\n"
+               "         file, or the --out folder is missing\n"
+               "  128+N  stopped by signal N: 130 Ctrl-C, 141 the reader of the paths went\n"
+               "         away (| head), 143 a request to terminate; the last line on\n"
+               "         standard error says what was written\n");
 }

@@ -1,17 +1,10 @@
 #pragma once
 
+#include "OutputChoices.h"
 #include "RenderMethods.h"
 
 #include <QString>
 #include <QStringList>
-
-// What the converter makes of a page's pixels.
-enum class PixelMode {
-    AsRendered, // colour, or 8-bit grey for a grey page image
-    Mono,       // 1 bit a pixel, cut at 50% grey
-    Dither,     // 1 bit a pixel, Floyd-Steinberg
-    Gray,       // 8-bit grey with a 256-level palette
-};
 
 // What "rastrelle --convert ..." asks for.
 struct CommandLineOptions {
@@ -28,12 +21,11 @@ struct CommandLineOptions {
     bool firstPageOnly = false;
     int firstPage = 1;
     int lastPage = 0;   // 0: to the document's end
-    QString resolution; // dots per inch, "X" or "XxY"; empty: the renderers' own (144)
-    PixelMode pixels = PixelMode::AsRendered;
-    int colors = 0;             // --colors 256 or 16: a paletted PCX (2 is PixelMode::Mono)
-    bool ditherPalette = false; // --dither with --colors 256 or 16
-    int threshold = -1;         // --threshold: --mono's cut in percent; -1: the converter's (50)
-    bool dcx = false;           // --dcx: one DCX file of a document's pages instead of PCX files
+    // What is made of each page: --device, --box, --size, --resolution, --rotate, --trim,
+    // the pixel kind, --invert, --packed, --no-annotations, --dcx.
+    OutputChoices output;
+    bool listDevices = false; // --device list
+    QString passwordFile;     // --password-file: as given ("-": standard input)
     QString extension = QStringLiteral("pdf"); // what folders give; "*": every file
     bool quiet = false;
     bool verbose = false;
@@ -68,11 +60,11 @@ QString nearestOption(const QString& unknown);
 // The arguments that ask a worker for the same conversion (files not included).
 QStringList workerArguments(const CommandLineOptions& options, int renderers = 1);
 
-// The converter options for a pixel mode: "-mono", "-dither", "-gray" or none.
-QStringList converterOptionsFor(PixelMode mode);
-// Everything the options ask of the converter: the pixel mode, "-colors N",
-// "-threshold PERCENT", and a resolution that differs across and down ("-dpi XxY").
+// Everything the options ask of the converter (see converterOptionsFor(OutputChoices)).
 QStringList converterOptionsFor(const CommandLineOptions& options);
+
+// --device list: every preset's name, label and what it sets, one a line.
+QString deviceListText();
 
 QString usageText();
 QString versionText(); // "rastrelle 1.0.0", then the licence in three lines

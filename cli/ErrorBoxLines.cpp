@@ -34,7 +34,8 @@ void ErrorBoxLines::fileFinished(const FileReport& report) {
     FileReport told = report;
     const bool reasonKnown =
         report.outcome == FileOutcome::NotFound || report.outcome == FileOutcome::NotPdfOrDamaged ||
-        report.outcome == FileOutcome::PasswordRequired || report.outcome == FileOutcome::Stopped ||
+        report.outcome == FileOutcome::PasswordRequired ||
+        report.outcome == FileOutcome::WrongPassword || report.outcome == FileOutcome::Refused || report.outcome == FileOutcome::Stopped ||
         report.outcome == FileOutcome::Refused;
     if (report.outcome == FileOutcome::RendererFailed && report.pagesConverted == 0 && explain_) {
         const QString why = explain_(report);

@@ -1,6 +1,8 @@
 #include "InputCheck.h"
 
 #include "DcxFile.h"
+#include "PageGeometry.h"
+
 #include "DocumentPages.h"
 #include "FileSystem.h"
 #include "NativeNames.h"
@@ -110,10 +112,30 @@ std::optional<SourceRefusal> InputCheck::operator()(const QString& source) const
     // Told before a page is rendered, not once all are.
     if (dcx && last - first + 1 > kDcxMostPages)
         return SourceRefusal{FileOutcome::TooManyPages, tooManyPagesForDcx(last - first + 1)};
-    const QList<QSizeF> sizes = documentPageSizes(source, first, last);
+    const QList<QSizeF> sizes = documentPageSizes(source, first, last, output.box);
     const double down = dpiDown > 0 ? dpiDown : dpi;
     for (int i = 0; i < sizes.size(); ++i) {
         const QSizeF size = sizes.at(i);
+        if (output.sized()) {
+            // The side the size leaves free follows the page.
+            const PageGeometry geometry = pageGeometry({size.width(), size.height()}, output);
+            if (geometry.width <= kMostPcxPixels && geometry.height <= kMostPcxPixels)
+                continue;
+            const bool quarter = geometry.quarterTurn;
+            return SourceRefusal{
+                FileOutcome::Refused,
+                QStringLiteral("page %1 would be %2 x %3 dots at --size %4, more than the %5 a "
+                               "PCX file holds")
+                    .arg(first + i)
+                    .arg(quarter ? geometry.height : geometry.width)
+                    .arg(quarter ? geometry.width : geometry.height)
+                    .arg(output.width > 0 ? QString::number(output.width) +
+                                                (output.height > 0 ? QStringLiteral("x") +
+                                                                         QString::number(output.height)
+                                                                   : QString())
+                                          : QStringLiteral("x") + QString::number(output.height))
+                    .arg(kMostPcxPixels)};
+        }
         const int width = pixelsAt(size.width(), dpi);
         const int height = pixelsAt(size.height(), down);
         if (width <= kMostPcxPixels && height <= kMostPcxPixels)

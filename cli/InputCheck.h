@@ -17,6 +17,7 @@ struct InputCheck {
     bool dcx = false;   // the pages become one DCX file
     double dpi = 144;   // the resolution the pages are rendered at (across)
     double dpiDown = 0; // the same down, where it differs (XxY); 0: as across
+    OutputChoices output; // the box, and a size the pages are rendered to
 
     std::optional<SourceRefusal> operator()(const QString& source) const;
 };

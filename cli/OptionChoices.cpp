@@ -15,7 +15,7 @@ QString OptionChoices::pagesText() const {
 }
 
 double OptionChoices::resolutionDown() const {
-    return options_.resolution.contains(QLatin1Char('x'))
-               ? resolutionAxes(options_.resolution, 0.0).down
+    return options_.output.resolution.contains(QLatin1Char('x'))
+               ? resolutionAxes(options_.output.resolution, 0.0).down
                : 0.0;
 }

@@ -22,16 +22,18 @@ public:
     std::optional<RenderMethod> method() const override { return options_.method; }
     int firstPageOnlyState() const override { return options_.firstPageOnly ? 1 : 0; }
     QString resolutionText() const override {
-        return options_.resolution.isEmpty() ? QStringLiteral("144") : options_.resolution;
+        return options_.output.resolution.isEmpty() ? QStringLiteral("144")
+                                                    : options_.output.resolution;
     }
     QString pagesText() const override;
     int firstPage() const override { return options_.firstPage; }
     int lastPage() const override { return options_.lastPage; }
     double resolutionDown() const override;
     QStringList converterOptions() const override { return converterOptionsFor(options_); }
-    bool dcxSelected() const override { return options_.dcx; }
+    bool dcxSelected() const override { return options_.output.dcx; }
     int noProgressTimeoutSeconds() const override { return options_.timeoutSeconds; }
     int renderersPerDocument() const override { return std::max(1, options_.jobs); }
+    OutputChoices outputChoices() const override { return options_.output; }
 
 private:
     const CommandLineOptions& options_;

@@ -1,5 +1,7 @@
 #include "OptionTable.h"
 
+#include "DevicePresets.h"
+#include "OutputChoices.h"
 #include "RenderMethods.h"
 
 using namespace Qt::StringLiterals;
@@ -61,6 +63,25 @@ QStringList paletteSizes() {
     return {u"256"_s, u"16"_s, u"2"_s};
 }
 
+// What --rotate takes.
+QStringList turnWords() {
+    return {u"90"_s, u"180"_s, u"270"_s, u"auto"_s};
+}
+
+// What --device takes: the presets, and "list".
+QStringList deviceWords() {
+    return devicePresetNames() << u"list"_s;
+}
+
+// The presets as --help lists them, after the option.
+QString deviceHelp() {
+    QString help = u"Set a whole device's combination at once (options given with it change "
+                   "single values); 'list' shows what each sets:"_s;
+    for (const DevicePreset& preset : devicePresets())
+        help += u" "_s + preset.name + (&preset == &devicePresets().back() ? u"."_s : u","_s);
+    return help;
+}
+
 } // namespace
 
 const std::vector<OptionRow>& optionTable() {
@@ -116,6 +137,32 @@ const std::vector<OptionRow>& optionTable() {
             .withValue(V::Number, u"PERCENT"_s),
         R({u"dcx"_s},
           u"One DCX file of all pages per document (report.dcx), at most 1023 pages."_s),
+        R({u"device"_s}, deviceHelp()).withWords(deviceWords, u"NAME"_s),
+        R({u"box"_s}, u"The part of the page rendered: crop (the default, what viewers show), "
+                      "media, trim, bleed or art. A box the page lacks falls back to the crop "
+                      "box, the crop box to the media box."_s)
+            .withWords(pageBoxWords),
+        R({u"size"_s}, u"Render each page to exactly W x H dots, scaled to fit and centred on "
+                       "white; W alone (or xH) makes that side exact and the other follow the "
+                       "page. With -r the dots keep that resolution's shape."_s)
+            .withValue(V::Text, u"WxH"_s),
+        R({u"rotate"_s}, u"Turn each page clockwise; auto turns a landscape page to portrait "
+                         "(with --size, to the size's orientation)."_s)
+            .withWords(turnWords),
+        R({u"trim"_s}, u"Cut the white margins off each page, keeping DOTS of white around "
+                       "the rest (default 0)."_s)
+            .withValue(V::Number, u"DOTS"_s)
+            .valueOptional(),
+        R({u"invert"_s}, u"With a one-bit kind: bit 1 is black (the palette says so), for "
+                         "devices that ignore the palette."_s),
+        R({u"packed"_s}, u"With --colors 16: one plane of 4 bits (version 5) in place of four "
+                         "planes of one bit."_s),
+        R({u"no-annotations"_s},
+          u"Leave out annotations and form fields (shown by default, as viewers show them)."_s),
+        R({u"password-file"_s},
+          u"Open documents that need a password with the first line of FILE ('-': standard "
+          "input). The password is never shown, logged or passed on a command line."_s)
+            .withValue(V::File, u"FILE"_s),
         R({u"ext"_s}, u"Take the files ending in .EXT from folders (default pdf, any letter "
                       "case; '*' for every file). Files named directly are always taken."_s)
             .withValue(V::Text, u"EXT"_s),

@@ -146,12 +146,15 @@ private:
 // process group: Ctrl+C reaches it too, and its own handler ends its programs and removes its
 // folders.
 bool startWorker(Worker& worker, const QStringList& arguments, const QString& outputFolder,
-                 const QString& nameFolder) {
+                 const QString& nameFolder, const QByteArray& password) {
     ProcessLaunch launch;
     launch.program = QCoreApplication::applicationFilePath();
     launch.arguments = arguments;
     launch.output = ProcessOutput::Separate;
-    launch.input = platform::encodeFileName(outputFolder) + '\0';
+    // The password first, when there is one (the worker's --password-file -).
+    if (!password.isEmpty())
+        launch.input = password + '\0';
+    launch.input += platform::encodeFileName(outputFolder) + '\0';
     for (qsizetype i = 0; i < worker.files().size(); ++i)
         launch.input += platform::encodeFileName(worker.files()[i]) + '\0' +
                         platform::encodeFileName(worker.ownFolders()[i]) + '\0';
@@ -228,7 +231,7 @@ void ParallelRun::run() {
         });
         ++running;
         if (!startWorker(*worker, arguments, options_.outputFolder,
-                         names ? names->path() : QString()))
+                         names ? names->path() : QString(), password_))
             --running;
     }
     // What came after the last event the loop saw.

@@ -23,6 +23,9 @@ public:
 
     // Runs to the end; the workers' totals, summed, go to the observer's runFinished.
     void run();
+    // The password of --password-file, passed to each worker on its standard input.
+    void setPassword(const QByteArray& password) { password_ = password; }
+    ~ParallelRun() { password_.fill('\0'); }
 
     // For an exit on a signal: asks every worker to stop, gives them a moment to end their
     // own programs and remove their folders, then ends those still running.
@@ -35,6 +38,7 @@ public:
 private:
     const CommandLineOptions& options_;
     const InputFiles& inputs_;
+    QByteArray password_; // handed to each worker on its standard input
     RunObserver& observer_;
     WorkerObserver workerObserver_;
     std::function<void(const QString&)> errorLines_;

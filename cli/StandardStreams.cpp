@@ -40,7 +40,7 @@ QString oneOutputFileProblem(const CommandLineOptions& options, const QStringLis
     const QString start = QStringLiteral("-o - writes one file to standard output");
     if (files.size() != 1)
         return start + QStringLiteral(", and %1 documents were given").arg(files.size());
-    if (options.dcx)
+    if (options.output.dcx)
         return QString();
     const int count = documentPageCount(files.first());
     if (count <= 0)

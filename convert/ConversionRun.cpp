@@ -223,8 +223,12 @@ void ConversionRun::prepare(ErrorTrap& trap) {
             converterPath_,
             [this](const PageJob& job) {
                 QStringList options = choices_.converterOptions();
+                if (job.headerDpi > 0)
+                    options << QStringLiteral("-dpi-out")
+                            << QStringLiteral("%1x%2").arg(job.headerDpi).arg(
+                                   job.headerDpiDown > 0 ? job.headerDpiDown : job.headerDpi);
                 // A resolution the options name already (XxY) is not replaced.
-                if (job.dpi > 0 && !options.contains(QStringLiteral("-dpi")))
+                if (job.dpi > 0 && (job.dpiFirm || !options.contains(QStringLiteral("-dpi"))))
                     options << QStringLiteral("-dpi")
                             << (job.dpiDown > 0 && job.dpiDown != job.dpi
                                     ? QStringLiteral("%1x%2").arg(job.dpi).arg(job.dpiDown)
@@ -320,6 +324,9 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
                 report_.outcome = FileOutcome::NoProgress;
                 report_.detail =
                     QStringLiteral("for %1 s").arg(choices_.noProgressTimeoutSeconds());
+            } else if (state_.refusal != FileOutcome::Converted) {
+                report_.outcome = state_.refusal;
+                report_.detail = state_.refusalDetail;
             } else {
                 report_.outcome = diagnoseUnrenderedDocument(source);
                 if (report_.outcome == FileOutcome::RendererFailed)
@@ -367,16 +374,27 @@ void ConversionRun::renderPages(const QString& source, ErrorTrap& trap) {
         state_.pageResolution = 0;
         state_.pageResolutionDown = 0;
         state_.converterPerPage = false;
+        state_.pageResolutionFirm = false;
         state_.rendererMessage.clear();
+        state_.refusal = FileOutcome::Converted;
+        state_.refusalDetail.clear();
         rasteriser = selectedRasteriser(&callStep);
     });
     if (!rasteriser || state_.stopRequested)
         return;
     const QString workFolder = runFolder_->path();
     trap.step(callStep, [&] {
-        RasteriserContext context{state_, *renderChoices_, *feedback_, *this, workFolder};
+        RasteriserContext context{state_, *renderChoices_, *feedback_, *this, workFolder, passwords_};
         rasteriser(source, context);
     });
+}
+
+void ConversionRun::pageReady(const QString& name, const QString& pcxName, double headerDpi,
+                              double headerDpiDown) {
+    headerDpi_ = headerDpi > 0 ? platform::wholeDpi(headerDpi) : 0;
+    headerDpiDown_ = headerDpiDown > 0 ? platform::wholeDpi(headerDpiDown) : 0;
+    pageReady(name, pcxName);
+    headerDpi_ = headerDpiDown_ = 0;
 }
 
 void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
@@ -397,6 +415,9 @@ void ConversionRun::pageReady(const QString& name, const QString& pcxName) {
         job.dpi = platform::wholeDpi(state_.pageResolution);
     if (state_.pageResolutionDown > 0)
         job.dpiDown = platform::wholeDpi(state_.pageResolutionDown);
+    job.dpiFirm = state_.pageResolutionFirm;
+    job.headerDpi = headerDpi_;
+    job.headerDpiDown = headerDpiDown_;
     if (choices_.dcxSelected()) {
         // The pages of a DCX file are only a step on the way: they stay in the run's folder.
         // Past the most a DCX file holds, pages are only counted.

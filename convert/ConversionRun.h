@@ -64,6 +64,10 @@ public:
     // rules.skipExisting leaves out what an earlier run wrote.
     void setOutputRules(OutputRules rules) { rules_ = std::move(rules); }
 
+    // Where the passwords of documents that need one come from (none: such documents fail
+    // with "password required").
+    void setPasswordSource(PasswordSource* passwords) { passwords_ = passwords; }
+
     void start();
     bool isConverting() const { return converting_; }
     // Asks the run under way to stop after the page being converted: the renderer is
@@ -106,6 +110,8 @@ private:
 
     // PageSink
     void pageReady(const QString& name, const QString& pcxName) override;
+    void pageReady(const QString& name, const QString& pcxName, double headerDpi,
+                   double headerDpiDown) override;
     void restartDocument() override;
     void pageDone(const PageResult& result);
 
@@ -126,6 +132,11 @@ private:
     // The choices its renderer reads: the run's, or narrowed to the pages still missing.
     const RunChoices* renderChoices_ = nullptr;
     std::unique_ptr<PageRangeChoices> missingPages_;
+
+    PasswordSource* passwords_ = nullptr;
+    // The header resolution of the page being handed over (pageReady with one); 0: none.
+    int headerDpi_ = 0;
+    int headerDpiDown_ = 0;
     QString converterPath_;
     bool converterReady_ = false; // the converter passed its safety check in this run
 

@@ -24,6 +24,11 @@ struct PageJob {
     QString pcxPath; // where the PCX file goes
     int dpi = 0;     // the page's resolution, when its image records none; 0: unknown
     int dpiDown = 0; // the same down, where it differs from dpi; 0: as dpi
+    // What the PCX header says in place of the image's own resolution (a page rendered to
+    // a size); 0: the image's.
+    int headerDpi = 0;
+    int headerDpiDown = 0;
+    bool dpiFirm = false; // dpi wins over a resolution the options name
     // Converted by a converter process of its own, as every page once was; otherwise by
     // the converter that takes one page after the other for the conveyor's life.
     bool ownProcess = false;

@@ -17,6 +17,14 @@ public:
     // returns.
     virtual void pageReady(const QString& name, const QString& pcxName) = 0;
     void pageReady(const QString& name) { pageReady(name, QString()); }
+    // The same for a page whose PCX header is to give `headerDpi` (once turned) in place
+    // of the resolution its image records: a page rendered to a size.
+    virtual void pageReady(const QString& name, const QString& pcxName, double headerDpi,
+                           double headerDpiDown) {
+        Q_UNUSED(headerDpi);
+        Q_UNUSED(headerDpiDown);
+        pageReady(name, pcxName);
+    }
     // The document is rendered once more from the start (its renderers in parts gave up):
     // the same page images come again and are converted again; a PCX file already reported
     // is not reported twice.
@@ -31,6 +39,8 @@ struct RasteriserContext {
     PageSink& pages;
     // A folder private to this run, for the renderer's own working files.
     QString workFolder;
+    // Where a document's password comes from; none: documents that need one are refused.
+    PasswordSource* passwords = nullptr;
 };
 
 // Renders one PDF into page images (see PageImageNames.h) in ctx.state.pageFolder, hands

@@ -10,6 +10,8 @@ QString describeOutcome(FileOutcome outcome) {
         return QStringLiteral("not a PDF or damaged");
     case FileOutcome::PasswordRequired:
         return QStringLiteral("password required");
+    case FileOutcome::WrongPassword:
+        return QStringLiteral("wrong password");
     case FileOutcome::RendererFailed:
         return QStringLiteral("the renderer failed");
     case FileOutcome::ConverterFailed:

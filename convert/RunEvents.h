@@ -8,6 +8,7 @@ enum class FileOutcome {
     NotFound,         // the file is missing or cannot be read
     NotPdfOrDamaged,  // not a PDF, or too damaged to render
     PasswordRequired, // the document is encrypted
+    WrongPassword,    // the password given does not open it
     RendererFailed,   // the renderer reported no pages or failed part way
     ConverterFailed,  // the converter failed on a page
     CouldNotWrite,    // a PCX file could not be written where it belongs

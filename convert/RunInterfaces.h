@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ErrorTrap.h"
+#include "OutputChoices.h"
 #include "PointerKind.h"
 #include "RenderMethods.h"
+#include "RunEvents.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,6 +43,17 @@ public:
     // How many renderers may work on one document's pages at once, each on a page range of
     // its own (1: one renderer for the whole document).
     virtual int renderersPerDocument() const { return 1; }
+    // What is made of each page: its box, size, turn, trimming, the kind of PCX file.
+    virtual OutputChoices outputChoices() const { return {}; }
+};
+
+// Where the run gets the password of a document that needs one. Asked at most once per
+// document and run; the run forgets the answer when the document is done.
+class PasswordSource {
+public:
+    virtual ~PasswordSource() = default;
+    // The password for source, or none (none known, or the person asked cancelled).
+    virtual std::optional<QByteArray> passwordFor(const QString& source) = 0;
 };
 
 // The list of input files, rows numbered from 1.
@@ -104,7 +117,14 @@ struct RunState {
     double pageResolution = 0;
     // The same down, where it differs from across; 0: as across.
     double pageResolutionDown = 0;
+    // The renderer's resolution wins over the one the run's choices name (XxY): the pages
+    // were rendered at another (a quarter turn at XxY).
+    bool pageResolutionFirm = false;
     // Set by the renderer: each page goes to a converter process of its own (a user's own
     // renderer script), not to the one that takes page after page.
     bool converterPerPage = false;
+    // Set by the renderer when it refused the document before rendering (a password
+    // required or wrong, a page box that is empty): the outcome and its reason.
+    FileOutcome refusal = FileOutcome::Converted;
+    QString refusalDetail;
 };

@@ -1,5 +1,7 @@
 #include "Form1.h"
 
+#include "WindowPasswords.h"
+
 #include "ApplicationTitle.h"
 #include "EventPump.h"
 #include "FileListView.h"
@@ -36,6 +38,8 @@ Form1::Form1(platform::Dialogs* dialogs, QWidget* parent) : QWidget(parent) {
     });
     ListView1->setHoverReset([this] { hoverPointer(PointerKind::Default); });
     run_ = std::make_unique<ConversionRun>(*ListView1, *this, *this, rasteriserFor);
+    passwords_ = std::make_unique<WindowPasswords>(*dialogs_);
+    run_->setPasswordSource(passwords_.get());
     connectHandlers();
     setUpStopping();
     setUpKeyboardAccess();

@@ -137,6 +137,7 @@ private:
     void hoverPointer(platform::PointerKind kind);
 
     std::unique_ptr<platform::Dialogs> ownDialogs_;
+    std::unique_ptr<PasswordSource> passwords_; // asks for a document's password
     platform::Dialogs* dialogs_;
     std::unique_ptr<ConversionRun> run_;
     platform::PointerKind pointerKind_ = platform::PointerKind::Default;

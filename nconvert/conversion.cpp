@@ -1,6 +1,8 @@
 #include "conversion.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <pthread.h>
 #include <sys/stat.h>
@@ -8,6 +10,7 @@
 
 #include "atomic_file.h"
 #include "page_input.h"
+#include "page_shape.h"
 #include "paletted_image.h"
 #include "pcx_copy.h"
 #include "pcx_writer.h"
@@ -32,6 +35,9 @@ struct Job {
     int threshold = 50;
     int colours = 0; // 256 or 16: a paletted image, written once every row is in
     PalettedImage paletted;
+    bool packed = false;
+    ShapedPage shaped; // the whole page, when it is turned, framed or trimmed
+    uint8_t* scratch = nullptr; // rows as read, before they join the shaped page
     PcxWriter writer;
     bool written = false;
 };
@@ -88,7 +94,8 @@ void* write_rows(void* argument) {
     }
     if (count == 0) { // every row arrived
         if (job.colours)
-            paletted_image_write(job.paletted, job.colours, job.dither, job.image, job.writer,
+            paletted_image_write(job.paletted, job.colours, job.dither, job.packed, job.image,
+                                 job.writer,
                                  job.output.fd, job.output.path, job.writer_failure);
         else
             pcx_writer_end(job.writer);
@@ -110,6 +117,9 @@ void release(Job& job) {
     atomic_file_discard(job.output);
     pcx_writer_release(job.writer);
     paletted_image_free(job.paletted);
+    shaped_page_free(job.shaped);
+    std::free(job.scratch);
+    job.scratch = nullptr;
     row_queue_free(job.queue);
     page_input_close(job.input);
 }
@@ -121,6 +131,63 @@ int queue_capacity(const PageInput& input) {
     constexpr int kRows = 64;
     int rows = input.row_bytes * kRows <= kQueueBytes ? kRows : int(kQueueBytes / input.row_bytes);
     return rows < 4 * input.batch ? 4 * input.batch : rows;
+}
+
+// The first grey level -mono takes for white (as bilevel_init cuts), for trimming; 0 for
+// any other mode, where only pure white is white.
+int white_from(const Options& options) {
+    return options.mode == PixelMode::Mono ? options.threshold * 255 / 100 + 1 : 0;
+}
+
+// The whole page read, shaped (turned, centred on white, trimmed) and written, on this
+// thread: shaping needs every row before the first is written.
+void convert_shaped(Job& job, const Options& options) {
+    PageInput& input = job.input;
+    ShapedPage& page = job.shaped;
+    shaped_page_init(page, input.width, input.height, input.channels, input.dpi_x, input.dpi_y,
+                     options.memory_budget, job.failure);
+    // A reader may need more room for a row than the row takes (a colour row read for its
+    // grey): rows are read into a scratch batch and copied.
+    const size_t row_size = size_t(input.width) * size_t(input.channels);
+    uint8_t* scratch = static_cast<uint8_t*>(std::malloc(input.row_bytes * size_t(input.batch)));
+    if (!scratch)
+        fail(job.failure, "%s: out of memory", options.input);
+    job.scratch = scratch;
+    uint8_t* rows[16];
+    for (int i = 0; i < input.batch; ++i)
+        rows[i] = scratch + input.row_bytes * size_t(i);
+    for (int y = 0; y < input.height;) {
+        const int count = page_input_read(input, rows);
+        if (count == 0)
+            fail(job.failure, "%s: the image ends early", options.input);
+        for (int i = 0; i < count && y < input.height; ++i, ++y)
+            std::memcpy(shaped_page_row(page, y), rows[i], row_size);
+    }
+    std::free(scratch);
+    job.scratch = nullptr;
+    shape_page(page, options, white_from(options), job.failure);
+    if (page.width > 65535 || page.height > 65535)
+        fail(job.failure, "%s: the page would be %dx%d pixels, more than a PCX file holds",
+             options.input, page.width, page.height);
+    job.image.width = page.width;
+    job.image.height = page.height;
+    job.image.dpi_x = options.out_dpi ? options.out_dpi : page.dpi_x;
+    job.image.dpi_y = options.out_dpi ? options.out_dpi_y : page.dpi_y;
+    if (job.colours) {
+        paletted_image_init(job.paletted, page.width, page.height, page.channels,
+                            options.memory_budget, job.failure);
+        for (int y = 0; y < page.height; ++y)
+            paletted_image_add_row(job.paletted, shaped_page_row(page, y));
+        shaped_page_free(page);
+        paletted_image_write(job.paletted, job.colours, job.dither, job.packed, job.image,
+                             job.writer, job.output.fd, job.output.path, job.failure);
+        return;
+    }
+    pcx_writer_begin(job.writer, job.output.fd, job.output.path, job.image, job.dither,
+                     job.threshold, job.failure);
+    for (int y = 0; y < page.height; ++y)
+        pcx_writer_row(job.writer, shaped_page_row(page, y));
+    pcx_writer_end(job.writer);
 }
 
 bool run(Job& job, const Options& options) {
@@ -148,9 +215,16 @@ bool run(Job& job, const Options& options) {
     const bool bilevel = options.mode == PixelMode::Mono || options.mode == PixelMode::Dither;
     job.image = PcxImage{input.width, input.height, input.channels, bilevel ? 1 : 8,
                          options.rle, input.dpi_x,  input.dpi_y};
+    job.image.inverted = bilevel && options.invert;
+    if (options.out_dpi) {
+        job.image.dpi_x = options.out_dpi;
+        job.image.dpi_y = options.out_dpi_y;
+    }
+    // A page shaped or given another resolution is written anew, never linked or copied.
+    const bool as_read = !page_shape_wanted(options) && !options.out_dpi;
     // An input to be deleted that already is the output becomes it: no copy to write, and
     // none to delete.
-    if (options.delete_input && !g_delete.is_output && options.mode == PixelMode::AsInput &&
+    if (as_read && options.delete_input && !g_delete.is_output && options.mode == PixelMode::AsInput &&
         input.kind == PageKind::Pcx &&
         atomic_file_can_link(fileno(job.input.pcx.file), options.output) &&
         pcx_input_is_output(job.input.pcx, job.image) &&
@@ -159,7 +233,7 @@ bool run(Job& job, const Options& options) {
         return true;
     }
     atomic_file_open(job.output, options.output, job.failure);
-    if (options.mode == PixelMode::AsInput && input.kind == PageKind::Pcx &&
+    if (as_read && options.mode == PixelMode::AsInput && input.kind == PageKind::Pcx &&
         pcx_copy_coded_lines(job.input.pcx, job.image, job.output, job.failure)) {
         atomic_file_commit(job.output, job.failure);
         release(job);
@@ -167,6 +241,15 @@ bool run(Job& job, const Options& options) {
     }
     job.dither = options.mode == PixelMode::Dither || options.dither;
     job.threshold = options.threshold;
+    job.packed = options.packed;
+    if (!as_read && page_shape_wanted(options)) {
+        if (options.mode == PixelMode::Palette)
+            job.colours = options.colors;
+        convert_shaped(job, options);
+        atomic_file_commit(job.output, job.failure);
+        release(job);
+        return true;
+    }
     if (options.mode == PixelMode::Palette) {
         job.colours = options.colors;
         paletted_image_init(job.paletted, input.width, input.height, input.channels,

@@ -25,8 +25,8 @@ int whole_number(const char* text, int least, int most) {
     return value < least ? -1 : int(value);
 }
 
-// "X" or "XxY", each from 1 to 65535.
-bool read_dpi(const char* text, Options& options) {
+// "X" or "XxY", each from 1 to 65535, into x and y.
+bool read_pair(const char* text, int& x_value, int& y_value) {
     char x[8] = {}, y[8] = {};
     const char* cross = std::strchr(text, 'x');
     const size_t x_length = cross ? size_t(cross - text) : std::strlen(text);
@@ -35,9 +35,13 @@ bool read_dpi(const char* text, Options& options) {
         return false;
     std::memcpy(x, text, x_length);
     std::memcpy(y, y_text, std::strlen(y_text));
-    options.dpi = whole_number(x, 1, 65535);
-    options.dpi_y = whole_number(y, 1, 65535);
-    return options.dpi > 0 && options.dpi_y > 0;
+    x_value = whole_number(x, 1, 65535);
+    y_value = whole_number(y, 1, 65535);
+    return x_value > 0 && y_value > 0;
+}
+
+bool read_dpi(const char* text, Options& options) {
+    return read_pair(text, options.dpi, options.dpi_y);
 }
 
 // Turns hexadecimal digits into the bytes they stand for, in place (the bytes take half the
@@ -88,10 +92,16 @@ bool parse_options(int argc, char** argv, Options& options) {
             options.delete_input = true;
             continue;
         }
+        if (!std::strcmp(arg, "-invert") || !std::strcmp(arg, "-packed")) {
+            (arg[1] == 'i' ? options.invert : options.packed) = true;
+            continue;
+        }
         const bool takes_value = !std::strcmp(arg, "-out") || !std::strcmp(arg, "-c") ||
                                  !std::strcmp(arg, "-o") || !std::strcmp(arg, "-ohex") ||
                                  !std::strcmp(arg, "-colors") || !std::strcmp(arg, "-threshold") ||
-                                 !std::strcmp(arg, "-dpi");
+                                 !std::strcmp(arg, "-dpi") || !std::strcmp(arg, "-dpi-out") ||
+                                 !std::strcmp(arg, "-rotate") || !std::strcmp(arg, "-canvas") ||
+                                 !std::strcmp(arg, "-trim");
         if (takes_value) {
             if (i + 1 >= argc)
                 return set_error(options, "option %s needs a value", arg);
@@ -119,6 +129,32 @@ bool parse_options(int argc, char** argv, Options& options) {
             } else if (!std::strcmp(arg, "-dpi")) {
                 if (!read_dpi(value, options))
                     return set_error(options, "resolution '%s' is not X or XxY (1 to 65535)",
+                                     value);
+            } else if (!std::strcmp(arg, "-dpi-out")) {
+                if (!read_pair(value, options.out_dpi, options.out_dpi_y))
+                    return set_error(options, "resolution '%s' is not X or XxY (1 to 65535)",
+                                     value);
+            } else if (!std::strcmp(arg, "-canvas")) {
+                if (!std::strchr(value, 'x') ||
+                    !read_pair(value, options.canvas_width, options.canvas_height))
+                    return set_error(options, "size '%s' is not WxH (1 to 65535)", value);
+            } else if (!std::strcmp(arg, "-trim")) {
+                options.trim = whole_number(value, 0, 65535);
+                if (options.trim < 0)
+                    return set_error(options, "margin '%s' is not a number of dots", value);
+            } else if (!std::strcmp(arg, "-rotate")) {
+                options.rotate_auto = !std::strcmp(value, "auto") ? RotateAuto::Portrait
+                                      : !std::strcmp(value, "auto-landscape")
+                                          ? RotateAuto::Landscape
+                                          : RotateAuto::None;
+                options.rotate = options.rotate_auto != RotateAuto::None ? 0
+                                 : !std::strcmp(value, "90")            ? 90
+                                 : !std::strcmp(value, "180")           ? 180
+                                 : !std::strcmp(value, "270")           ? 270
+                                                                        : -1;
+                if (options.rotate < 0)
+                    return set_error(options,
+                                     "turn '%s' is not 90, 180, 270, auto or auto-landscape",
                                      value);
             } else if (!std::strcmp(arg, "-ohex")) {
                 if (!decode_hex_in_place(value))
@@ -152,6 +188,10 @@ bool parse_options(int argc, char** argv, Options& options) {
                    : mono             ? PixelMode::Mono
                    : gray             ? PixelMode::Gray
                                       : PixelMode::AsInput;
+    if (options.invert && options.mode != PixelMode::Mono && options.mode != PixelMode::Dither)
+        return set_error(options, "%s", "option -invert needs -mono or -dither");
+    if (options.packed && options.colors != 16)
+        return set_error(options, "%s", "option -packed needs -colors 16");
     if (!options.input)
         return set_error(options, "%s", "no input file given");
     if (!options.output)
@@ -161,7 +201,9 @@ bool parse_options(int argc, char** argv, Options& options) {
 
 void print_usage(bool to_stderr) {
     std::fputs("Usage: nconvert [-out pcx] [-c 0|1] [-gray|-mono|-dither|-colors N]\n"
-               "                [-threshold PERCENT] [-dpi X[xY]] [-D] -o OUTPUT.pcx INPUT\n"
+               "                [-threshold PERCENT] [-dpi X[xY]] [-dpi-out X[xY]]\n"
+               "                [-rotate 90|180|270|auto|auto-landscape] [-canvas WxH]\n"
+               "                [-trim DOTS] [-invert] [-packed] [-D] -o OUTPUT.pcx INPUT\n"
                "Converts a JPEG, binary PNM (P4, P5, P6) or PCX (24-bit, 8-bit with a\n"
                "palette, 1-bit) image to PCX; the input is recognised by its content,\n"
                "whatever its name.\n"
@@ -178,6 +220,14 @@ void print_usage(bool to_stderr) {
                "  -dpi X[xY] resolution recorded for an input without one (PNM, PCX without\n"
                "             one; default 72),\n"
                "             XxY: X across, Y down\n"
+               "  -dpi-out X[xY] the resolution the header gives (after a turn)\n"
+               "  -rotate N  turn clockwise by 90, 180 or 270 degrees; auto: a landscape\n"
+               "             page a quarter to portrait (auto-landscape: the other way)\n"
+               "  -canvas WxH  centre the (turned) page on white of W x H pixels\n"
+               "  -trim DOTS cut the white margins, keeping DOTS of white around the rest\n"
+               "  -invert    with -mono or -dither: bit 1 is black, as the palette says\n"
+               "  -packed    with -colors 16: one plane of 4 bits (version 5), not four\n"
+               "             planes of one bit\n"
                "  -o FILE    output file, replaced if it exists\n"
                "  -ohex HEX  the same, the file name's bytes in hexadecimal (for names that\n"
                "             are not valid text)\n"

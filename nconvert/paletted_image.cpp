@@ -33,7 +33,8 @@ void paletted_image_add_row(PalettedImage& image, const uint8_t* row) {
     std::memcpy(image.pixels + row_size * size_t(image.rows++), row, row_size);
 }
 
-void paletted_image_write(PalettedImage& image, int colours, bool dither, PcxImage layout,
+void paletted_image_write(PalettedImage& image, int colours, bool dither, bool packed,
+                          PcxImage layout,
                           PcxWriter& writer, int fd, const char* path, Failure& failure) {
     const size_t count = size_t(image.width) * size_t(image.height);
     uint8_t* indices = static_cast<uint8_t*>(std::malloc(count ? count : 1));
@@ -49,8 +50,8 @@ void paletted_image_write(PalettedImage& image, int colours, bool dither, PcxIma
         }
     }
 
-    layout.planes = colours == 16 ? 4 : 1;
-    layout.bits = colours == 16 ? 1 : 8;
+    layout.planes = colours == 16 && !packed ? 4 : 1;
+    layout.bits = colours == 16 ? (packed ? 4 : 1) : 8;
     layout.palette = palette.rgb;
     // The writer fails by jumping away: `indices` is handed to the image to be freed.
     std::free(image.pixels);

@@ -25,8 +25,9 @@ void paletted_image_add_row(PalettedImage& image, const uint8_t* row);
 
 // Chooses at most `colours` (256 or 16) colours, exactly the image's own when
 // it has no more, and writes the PCX file of `layout` (size, compression,
-// resolution) through `writer`.
-void paletted_image_write(PalettedImage& image, int colours, bool dither, PcxImage layout,
+// resolution) through `writer`; `packed`: 16 colours as one plane of 4 bits.
+void paletted_image_write(PalettedImage& image, int colours, bool dither, bool packed,
+                          PcxImage layout,
                           PcxWriter& writer, int fd, const char* path, Failure& failure);
 
 void paletted_image_free(PalettedImage& image);

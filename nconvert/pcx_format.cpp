@@ -45,11 +45,13 @@ void pcx_header(const PcxImage& image, uint8_t out[kPcxHeaderSize]) {
     put16(out + 10, image.height - 1);
     put16(out + 12, image.dpi_x);
     put16(out + 14, image.dpi_y);
-    if (ega && image.palette) {
+    const bool packed16 = image.planes == 1 && image.bits == 4;
+    if ((ega || packed16) && image.palette) {
         std::memcpy(out + 16, image.palette, 48);
     } else if (image.bits == 1) {
-        // The 16-colour palette's first two entries: black, then white.
-        std::memset(out + 16 + 3, 0xFF, 3);
+        // The 16-colour palette's first two entries: black, then white (inverted: white,
+        // then black).
+        std::memset(out + 16 + (image.inverted ? 0 : 3), 0xFF, 3);
     }
     out[65] = uint8_t(image.planes);
     put16(out + 66, pcx_bytes_per_line(image));

@@ -21,6 +21,8 @@ struct PcxImage {
     int dpi_x;
     int dpi_y;
     const uint8_t* palette = nullptr; // RGB triples, 256 or 16 of them
+    // 1 plane of 1 bit: bit 1 is black and 0 white, the header's palette saying so.
+    bool inverted = false;
 };
 
 // Each plane line holds this many bytes: the bits of a row rounded up to

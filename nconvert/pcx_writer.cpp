@@ -69,7 +69,7 @@ void pcx_writer_begin(PcxWriter& writer, int fd, const char* path, const PcxImag
     // and white), index 0 for palette indices.
     const bool bilevel = image.bits == 1 && !image.palette;
     if (writer.planes)
-        std::memset(writer.planes, bilevel ? 0xFF : 0, row_size);
+        std::memset(writer.planes, bilevel && !image.inverted ? 0xFF : 0, row_size);
     const bool bilevel_ready =
         !bilevel || bilevel_init(writer.bilevel, image.width, dither, threshold);
     if (!writer.buffer || !writer.planes || !bilevel_ready)
@@ -89,6 +89,16 @@ void pcx_writer_row(PcxWriter& writer, const uint8_t* pixels) {
     }
     if (writer.image.bits == 1) {
         bilevel_row(writer.bilevel, pixels, writer.planes);
+        if (writer.image.inverted)
+            for (int i = 0; i < (width + 7) / 8; ++i)
+                writer.planes[i] = uint8_t(~writer.planes[i]);
+        put_plane_line(writer, writer.planes);
+        return;
+    }
+    if (writer.image.bits == 4) {
+        for (int x = 0; x < width; x += 2)
+            writer.planes[x / 2] =
+                uint8_t((pixels[x] & 0x0F) << 4 | (x + 1 < width ? pixels[x + 1] & 0x0F : 0));
         put_plane_line(writer, writer.planes);
         return;
     }

@@ -1,6 +1,7 @@
 #include "AcrobatRasteriser.h"
 
 #include "AcrobatStandIn.h"
+#include "DocumentAccess.h"
 #include "ErrorTrap.h"
 #include "ObjectVariables.h"
 #include "PageImageNames.h"
@@ -19,6 +20,10 @@ void PDF_To_JPG_Acro(const QString& source, RasteriserContext& ctx) {
         platform::ErrorTrap::tagFor(QStringLiteral("PDF"), QStringLiteral("PDF_To_JPG_Acro")),
         ctx.feedback);
     ctx.state.pagesCreated = false;
+    const DocumentAccess access = openForRendering(source, ctx);
+    if (access.refused)
+        return;
+    const QByteArray password = access.password.value_or(QByteArray());
     QString base;
     std::shared_ptr<AcroApp> app;
     std::shared_ptr<AcroPDDoc> doc;
@@ -29,7 +34,7 @@ void PDF_To_JPG_Acro(const QString& source, RasteriserContext& ctx) {
     trap.step(102, [&] { app = objectAs<AcroApp>(CreateObject(QStringLiteral("AcroExch.app"))); });
     trap.step(104,
               [&] { doc = objectAs<AcroPDDoc>(CreateObject(QStringLiteral("AcroExch.PDDoc"))); });
-    if (trap.test(106, [&] { return required(doc).Open(source); })) {
+    if (trap.test(106, [&] { return required(doc).Open(source, password); })) {
         trap.step(108, [&] { js = required(doc).GetJSObject(); });
         trap.step(110, [&] {
             // Each page goes on to the converter as soon as Acrobat has written it; a run
@@ -44,6 +49,7 @@ void PDF_To_JPG_Acro(const QString& source, RasteriserContext& ctx) {
             ctx.state.pageResolution = required(js).resolution();
             ctx.state.pageResolutionDown = required(js).resolutionDown();
             required(js).setPageRange(ctx.choices.firstPage(), ctx.choices.lastPage());
+            required(js).setOutput(ctx.choices.outputChoices());
             // The pages on every renderer the run allows, each with its own document.
             required(js).setRenderers(ctx.choices.renderersPerDocument());
             required(js).SaveAs(ctx.state.pageFolder + pageImageStem() + QStringLiteral(".jpg"),

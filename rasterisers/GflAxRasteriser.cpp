@@ -1,5 +1,6 @@
 #include "GflAxRasteriser.h"
 
+#include "DocumentAccess.h"
 #include "ErrorTrap.h"
 #include "GflAxStandIn.h"
 #include "ObjectVariables.h"
@@ -79,18 +80,21 @@ int lastPageToRender(RasteriserContext& ctx) {
 // saved. False when a page failed: the caller renders the document once more, one page
 // after the other, so that every failure shows as it always does.
 bool renderOnThreads(const QString& source, RasteriserContext& ctx, const QString& base, int first,
-                     int last) {
+                     int last, const QByteArray& password) {
     const double dpi = leadingNumber(ctx.choices.resolutionText());
     const double down = resolutionDown(ctx, dpi);
     ctx.state.pageResolution = dpi;
     ctx.state.pageResolutionDown = down;
     const QString folder = ctx.state.pageFolder;
+    const OutputChoices output = ctx.choices.outputChoices();
     bool savedAny = false;
     try {
         components::renderPagesOnThreads(
             first, last, ctx.choices.renderersPerDocument(),
-            [&source, folder, dpi, down] {
+            [&source, folder, dpi, down, output, password] {
                 auto gfl = std::make_shared<GflAx>();
+                gfl->setOutput(output);
+                gfl->setPassword(password);
                 return components::PageRenderer([gfl, &source, folder, dpi, down](int page) {
                     gfl->setEpsDpi(dpi, down);
                     gfl->setPage(page);
@@ -122,6 +126,10 @@ void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
         platform::ErrorTrap::tagFor(QStringLiteral("PDF"), QStringLiteral("PDF_To_JPG_GFAX")),
         ctx.feedback);
     ctx.state.pagesCreated = false;
+    const DocumentAccess access = openForRendering(source, ctx);
+    if (access.refused)
+        return;
+    const QByteArray password = access.password.value_or(QByteArray());
     std::shared_ptr<AutomationObject> object;
     std::shared_ptr<GflAx> gfl;
     QString base;
@@ -131,10 +139,14 @@ void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
     trap.step(100, [&] { object = CreateObject(QStringLiteral("GflAx.GflAx")); });
     trap.step(102, [&] { base = documentBaseName(source); });
     trap.step(104, [&] { gfl = objectAs<GflAx>(object); });
+    if (gfl) {
+        gfl->setOutput(ctx.choices.outputChoices());
+        gfl->setPassword(password);
+    }
     trap.step(106, [&] { lastPage = lastPageToRender(ctx); });
     const int firstPage = std::max(1, ctx.choices.firstPage());
     if (gfl && ctx.choices.renderersPerDocument() > 1 && lastPage > firstPage &&
-        renderOnThreads(source, ctx, base, firstPage, lastPage)) {
+        renderOnThreads(source, ctx, base, firstPage, lastPage, password)) {
         trap.step(118, [&] {
             gfl.reset();
             object.reset();

@@ -1,6 +1,8 @@
 #include "ScriptRasteriser.h"
 
 #include "CopyFolder.h"
+#include "DocumentAccess.h"
+#include "ScriptPlan.h"
 #include "Environment.h"
 #include "ErrorTrap.h"
 #include "EventPump.h"
@@ -125,14 +127,15 @@ QString PageRange::listText() const {
 // scripts render side by side, each in a working folder of its own.
 class ScriptRender {
 public:
-    ScriptRender(const QString& source, RasteriserContext& ctx, const ScriptMethod& method)
-        : source_(source), ctx_(ctx), method_(method),
+    ScriptRender(const QString& source, RasteriserContext& ctx, const ScriptMethod& method,
+                 const ScriptPlan& plan)
+        : source_(source), ctx_(ctx), method_(method), plan_(plan),
           trap_(platform::ErrorTrap::tagFor(QStringLiteral("PDF"), method.procedure), ctx.feedback),
           range_{std::max(1, ctx.choices.firstPage()), ctx.choices.lastPage(), {}} {}
     // The range `part` (from 1) of a document rendered in parts.
     ScriptRender(const QString& source, RasteriserContext& ctx, const ScriptMethod& method,
-                 PageRange range, int part)
-        : ScriptRender(source, ctx, method) {
+                 const ScriptPlan& plan, PageRange range, int part)
+        : ScriptRender(source, ctx, method, plan) {
         range_ = range;
         folderName_ = method.folderName + QLatin1Char('-') + QString::number(part);
         inParts_ = true;
@@ -163,6 +166,7 @@ public:
 private:
     QString work() const { return platform::joinPath(ctx_.workFolder, folderName_); }
     QString workingPdf() const { return platform::joinPath(work(), kWorkingPdf); }
+    QString passwordFile() const { return platform::joinPath(work(), kPasswordFileName); }
     QString imageFolder() const {
         return method_.imageSubfolder.isEmpty()
                    ? work()
@@ -182,6 +186,7 @@ private:
     const QString& source_;
     RasteriserContext& ctx_;
     const ScriptMethod& method_;
+    const ScriptPlan& plan_;
     platform::ErrorTrap trap_;
     PageRange range_;
     QString folderName_ = method_.folderName;
@@ -210,6 +215,9 @@ QStringList ScriptRender::pageRangeEnvironment() const {
         environment << kLastPageVariable + QLatin1Char('=') + QString::number(last);
     if (!range_.list.empty() && !onlyFirst_)
         environment << kPageListVariable + QLatin1Char('=') + range_.listText();
+    environment << plan_.environment;
+    if (plan_.password)
+        environment << passwordFileVariable() + QLatin1Char('=') + kPasswordFileName;
     return environment;
 }
 
@@ -235,8 +243,15 @@ void ScriptRender::takePage(const QString& name) {
         movePage(platform::joinPath(imageFolder(), name), ctx_.state.pageFolder + target);
         moved = true;
     });
+    if (plan_.render.across > 0) {
+        // Rendered at the plan's own resolution: a page image that records none has it.
+        ctx_.state.pageResolution = plan_.render.across;
+        ctx_.state.pageResolutionDown = plan_.render.down;
+        ctx_.state.pageResolutionFirm = true;
+    }
     if (moved)
-        ctx_.pages.pageReady(target, base_ + pageSuffix(page) + QStringLiteral(".pcx"));
+        ctx_.pages.pageReady(target, base_ + pageSuffix(page) + QStringLiteral(".pcx"),
+                             plan_.header.across, plan_.header.down);
 }
 
 bool ScriptRender::takePages(bool scriptEnded) {
@@ -305,6 +320,10 @@ void ScriptRender::start() {
         if (output_.size() < kKeptOutputBytes)
             output_ += bytes.left(kKeptOutputBytes - output_.size());
     };
+    // The password reaches Ghostscript through a file only this user can read, in the
+    // script's own working folder, never through its arguments or environment.
+    if (plan_.password)
+        writePasswordFile(passwordFile(), *plan_.password);
     sinceLastPage_.start();
     pagesSeen_ = pagesTaken_;
     script_ = ShellOpenAndStart(QStringLiteral("\"") + script + QStringLiteral("\""), show,
@@ -366,6 +385,8 @@ void ScriptRender::launch() {
 }
 
 void ScriptRender::conclude() {
+    if (plan_.password)
+        QFile::remove(passwordFile());
     trap_.step(122, [&] { hourglass(); });
     bool scriptFinished = true;
     trap_.step(124, [&] {
@@ -511,10 +532,11 @@ QList<PageRange> rangesFor(const QString& source, const RunChoices& choices,
 // Renders the ranges side by side, each by a script of its own, until all have ended; a
 // range that fails or stalls ends the others. False when a script ignored its range.
 bool renderInParts(const QString& source, RasteriserContext& ctx, const ScriptMethod& method,
-                   const QList<PageRange>& ranges) {
+                   const ScriptPlan& plan, const QList<PageRange>& ranges) {
     std::vector<std::unique_ptr<ScriptRender>> parts;
     for (int i = 0; i < ranges.size(); ++i)
-        parts.push_back(std::make_unique<ScriptRender>(source, ctx, method, ranges[i], i + 1));
+        parts.push_back(
+            std::make_unique<ScriptRender>(source, ctx, method, plan, ranges[i], i + 1));
     for (auto& part : parts) {
         if (!part->prepare())
             return true; // the document is not rendered, as with one script
@@ -567,7 +589,8 @@ void removeWorkingFolders(const RasteriserContext& ctx, const ScriptMethod& meth
         QDir(work.filePath(folder)).removeRecursively();
 }
 
-void renderDocument(const QString& source, RasteriserContext& ctx, const ScriptMethod& method) {
+void renderDocument(const QString& source, RasteriserContext& ctx, const ScriptMethod& method,
+                    const ScriptPlan& plan) {
     // The installed scripts' pages go to the converter that takes page after page; a
     // script of the user's own (one that does not name the page list) keeps a converter
     // process per page.
@@ -576,7 +599,7 @@ void renderDocument(const QString& source, RasteriserContext& ctx, const ScriptM
     const QList<PageRange> ranges = rangesFor(source, ctx.choices, method);
     if (!ranges.isEmpty()) {
         // Asked to stop: no second rendering from the start.
-        if (renderInParts(source, ctx, method, ranges) || ctx.state.stopRequested)
+        if (renderInParts(source, ctx, method, plan, ranges) || ctx.state.stopRequested)
             return;
         qInfo("%s renders pages outside the range it is given; %s is rendered by one script",
               qPrintable(method.scriptName + scriptExtension()), qPrintable(GetFileName(source)));
@@ -586,13 +609,42 @@ void renderDocument(const QString& source, RasteriserContext& ctx, const ScriptM
         ctx.state.converterPerPage = ownScript;
         ctx.pages.restartDocument();
     }
-    ScriptRender(source, ctx, method).run();
+    ScriptRender(source, ctx, method, plan).run();
+}
+
+// Pages that need different settings (their box, size or resolution) are rendered group
+// after group, each group by the scripts with its own settings and page list.
+void renderGroups(const QString& source, RasteriserContext& ctx, const ScriptMethod& method,
+                  const std::vector<ScriptPlan>& plans) {
+    bool created = false;
+    for (const ScriptPlan& plan : plans) {
+        if (ctx.state.stopRequested)
+            break;
+        ctx.state.pagesCreated = false;
+        const std::vector<int>& pages = plan.pages;
+        PageRange range{pages.front(), pages.back(), pages};
+        ScriptRender render(source, ctx, method, plan, range, 0);
+        render.run();
+        if (!ctx.state.pagesCreated)
+            return; // a group that failed fails the document
+        created = true;
+    }
+    ctx.state.pagesCreated = created;
 }
 
 } // namespace
 
 void renderWithScript(const QString& source, RasteriserContext& ctx, const ScriptMethod& method) {
-    renderDocument(source, ctx, method);
+    const DocumentAccess access = openForRendering(source, ctx);
+    if (access.refused)
+        return;
+    const std::vector<ScriptPlan> plans = scriptPlans(access, ctx.choices.outputChoices());
+    if (plans.size() > 1) {
+        ctx.state.converterPerPage = !readsPageLists(installedScript(method));
+        renderGroups(source, ctx, method, plans);
+    } else {
+        renderDocument(source, ctx, method, plans.front());
+    }
     if (!ctx.state.pagesCreated)
         removeWorkingFolders(ctx, method);
 }

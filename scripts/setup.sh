@@ -19,6 +19,8 @@ packages=(
   # checked by lintian and appstreamcli, installed by apt, its manual page found by man,
   # its completions run in bash (with bash-completion), zsh and fish.
   dpkg-dev lintian appstream man-db bash-completion zsh fish
+  libpoppler-private-dev # poppler's own interface: page boxes, rendering a box of the page
+  qpdf # encrypted documents for the password tests
 )
 if [[ ${1:-} == --fuzz ]]; then
   packages+=(clang libclang-rt-dev)

@@ -29,6 +29,11 @@ RESOLUTION=${RASTRELLE_RESOLUTION:-144}
 # The Ghostscript program.
 GS=gs
 
+# The part of the page rendered (RASTRELLE_BOX): crop (what viewers show), media, trim,
+# bleed or art.  Rastrelle has already looked at each page: a box the page lacks is
+# named as the box it falls back to.
+BOX=${RASTRELLE_BOX:-crop}
+
 # Tried and left out: -dNumRenderingThreads=2, -dBufferSpace and -dMaxBitmap.
 # A page at this resolution fits in memory whole, so Ghostscript does not
 # band it and extra threads have nothing to share; forcing banding to use
@@ -97,6 +102,31 @@ case $RESOLUTION in
     exit 2 ;;
 esac
 
+# The page box, an exact size in dots (RASTRELLE_SIZE, WxH: the page rendered at
+# RESOLUTION onto exactly that many dots), annotations left out, and the password (a
+# PostScript file that sets /PDFPassword, readable only by you; never on the command line).
+case $BOX in
+media) box= ;;
+crop) box=-dUseCropBox ;;
+trim) box=-dUseTrimBox ;;
+bleed) box=-dUseBleedBox ;;
+art) box=-dUseArtBox ;;
+*) echo "$me: the page box '$BOX' is not crop, media, trim, bleed or art" >&2
+   exit 2 ;;
+esac
+size=
+case $RASTRELLE_SIZE in
+'') ;;
+*[!0-9x]* | x* | *x | *x*x*)
+    echo "$me: the size '$RASTRELLE_SIZE' is not WxH" >&2
+    exit 2 ;;
+*) size="-dFIXEDMEDIA -g$RASTRELLE_SIZE" ;;
+esac
+# As a viewer shows the page: annotations whether they print or not.
+annotations=-dPrinted=false
+[ "$RASTRELLE_ANNOTATIONS" = no ] && annotations="$annotations -dShowAnnots=false"
+password=${RASTRELLE_PASSWORD_FILE:-}
+
 # Pages left over from an earlier run would be taken for pages of this one.
 # (Looked for first: a folder without any, the usual case, starts no rm.)
 for page in current[0-9]*.pcx current[0-9]*.ppm current[0-9]*.jpg; do
@@ -112,8 +142,8 @@ done
 # for raw PPM, which took three times the system time); the converter keeps
 # the coded lines as they are. PNG takes four times the CPU time; JPEG is lossy.
 "$GS" -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b \
-    $range "-r$RESOLUTION" \
-    -sOutputFile=current%05d.pcx current.pdf >gs-pages.log &
+    $range "-r$RESOLUTION" $box $size $annotations \
+    -sOutputFile=current%05d.pcx ${password:+"$password"} current.pdf >gs-pages.log &
 gs_pid=$!
 wait "$gs_pid"
 gs_status=$?

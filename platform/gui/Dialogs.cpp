@@ -42,6 +42,13 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title,
     return ok ? answer : QString();
 }
 
+QString QtDialogs::passwordBox(const QString& prompt, const QString& title) {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(owner_, title, displayText(prompt),
+                                                 QLineEdit::Password, QString(), &ok);
+    return ok ? answer : QString();
+}
+
 QString QtDialogs::browseForFolder(const QString& prompt, const QString& startFolder) {
     const QString start = QFileInfo(startFolder).isDir() ? startFolder : QString();
     const QString chosen = QFileDialog::getExistingDirectory(owner_, prompt, start);

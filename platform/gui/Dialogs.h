@@ -32,6 +32,10 @@ public:
     // Returns the entered text, or empty text when cancelled.
     virtual QString inputBox(const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;
+    // The same for a password: what is typed is not shown. Empty text when cancelled.
+    virtual QString passwordBox(const QString& prompt, const QString& title) {
+        return inputBox(prompt, title, QString());
+    }
     // Returns the chosen folder (no trailing separator except for the root), or empty
     // text when cancelled. The start folder is preselected when it exists.
     virtual QString browseForFolder(const QString& prompt, const QString& startFolder) = 0;
@@ -49,6 +53,7 @@ public:
                          BoxButtons buttons) override;
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override;
+    QString passwordBox(const QString& prompt, const QString& title) override;
     QString browseForFolder(const QString& prompt, const QString& startFolder) override;
     OpenFilesResult openFiles(const QString& title, const QString& filter) override;
 

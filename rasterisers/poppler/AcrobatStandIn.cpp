@@ -1,11 +1,13 @@
 #include "AcrobatStandIn.h"
 
+#include "CorePdf.h"
 #include "PageImageExport.h"
 #include "PagesOnThreads.h"
 #include "PdfDocument.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 
+#include <PDFDoc.h>
 #include <poppler-qt6.h>
 
 namespace components {
@@ -46,50 +48,73 @@ void AcroJSObject::SaveAs(const QString& path, const QString& conversionId) {
     const auto saved = [this](const QString& pageFile) {
         return !pageSaved_ || pageSaved_(pageFile);
     };
+    // Each renderer reads the document through poppler's own interface, which renders any
+    // box of the page; each thread has a document of its own.
+    const QString source = sourcePath_;
+    const OutputChoices output = output_;
+    const QByteArray password = password_;
+    const DpiPair dpi{dpi_, dpiDown_};
+    const auto makeRenderer = [source, path, pageCount, output, password, dpi] {
+        std::shared_ptr<PDFDoc> own{openPdf(source, password.isEmpty()
+                                                        ? std::nullopt
+                                                        : std::optional<QByteArray>(password))
+                                        .document};
+        if (!own)
+            throw platform::RuntimeError(platform::ErrPathFileAccess,
+                                         QStringLiteral("The document cannot be read."));
+        return PageRenderer([own, path, pageCount, output, dpi](int page) {
+            const QString pageFile = pagePath(path, page, pageCount);
+            const PageBoxes boxes = pageBoxes(*own, page, output.box);
+            writeBoxImage(*own, page, boxRenderFor(boxes, output, dpi, nullptr), pageFile,
+                          kBandBudgetBytes);
+            return pageFile;
+        });
+    };
     if (renderers_ > 1 && last > first && !sourcePath_.isEmpty()) {
-        const double across = dpi_;
-        const double down = dpiDown_;
-        const QString source = sourcePath_;
-        renderPagesOnThreads(
-            first, last, renderers_,
-            [source, path, pageCount, across, down] {
-                std::shared_ptr<Poppler::Document> own = loadPdf(source);
-                if (!own || own->isLocked())
-                    throw platform::RuntimeError(platform::ErrPathFileAccess,
-                                                 QStringLiteral("The document cannot be read."));
-                return PageRenderer([own, path, pageCount, across, down](int page) {
-                    const QString pageFile = pagePath(path, page, pageCount);
-                    writePageImage(*readablePage(*own, page), across, down, pageFile);
-                    return pageFile;
-                });
-            },
-            saved);
+        renderPagesOnThreads(first, last, renderers_, makeRenderer, saved);
         return;
     }
+    if (sourcePath_.isEmpty()) {
+        // Only the open document is known: its crop box at the resolution.
+        for (int page = first; page <= last; ++page) {
+            const QString pageFile = pagePath(path, page, pageCount);
+            writePageImage(*readablePage(*document, page), dpi_, dpiDown_, pageFile);
+            if (!saved(pageFile))
+                return;
+        }
+        return;
+    }
+    const PageRenderer render = makeRenderer();
     for (int page = first; page <= last; ++page) {
-        const QString pageFile = pagePath(path, page, pageCount);
-        writePageImage(*readablePage(*document, page), dpi_, dpiDown_, pageFile);
+        const QString pageFile = render(page);
         if (!saved(pageFile))
             return;
     }
 }
 
 bool AcroPDDoc::Open(const QString& path) {
+    return Open(path, QByteArray());
+}
+
+bool AcroPDDoc::Open(const QString& path, const QByteArray& password) {
     Close();
     if (!hasCompletePdfStructure(path))
         return false;
-    std::shared_ptr<Poppler::Document> document = loadPdf(path);
+    std::shared_ptr<Poppler::Document> document = loadPdf(path, password);
     if (!document || document->isLocked() || document->numPages() < 1)
         return false;
     document_ = std::move(document);
     path_ = path;
+    password_ = password;
     return true;
 }
 
 std::shared_ptr<AcroJSObject> AcroPDDoc::GetJSObject() {
     if (!document_)
         throw platform::RuntimeError::standard(platform::ErrObjectNotSet);
-    return std::make_shared<AcroJSObject>(document_, path_);
+    auto js = std::make_shared<AcroJSObject>(document_, path_);
+    js->setPassword(password_);
+    return js;
 }
 
 bool AcroPDDoc::Close() {

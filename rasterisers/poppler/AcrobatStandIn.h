@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ComponentRegistry.h"
+#include "OutputChoices.h"
 
 #include <QString>
 
@@ -57,6 +58,11 @@ public:
         firstPage_ = first;
         lastPage_ = last;
     }
+    // What SaveAs makes of each page: its box, its size and turn, annotations (by default
+    // the crop box with annotations, at the resolution above).
+    void setOutput(const OutputChoices& output) { output_ = output; }
+    // The password of a document that needs one (as AcroPDDoc::Open was given it).
+    void setPassword(const QByteArray& password) { password_ = password; }
     // How many renderers SaveAs may run side by side, each on a page range of its own on a
     // thread with its own copy of the document (1: one page after the other).
     void setRenderers(int renderers) { renderers_ = renderers; }
@@ -81,6 +87,8 @@ private:
     PageSaved pageSaved_;
     double dpi_ = kPageDpi;
     double dpiDown_ = kPageDpi;
+    OutputChoices output_;
+    QByteArray password_;
     int firstPage_ = 1;
     int lastPage_ = 0;
 };
@@ -92,6 +100,8 @@ public:
     // damaged (truncated), locked by a password, or without pages. Closes any document
     // opened before.
     bool Open(const QString& path);
+    // The same for a document that needs a password.
+    bool Open(const QString& path, const QByteArray& password);
     // Raises RuntimeError 91 when no document is open.
     std::shared_ptr<AcroJSObject> GetJSObject();
     // Closes the document (its JavaScript objects stop working). False when none was open.
@@ -100,6 +110,7 @@ public:
 private:
     std::shared_ptr<Poppler::Document> document_;
     QString path_;
+    QByteArray password_;
 };
 
 } // namespace components

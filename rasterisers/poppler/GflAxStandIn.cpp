@@ -1,11 +1,13 @@
 #include "GflAxStandIn.h"
 
+#include "CorePdf.h"
 #include "FileByName.h"
 #include "FileSystem.h"
 #include "PageImageExport.h"
 #include "PdfDocument.h"
 #include "RuntimeError.h"
 
+#include <PDFDoc.h>
 #include <poppler-qt6.h>
 
 namespace components {
@@ -28,7 +30,13 @@ void GflAx::useDocument(const QString& path) {
     const bool same =
         path == documentPath_ && file.modified == documentModified_ && file.size == documentSize_;
     if (!same) {
-        document_ = loadPdf(path);
+        document_ = loadPdf(path, password_);
+        core_.reset();
+        if (document_ && !document_->isLocked())
+            core_ = std::shared_ptr<PDFDoc>(
+                openPdf(path, password_.isEmpty() ? std::nullopt
+                                                  : std::optional<QByteArray>(password_))
+                    .document);
         documentPath_ = path;
         documentModified_ = file.modified;
         documentSize_ = file.size;
@@ -36,7 +44,7 @@ void GflAx::useDocument(const QString& path) {
     if (!document_)
         raise(platform::ErrPathFileAccess,
               QStringLiteral("The file cannot be read as a PDF document: ") + path);
-    if (document_->isLocked())
+    if (document_->isLocked() || !core_)
         raise(platform::ErrPathFileAccess,
               QStringLiteral("The PDF document is protected by a password: ") + path);
 }
@@ -53,8 +61,10 @@ void GflAx::LoadBitmap(const QString& path) {
                   (pageCount == 1 ? QStringLiteral(" page.") : QStringLiteral(" pages.")));
     std::unique_ptr<Poppler::Page> page = readablePage(*document_, page_);
     // Raises for a resolution that cannot be rendered.
-    pagePixelSize(*page, epsDpi_, epsDpiDown_);
+    const PageBoxes boxes = pageBoxes(*core_, page_, output_.box);
+    renderedSize(boxes, boxRenderFor(boxes, output_, {epsDpi_, epsDpiDown_}, nullptr));
     loaded_ = std::move(page);
+    loadedPage_ = page_;
     loadedDpi_ = epsDpi_;
     loadedDpiDown_ = epsDpiDown_;
 }
@@ -68,7 +78,9 @@ void GflAx::saveBitmap(const QString& path) {
         raise(platform::ErrInvalidArgument, QStringLiteral("Save format ") +
                                                 QString::number(saveformat_) +
                                                 QStringLiteral(" is not available: only 1 is."));
-    writePageImage(*page, loadedDpi_, loadedDpiDown_, path);
+    const PageBoxes boxes = pageBoxes(*core_, loadedPage_, output_.box);
+    writeBoxImage(*core_, loadedPage_, boxRenderFor(boxes, output_, {loadedDpi_, loadedDpiDown_}, nullptr),
+                  path, kBandBudgetBytes);
 }
 
 } // namespace components

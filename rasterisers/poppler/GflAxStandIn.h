@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ComponentRegistry.h"
+#include "OutputChoices.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,6 +12,7 @@ namespace Poppler {
 class Document;
 class Page;
 } // namespace Poppler
+class PDFDoc;
 
 namespace components {
 
@@ -33,6 +35,11 @@ public:
     double EpsDpi() const { return epsDpi_; } // across
     double EpsDpiDown() const { return epsDpiDown_; }
     void setPage(int page) { page_ = page; }
+    // What a saved page is made of: its box, size and turn, annotations (by default the crop
+    // box with annotations, at EpsDpi).
+    void setOutput(const OutputChoices& output) { output_ = output; }
+    // The password of a document that needs one.
+    void setPassword(const QByteArray& password) { password_ = password; }
     int Page() const { return page_; }
     void setSaveformat(int format) { saveformat_ = format; }
     int Saveformat() const { return saveformat_; }
@@ -69,8 +76,12 @@ private:
     QDateTime documentModified_;
     qint64 documentSize_ = -1;
     std::shared_ptr<Poppler::Document> document_;
+    std::shared_ptr<PDFDoc> core_; // the same document, read by poppler's own interface
+    OutputChoices output_;
+    QByteArray password_;
 
     std::unique_ptr<Poppler::Page> loaded_;
+    int loadedPage_ = 0;
     double loadedDpi_ = 0.0;
     double loadedDpiDown_ = 0.0;
 };

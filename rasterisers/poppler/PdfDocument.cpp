@@ -21,7 +21,7 @@ constexpr qint64 kMarkerWindow = 1024;
 
 } // namespace
 
-std::shared_ptr<Poppler::Document> loadPdf(const QString& path) {
+std::shared_ptr<Poppler::Document> loadPdf(const QString& path, const QByteArray& password) {
     ++parses;
     std::shared_ptr<Poppler::Document> document;
     if (platform::holdsUndecodedBytes(path)) {
@@ -30,11 +30,12 @@ std::shared_ptr<Poppler::Document> loadPdf(const QString& path) {
         auto file = std::make_shared<QFile>();
         if (!platform::openForReading(*file, path))
             return nullptr;
-        std::unique_ptr<Poppler::Document> loaded = Poppler::Document::load(file.get());
+        std::unique_ptr<Poppler::Document> loaded =
+            Poppler::Document::load(file.get(), password, password);
         if (loaded)
             document.reset(loaded.release(), [file](Poppler::Document* d) { delete d; });
     } else {
-        document = Poppler::Document::load(path);
+        document = Poppler::Document::load(path, password, password);
     }
     if (!document)
         return nullptr;

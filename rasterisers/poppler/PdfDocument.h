@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -19,7 +20,8 @@ namespace components {
 // Parses a PDF and sets it up for rendering page images (hard-edged graphics and text on
 // white paper, like the Ghostscript methods' pages). nullptr when poppler cannot read the file at
 // all (missing, not a PDF). A document that needs a password comes back locked (isLocked()).
-std::shared_ptr<Poppler::Document> loadPdf(const QString& path);
+std::shared_ptr<Poppler::Document> loadPdf(const QString& path,
+                                           const QByteArray& password = QByteArray());
 
 // Page `page` (1-based) of the document; raises RuntimeError 75 when poppler cannot read it.
 std::unique_ptr<Poppler::Page> readablePage(Poppler::Document& document, int page);

@@ -1,6 +1,7 @@
 // Valid command lines and what they ask for (wrong ones are run against the program
 // itself in arguments_test.sh).
 #include "CommandLineOptions.h"
+#include "DevicePresets.h"
 #include "OptionChoices.h"
 
 #include <QStringList>
@@ -22,6 +23,8 @@ private slots:
     void workerArgumentsAskForTheSame();
     void nearestOption_data();
     void nearestOption();
+    void pageOptions_data();
+    void pageOptions();
     void paletteOptionsReachTheConverter_data();
     void paletteOptionsReachTheConverter();
 };
@@ -97,9 +100,9 @@ void CommandLineOptionsTest::parses() {
     QTEST(o.extension, "ext");
     QTEST(o.firstPage, "first");
     QTEST(o.lastPage, "last");
-    QTEST(o.resolution, "resolution");
+    QTEST(o.output.resolution, "resolution");
     QFETCH(PixelMode, pixels);
-    QCOMPARE(o.pixels, pixels);
+    QCOMPARE(o.output.pixels, pixels);
     QTEST(o.firstPageOnly, "firstPageOnly");
     QFETCH(QString, flags);
     QCOMPARE(o.quiet, flags.contains('q'));
@@ -135,7 +138,7 @@ void CommandLineOptionsTest::answersTheRun() {
     options.firstPageOnly = true;
     options.firstPage = 2;
     options.lastPage = 7;
-    options.resolution = QStringLiteral("300");
+    options.output.resolution = QStringLiteral("300");
     QVERIFY(!choices.saveBesideSourceSelected() && choices.saveToFolderSelected());
     QCOMPARE(choices.outputFolderText(), QStringLiteral("o"));
     QVERIFY(choices.method() == RenderMethod::GflAx);
@@ -147,11 +150,11 @@ void CommandLineOptionsTest::answersTheRun() {
     for (auto [mode, option] :
          {std::pair{PixelMode::Mono, "-mono"}, std::pair{PixelMode::Dither, "-dither"},
           std::pair{PixelMode::Gray, "-gray"}}) {
-        options.pixels = mode;
+        options.output.pixels = mode;
         QCOMPARE(choices.converterOptions(), QStringList{QString::fromLatin1(option)});
     }
     // A resolution of its own down, for the built-in renderers.
-    options.resolution = QStringLiteral("204x196");
+    options.output.resolution = QStringLiteral("204x196");
     QCOMPARE(choices.resolutionText(), QStringLiteral("204x196"));
     QCOMPARE(choices.resolutionDown(), 196.0);
 }
@@ -193,6 +196,16 @@ void CommandLineOptionsTest::workerArgumentsAskForTheSame_data() {
     QTest::newRow("gflax, fax") << QStringList{"--convert", "-m", "gflax", "-r", "204x196", "x"};
     QTest::newRow("two colours, threshold")
         << QStringList{"--convert", "--colors", "2", "--threshold", "30", "x"};
+    QTest::newRow("box, size, turn, trim, inverted")
+        << QStringList{"--convert", "--box", "trim", "--size", "800x600", "--rotate", "auto",
+                       "--trim=3", "--dither", "--invert", "--no-annotations", "x"};
+    QTest::newRow("size across, packed") << QStringList{"--convert", "--size", "1728", "--colors",
+                                                        "16", "--packed", "--rotate", "270", "x"};
+    QTest::newRow("size down") << QStringList{"--convert", "--size", "x1000", "x"};
+    QTest::newRow("a preset") << QStringList{"--convert", "--device", "fax-fine", "x"};
+    QTest::newRow("a preset, changed")
+        << QStringList{"--convert", "--device", "label-4x6-203", "-r", "300", "--gray", "x"};
+    QTest::newRow("a password") << QStringList{"--convert", "--password-file", "pw.txt", "x"};
 }
 
 void CommandLineOptionsTest::workerArgumentsAskForTheSame() {
@@ -204,17 +217,51 @@ void CommandLineOptionsTest::workerArgumentsAskForTheSame() {
     QVERIFY(o.worker && o.paths.isEmpty() && o.jobs == 1);
     QCOMPARE(o.method, given.method);
     QCOMPARE(o.outputFolder, given.outputFolder);
-    QCOMPARE(o.resolution, given.resolution);
+    QCOMPARE(o.output, given.output);
     QCOMPARE(o.firstPage, given.firstPage);
     QCOMPARE(o.lastPage, given.lastPage);
     QCOMPARE(o.firstPageOnly, given.firstPageOnly);
-    QCOMPARE(o.pixels, given.pixels);
-    QCOMPARE(o.colors, given.colors);
-    QCOMPARE(o.ditherPalette, given.ditherPalette);
-    QCOMPARE(o.threshold, given.threshold);
-    QCOMPARE(o.dcx, given.dcx);
+
+
+
+
+
     QCOMPARE(o.verbose, given.verbose);
+    QCOMPARE(o.passwordFile.isEmpty(), given.passwordFile.isEmpty());
     QCOMPARE(converterOptionsFor(o), converterOptionsFor(given));
+}
+
+void CommandLineOptionsTest::pageOptions_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected"); // the options that give the same, as presets list them
+    QTest::newRow("none") << QStringList{} << "";
+    QTest::newRow("media box") << QStringList{"--box", "media"} << "--box media";
+    QTest::newRow("size") << QStringList{"--size", "812x1218"} << "--size 812x1218";
+    QTest::newRow("size across") << QStringList{"--size=1728"} << "--size 1728";
+    QTest::newRow("size down") << QStringList{"--size", "x500"} << "--size x500";
+    QTest::newRow("turns") << QStringList{"--rotate", "180"} << "--rotate 180";
+    QTest::newRow("trim, no value") << QStringList{"--trim"} << "--trim=0";
+    QTest::newRow("trim with a margin") << QStringList{"--trim=12"} << "--trim=12";
+    QTest::newRow("inverted") << QStringList{"--mono", "--invert"} << "--mono --invert";
+    QTest::newRow("packed") << QStringList{"--colors", "16", "--packed"} << "--colors 16 --packed";
+    QTest::newRow("no annotations") << QStringList{"--no-annotations"} << "--no-annotations";
+    QTest::newRow("fax") << QStringList{"--device", "fax-fine"}
+                         << "--size 1728 -r 204x196 --mono --dcx";
+    QTest::newRow("fax, dithered") << QStringList{"--device", "fax-fine", "--dither"}
+                                   << "--size 1728 -r 204x196 --dither --dcx";
+    QTest::newRow("a value before the preset wins too")
+        << QStringList{"-r", "300", "--device", "label-4x6-203"}
+        << "--size 812x1218 -r 300 --rotate auto --mono";
+    QTest::newRow("EGA, packed") << QStringList{"--device", "ega-16", "--packed"}
+                                 << "--colors 16 --packed";
+}
+
+void CommandLineOptionsTest::pageOptions() {
+    QFETCH(QStringList, args);
+    const ParsedCommandLine parsed =
+        parseCommandLine(QStringList{"--convert"} + args + QStringList{"x.pdf"});
+    QVERIFY2(parsed.ok(), qPrintable(parsed.error));
+    QTEST(presetOptionsText(parsed.options.output), "expected");
 }
 
 void CommandLineOptionsTest::paletteOptionsReachTheConverter_data() {

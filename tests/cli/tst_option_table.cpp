@@ -77,8 +77,11 @@ void OptionTableTest::helpListsEveryListedOption() {
         for (const QString& name : row.names)
             names << (name.size() == 1 ? u"-"_s : u"--"_s) + name;
         QString line = u"\n  "_s + names.join(u", "_s);
+        // An optional value shows attached: "--trim[=DOTS]".
         if (row.takesValue())
-            line += u" <"_s + row.shownValueName() + u'>';
+            line += row.presence == ValuePresence::Optional
+                        ? u"[="_s + row.shownValueName() + u']'
+                        : u" <"_s + row.shownValueName() + u'>';
         QVERIFY2(help.contains(line + u' ') == !row.isHidden(), qPrintable(line));
     }
 }

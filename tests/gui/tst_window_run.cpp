@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSize>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -266,6 +267,63 @@ private slots:
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), expected);
         for (const QString& name : expected)
             QVERIFY2(pcxSize(pathIn(out.path(), name)).isValid(), qPrintable(name));
+    }
+
+    // A document that needs a password asks for it in a box, once per document, with every
+    // method: the right one converts it, Cancel skips it ("Could not create PCX"), and the
+    // document after it is converted. Nothing of the password is left behind.
+    void passwordsAskedOncePerDocument_data() {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("Ghostscript") << "Option2";
+        QTest::newRow("Black/White") << "Option3";
+        QTest::newRow("Acrobat") << "Option1";
+        QTest::newRow("GflAx") << "Option4";
+    }
+
+    void passwordsAskedOncePerDocument() {
+        QFETCH(QString, option);
+        if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty())
+            QSKIP("qpdf is missing (scripts/setup.sh installs it)");
+        const QString secret = QStringLiteral("open s\u00e9same");
+        QTemporaryDir docs;
+        QTemporaryDir out;
+        QVERIFY(makePdf(pathIn(docs.path(), "plain.pdf"), 2));
+        for (const char* name : {"first.pdf", "second.pdf"})
+            QCOMPARE(QProcess::execute(QStringLiteral("qpdf"),
+                                       {"--encrypt", secret, "owner-only", "256", "--",
+                                        pathIn(docs.path(), "plain.pdf"), pathIn(docs.path(), name)}),
+                     0);
+        PlatformDoubles doubles;
+        ScriptedDialogs dialogs;
+        dialogs.inputAnswers = {secret, QString()}; // the second: Cancel
+        Form1 form(&dialogs);
+        form.Form_Load();
+        form.findChild<QRadioButton*>(option)->click();
+        form.Txt_Pages->setText(QStringLiteral("2"));
+        form.Text1->setText(out.path() + platform::separator());
+        form.addPathsAsDropped({pathIn(docs.path(), "first.pdf"), pathIn(docs.path(), "second.pdf"),
+                                pathIn(docs.path(), "plain.pdf")});
+        QTRY_COMPARE(form.ListView1->rowCount(), 3);
+        form.PushButton2->click();
+
+        QStringList asked;
+        for (const ShownBox& box : dialogs.boxes)
+            if (box.kind == QLatin1String("input"))
+                asked << box.text.section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(asked, (QStringList{"first.pdf", "second.pdf"}));
+        QCOMPARE(dialogs.messageTexts(),
+                 (QStringList{"Could not create PCX on " + pathIn(docs.path(), "second.pdf"),
+                              "Done."}));
+        const QStringList written = QDir(out.path()).entryList(QDir::Files);
+        QVERIFY2(written.filter(QStringLiteral("first")).size() == 2, qPrintable(written.join(' ')));
+        QVERIFY2(written.filter(QStringLiteral("second")).isEmpty(), qPrintable(written.join(' ')));
+        QVERIFY2(written.filter(QStringLiteral("plain")).size() == 2, qPrintable(written.join(' ')));
+        QDirIterator left(temp_.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (left.hasNext()) {
+            QFile file(left.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().contains(secret.toUtf8()), qPrintable(file.fileName()));
+        }
     }
 
     // A document whose name is not valid UTF-8, found by a folder scan, is converted by every
