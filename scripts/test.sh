@@ -7,7 +7,8 @@
 # - build-sanitize/, everything once more with the address and undefined-behaviour
 #   sanitizers: every suite that runs compiled code, the unit suites included. The renderer
 #   scripts' suites (label scripts) run shell scripts and Ghostscript only, nothing a
-#   sanitizer sees: they run once, in the first half.
+#   sanitizer sees: they run once, in the first half, as do the suites labelled shipped
+#   (what they check runs under the sanitizers in smaller suites).
 # The unit suites are compiled once, in the sanitizer build only: compiling them twice
 # took the larger part of the time. RASTRELLE_NO_SANITIZE=1 leaves the sanitizer half out
 # for a quick local run and then builds and runs every suite in build/; CI (CI=true)
@@ -50,6 +51,6 @@ trap 'rm -rf "$RASTRELLE_SANITIZER_DIR" "$RASTRELLE_TEST_FIXTURES"' EXIT
 echo "== Every suite of compiled code, built with the address and undefined-behaviour sanitizers"
 # The package is installed once, from the build as it ships (label install).
 (cd build-sanitize && ctest --output-on-failure --parallel "$jobs" --timeout 900 \
-    -LE '^(scripts|install)$' "$@") || status=1
+    -LE '^(scripts|install|shipped)$' "$@") || status=1
 sanitizer_reports || status=1
 exit "$status"
