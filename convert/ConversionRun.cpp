@@ -262,6 +262,7 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
     handedOver_.clear();
     reported_.clear();
     pagesHandedOver_ = 0;
+    pagesExpected_ = 0;
     renameReported_ = false;
     cannotWrite_ = false;
     dcxPages_.clear();
@@ -293,6 +294,11 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
         report_.outcome = FileOutcome::ConverterFailed;
         report_.detail = QStringLiteral("the converter could not be prepared");
     } else if (const auto refusal = sourceCheck_ ? sourceCheck_(source) : std::nullopt) {
+        // Said in the box of a document that gives no PCX file, with the check's reason.
+        trap.step(156, [&] {
+            feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
+                                      runtexts::couldNotCreatePcx(source, refusal->reason));
+        });
         report_.outcome = refusal->outcome;
         report_.detail = refusal->reason;
     } else {
@@ -453,12 +459,15 @@ void ConversionRun::pageDone(const PageResult& result) {
     // requested then must not leave a written PCX file unreported.
     if (result.exitCode == 0 && platform::fileFacts(job.pcxPath).isFile) {
         if (choices_.dcxSelected()) {
-            if (!dcxPages_.contains(job.pcxPath))
+            if (!dcxPages_.contains(job.pcxPath)) {
                 dcxPages_ << job.pcxPath; // announced with the DCX file
+                observer_->pagesDone(int(dcxPages_.size()), pagesExpected_);
+            }
         } else if (!reported_.contains(job.pcxPath)) {
             reported_.insert(job.pcxPath);
             ++report_.pagesConverted;
             observer_->pageConverted(job.page, job.pcxPath);
+            observer_->pagesDone(int(reported_.size()), pagesExpected_);
         }
     } else {
         ++report_.pagesFailed;
@@ -489,6 +498,12 @@ void ConversionRun::restartDocument() {
     waitForAllPages();
     handedOver_.clear();
     pagesHandedOver_ = 0;
+}
+
+void ConversionRun::pagesExpected(int count) {
+    pagesExpected_ = std::max(0, count);
+    const qsizetype done = choices_.dcxSelected() ? dcxPages_.size() : reported_.size();
+    observer_->pagesDone(int(done), pagesExpected_);
 }
 
 void ConversionRun::convertLeftoverPages(ErrorTrap& trap) {
