@@ -269,9 +269,10 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
 
     trap.step(120, [&] { source = rows_.rowText(row); });
     report_.source = source;
-    observer_->fileStarted(row, rowCount, source);
     trap.step(122, [&] { feedback_->setProgressValue(double(row) / rowCount * 100.0); });
     trap.step(124, [&] { feedback_->setProgressText(runtexts::processing(GetFileName(source))); });
+    // After the bar's own steps, so that an observer that moves the bar has the last word.
+    observer_->fileStarted(row, rowCount, source);
     trap.step(126, [&] { feedback_->processEvents(); });
     trap.step(128, [&] { feedback_->setPointer(PointerKind::Hourglass); });
     if (trap.test(130, [&] { return choices_.saveToFolderSelected(); })) {

@@ -10,6 +10,9 @@ void BarByPages::fileStarted(int index, int count, const QString& source) {
     index_ = index;
     count_ = count;
     fileName_ = GetFileName(source);
+    // The document's share starts where the ones before it end.
+    if (count_ > 0)
+        bar_.setProgressValue(double(index_ - 1) / count_ * 100.0);
 }
 
 void BarByPages::pagesDone(int done, int expected) {
@@ -23,7 +26,7 @@ void BarByPages::pagesDone(int done, int expected) {
     }
     // The page being converted, the last one once every page is done.
     const int page = std::min(done + 1, expected);
-    bar_.setProgressText(runtexts::processingPage(fileName_, page, expected));
     const double share = double(std::min(done, expected)) / expected;
     bar_.setProgressValue((index_ - 1 + share) / count_ * 100.0);
+    bar_.setProgressText(runtexts::processingPage(fileName_, page, expected));
 }

@@ -8,7 +8,8 @@ class ProgressDisplay;
 
 // Moves the window's bar by pages while a document is converted: its text says which page
 // of how many ("Processing: manual.pdf (page 212 of 1483)") and the bar stands at the
-// document's share of the list so far, from the run's own events.
+// share of the list done so far, pages of this document included, from the run's own
+// events. A document starts where the ones before it end.
 class BarByPages : public RunObserver {
 public:
     explicit BarByPages(ProgressDisplay& bar) : bar_(bar) {}

@@ -9,62 +9,19 @@
 #include "PlatformDoubles.h"
 #include "ScriptedDialogs.h"
 #include "StartupOps.h"
+#include "WindowChoices.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QMap>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
+using testsupport::choose;
+using testsupport::chooseAll;
+using testsupport::shownIn;
+
 namespace {
-
-// Makes a choice in one control as a user would: picks an item, types a resolution, sets
-// the threshold, ticks the box ("1") or clears it ("0"). The GflAx Option's box is typed
-// in with the GflAx method chosen, as it must be.
-void choose(Form1& form, const QString& control, const QString& value) {
-    QWidget* widget = form.findChild<QWidget*>(control);
-    QVERIFY2(widget, qPrintable(control));
-    if (widget->parentWidget() == form.Frame2)
-        form.Option4->click();
-    if (auto* box = qobject_cast<QComboBox*>(widget)) {
-        if (box->isEditable()) {
-            box->lineEdit()->selectAll();
-            QTest::keyClicks(box->lineEdit(), value);
-        } else {
-            const int index = box->findText(value);
-            QVERIFY2(index >= 0, qPrintable(value));
-            box->setCurrentIndex(index);
-        }
-    } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
-        spin->setValue(value.toInt());
-    } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
-        check->setChecked(value == QLatin1String("1"));
-    }
-}
-
-// What a control shows, in the terms choose() takes.
-QString shown(const Form1& form, const QString& control) {
-    const QWidget* widget = form.findChild<QWidget*>(control);
-    if (auto* box = qobject_cast<const QComboBox*>(widget))
-        return box->currentText();
-    if (auto* spin = qobject_cast<const QSpinBox*>(widget))
-        return QString::number(spin->value());
-    if (auto* check = qobject_cast<const QCheckBox*>(widget))
-        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    return QString();
-}
-
-// "Control=value" steps, in order.
-void chooseAll(Form1& form, const QStringList& steps) {
-    for (const QString& step : steps)
-        choose(form, step.section(QLatin1Char('='), 0, 0), step.section(QLatin1Char('='), 1));
-}
 
 // What `rastrelle --convert OPTIONS x.pdf` makes of each page.
 OutputChoices commandLineChoices(const QStringList& options) {
@@ -78,8 +35,6 @@ QString labelOf(const QString& preset) {
 }
 
 } // namespace
-
-using StoredSettings = QMap<QString, QString>;
 
 class TestWindowOutput : public QObject {
     Q_OBJECT
@@ -148,7 +103,7 @@ private slots:
         }
         Form1 restarted(&dialogs);
         restarted.Form_Load();
-        QCOMPARE(shown(restarted, control), value);
+        QCOMPARE(shownIn(restarted, control), value);
         // One resolution, in both boxes.
         QCOMPARE(restarted.Combo_OutputResolution->currentText(),
                  restarted.Combo_Resolution->currentText());
@@ -315,7 +270,7 @@ private slots:
         ScriptedDialogs dialogs;
         Form1 form(&dialogs);
         form.Form_Load();
-        QCOMPARE(shown(form, control), shows);
+        QCOMPARE(shownIn(form, control), shows);
         QCOMPARE(form.outputChoices(), OutputChoices());
         QVERIFY(dialogs.boxes.empty());
     }
