@@ -184,7 +184,9 @@ int Form1::firstPageOnlyState() const {
     return Check5->isChecked() ? 1 : 0;
 }
 QString Form1::resolutionText() const {
-    return Combo_Resolution->currentText();
+    // During a run, the resolution it started with: the GflAx method renders at what the
+    // other methods render at.
+    return runOutput_ ? runResolutionText_ : Combo_Resolution->currentText();
 }
 QString Form1::pagesText() const {
     return Txt_Pages->text();

@@ -67,7 +67,8 @@ public:
     // Adds paths exactly as a drop of them onto the list would.
     void addPathsAsDropped(const QStringList& paths);
 
-    // RunChoices
+    // RunChoices: the controls at the moment of asking, but for the resolution and the
+    // output frame, which stay as they were when the run started.
     bool saveToFolderSelected() const override;
     bool saveBesideSourceSelected() const override;
     QString outputFolderText() const override;
@@ -187,6 +188,7 @@ private:
     bool showingPreset_ = false; // a preset's values are being shown
     // The output choices of the run under way, fixed at its start.
     std::optional<OutputChoices> runOutput_;
+    QString runResolutionText_; // the GflAx box's resolution of the run under way
 };
 
 // Selects or deselects an option button the way the window's code does: deselecting the

@@ -36,6 +36,7 @@ void Form1::PushButton2_Click() {
     // PCX file at it is refused with the reason.
     resolution_->commit();
     runOutput_ = outputChoicesFor(outputControls());
+    runResolutionText_ = Combo_Resolution->currentText();
     const ResolutionForRenderers resolution(runOutput_->resolution);
     InputCheck pageCheck = inputCheckFor(*runOutput_, 1, firstPageOnlyState() == 1 ? 1 : 0);
     pageCheck.checksFile = false;
