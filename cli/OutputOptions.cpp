@@ -38,7 +38,8 @@ QString readPageOptions(const OutputOptionValues& parser, OutputChoices& out) {
         const auto box = pageBoxNamed(parser.value(QStringLiteral("box")));
         if (!box)
             return QStringLiteral("--box needs %1, not '%2'")
-                .arg(pageBoxWords().join(QStringLiteral(", ")), parser.value(QStringLiteral("box")));
+                .arg(pageBoxWords().join(QStringLiteral(", ")),
+                     parser.value(QStringLiteral("box")));
         out.box = *box;
     }
     if (parser.isSet(QStringLiteral("size"))) {
@@ -53,8 +54,9 @@ QString readPageOptions(const OutputOptionValues& parser, OutputChoices& out) {
                                                           {"180", PageTurn::Half},
                                                           {"270", PageTurn::ThreeQuarter},
                                                           {"auto", PageTurn::Auto}};
-        const auto found = std::find_if(std::begin(turns), std::end(turns),
-                                        [&](const auto& row) { return text == QLatin1String(row.first); });
+        const auto found = std::find_if(std::begin(turns), std::end(turns), [&](const auto& row) {
+            return text == QLatin1String(row.first);
+        });
         if (found == std::end(turns))
             return QStringLiteral("--rotate needs 90, 180, 270 or auto, not '%1'").arg(text);
         out.turn = found->second;

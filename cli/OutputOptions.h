@@ -3,8 +3,8 @@
 #include "OutputChoices.h"
 
 #include <QHash>
-#include <optional>
 #include <QString>
+#include <optional>
 
 #include <functional>
 

@@ -75,8 +75,8 @@ void Form1::outputControlChanged() {
 }
 
 void Form1::Combo_Kind_Click() {
-    const PcxKindRow& row = pcxKindRow(
-        pcxKindNamed(Combo_Kind->currentData().toString()).value_or(PcxKind::Colour));
+    const PcxKindRow& row =
+        pcxKindRow(pcxKindNamed(Combo_Kind->currentData().toString()).value_or(PcxKind::Colour));
     WriteSetting(setting::PcxKind, row.word);
     // The threshold counts only where pages are cut to black and white.
     Label_Threshold->setEnabled(row.takesThreshold);
@@ -108,8 +108,7 @@ void Form1::restoreOutputControls() {
         pcxKindNamed(ReadSetting(setting::PcxKind, pcxKindRow(PcxKind::Colour).word));
     Combo_Kind->setCurrentIndex(
         itemWithData(Combo_Kind, pcxKindRow(kind.value_or(PcxKind::Colour)).word));
-    const QString threshold =
-        ReadSetting(setting::Threshold, QString::number(kDefaultThreshold));
+    const QString threshold = ReadSetting(setting::Threshold, QString::number(kDefaultThreshold));
     Spin_Threshold->setValue(threshold == QLatin1String("0")
                                  ? 0
                                  : wholeNumber(threshold, 100).value_or(kDefaultThreshold));

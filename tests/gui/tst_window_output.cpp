@@ -145,15 +145,14 @@ private slots:
         QTest::addColumn<QStringList>("sameOptions");
         const QStringList fax{"-r", "204x196", "--mono", "--dcx"};
         QTest::newRow("kind") << "Combo_Kind"
-                              << "256 colours" << QStringList{"-r", "204x196", "--colors", "256",
-                                                              "--dcx"};
+                              << "256 colours"
+                              << QStringList{"-r", "204x196", "--colors", "256", "--dcx"};
         QTest::newRow("threshold") << "Spin_Threshold"
                                    << "40" << fax + QStringList{"--threshold", "40"};
         QTest::newRow("resolution") << "Combo_OutputResolution"
                                     << "300" << QStringList{"-r", "300", "--mono", "--dcx"};
-        QTest::newRow("GflAx resolution")
-            << "Combo_Resolution"
-            << "203" << QStringList{"-r", "203", "--mono", "--dcx"};
+        QTest::newRow("GflAx resolution") << "Combo_Resolution"
+                                          << "203" << QStringList{"-r", "203", "--mono", "--dcx"};
         QTest::newRow("DCX") << "Check_Dcx"
                              << "0" << QStringList{"-r", "204x196", "--mono"};
     }
@@ -176,11 +175,10 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("options");
         QTest::newRow("untouched") << QStringList() << QStringList();
-        QTest::newRow("16 colours") << QStringList{"Combo_Kind=16 colours"}
-                                    << QStringList{"--colors", "16"};
-        QTest::newRow("256 colours, DCX")
-            << QStringList{"Combo_Kind=256 colours", "Check_Dcx=1"}
-            << QStringList{"--colors", "256", "--dcx"};
+        QTest::newRow("16 colours")
+            << QStringList{"Combo_Kind=16 colours"} << QStringList{"--colors", "16"};
+        QTest::newRow("256 colours, DCX") << QStringList{"Combo_Kind=256 colours", "Check_Dcx=1"}
+                                          << QStringList{"--colors", "256", "--dcx"};
         QTest::newRow("grey at 300")
             << QStringList{"Combo_Kind=8-bit grey", "Combo_OutputResolution=300"}
             << QStringList{"--gray", "-r", "300"};
@@ -193,12 +191,11 @@ private slots:
             << QStringList{"Combo_Kind=Black and white (1 bit)", "Spin_Threshold=40",
                            "Combo_Kind=Black and white dithered"}
             << QStringList{"--dither"};
-        QTest::newRow("dithered fax")
-            << QStringList{"Combo_Kind=Black and white dithered", "Combo_Resolution=204x98",
-                           "Check_Dcx=1"}
-            << QStringList{"--dither", "-r", "204x98", "--dcx"};
-        QTest::newRow("144 is the program's own") << QStringList{"Combo_OutputResolution=144"}
-                                                  << QStringList();
+        QTest::newRow("dithered fax") << QStringList{"Combo_Kind=Black and white dithered",
+                                                     "Combo_Resolution=204x98", "Check_Dcx=1"}
+                                      << QStringList{"--dither", "-r", "204x98", "--dcx"};
+        QTest::newRow("144 is the program's own")
+            << QStringList{"Combo_OutputResolution=144"} << QStringList();
     }
 
     void theCommandLinesChoices() {
