@@ -1,5 +1,6 @@
-// Stopping a run from the window: Esc, or "Stop converting" on the progress bar's context
-// menu, which the bar's tooltip names.
+// Starting and stopping a run from the window: "Start Converting" with the output frame's
+// choices fixed for the run; Esc, or "Stop converting" on the progress bar's context menu,
+// which the bar's tooltip names.
 #include "Form1.h"
 #include "InputCheck.h"
 #include "OutputControls.h"
