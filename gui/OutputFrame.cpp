@@ -101,18 +101,22 @@ void Form1::Resolution_Change() {
 
 void Form1::restoreOutputControls() {
     // The device first: its preset sets the controls below it; a control stored with
-    // another value then makes the choice "Custom", as the user's own change did.
+    // another value then makes the choice "Custom", as the user's own change did. What is
+    // not stored, or not known, is what the device shown sets.
     Combo_Device->setCurrentIndex(
         itemWithData(Combo_Device, ReadSetting(setting::Device, customDevice())));
+    const OutputControls shown = outputControls();
     const std::optional<PcxKind> kind =
-        pcxKindNamed(ReadSetting(setting::PcxKind, pcxKindRow(PcxKind::Colour).word));
+        pcxKindNamed(ReadSetting(setting::PcxKind, pcxKindRow(shown.kind).word));
     Combo_Kind->setCurrentIndex(
-        itemWithData(Combo_Kind, pcxKindRow(kind.value_or(PcxKind::Colour)).word));
-    const QString threshold = ReadSetting(setting::Threshold, QString::number(kDefaultThreshold));
+        itemWithData(Combo_Kind, pcxKindRow(kind.value_or(shown.kind)).word));
+    const QString threshold = ReadSetting(setting::Threshold, QString::number(shown.threshold));
     Spin_Threshold->setValue(threshold == QLatin1String("0")
                                  ? 0
-                                 : wholeNumber(threshold, 100).value_or(kDefaultThreshold));
-    Check_Dcx->setChecked(ReadSetting(setting::Dcx, QStringLiteral("0")) == QLatin1String("1"));
+                                 : wholeNumber(threshold, 100).value_or(shown.threshold));
+    const QString dcx =
+        ReadSetting(setting::Dcx, shown.dcx ? QStringLiteral("1") : QStringLiteral("0"));
+    Check_Dcx->setChecked(dcx == QLatin1String("1") || (dcx != QLatin1String("0") && shown.dcx));
 }
 
 OutputChoices Form1::outputChoices() const {

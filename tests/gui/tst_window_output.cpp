@@ -137,6 +137,19 @@ private slots:
         QCOMPARE(w.form.Combo_Device->currentText(), labelOf(preset)); // still the preset
     }
 
+    // A device stored without the values it sets (by hand, say) shows its preset whole.
+    void aStoredDeviceAloneIsItsPreset() {
+        PlatformDoubles doubles;
+        doubles.settings.values()[QStringLiteral("Device")] = QStringLiteral("fax-fine");
+        ScriptedDialogs dialogs;
+        Form1 form(&dialogs);
+        form.Form_Load();
+        QCOMPARE(form.Combo_Device->currentText(), labelOf(QStringLiteral("fax-fine")));
+        QCOMPARE(form.outputChoices(),
+                 commandLineChoices({QStringLiteral("--device"), QStringLiteral("fax-fine")}));
+        QVERIFY(dialogs.boxes.empty());
+    }
+
     // A change below the device choice makes it "Custom": what the controls show, without
     // the preset's size and turn.
     void aChangeMakesThePresetCustom_data() {
