@@ -47,7 +47,6 @@
 namespace {
 
 constexpr int kUsageError = 2;
-constexpr double kUsualDpi = 144; // the renderers' own resolution
 
 // Settings that live as long as the conversion: nothing of the user's store is read or
 // written from the command line.
@@ -142,19 +141,6 @@ OutputRules outputRulesFor(const CommandLineOptions& options) {
     return rules;
 }
 
-// The checks before each document's renderer starts.
-InputCheck inputCheckFor(const CommandLineOptions& options) {
-    InputCheck check;
-    check.firstPage = options.firstPage;
-    check.lastPage = options.lastPage;
-    check.dcx = options.output.dcx && !options.firstPageOnly; // one page is never too many
-    const RenderDpi dpi = resolutionAxes(options.output.resolution, kUsualDpi);
-    check.dpi = dpi.across;
-    check.dpiDown = dpi.down;
-    check.output = options.output;
-    return check;
-}
-
 // What a worker reads on standard input: the output folder, then each file and the folder of
 // its own its files go to (empty: the run's), each ended by a zero byte. They come as bytes,
 // not as arguments: arguments are text on the way, and a name that is not valid text would
@@ -206,7 +192,7 @@ int convertAsWorker(CommandLineOptions options) {
     feedback.setErrorBoxSink([&errors](const QString& error) { errors.errorBox(error); });
     ConversionRun run(rows, choices, feedback, rasteriserFor, &errors);
     run.shareOutputNames(qEnvironmentVariable(ParallelRun::workerNameFolderVariable().toLatin1()));
-    run.setSourceCheck(inputCheckFor(options));
+    run.setSourceCheck(inputCheckFor(options.output, options.firstPage, options.lastPage));
     run.setOutputRules(outputRulesFor(options));
     if (!options.passwordFile.isEmpty())
         run.setPasswordSource(&password);
@@ -333,7 +319,7 @@ int convertBatch(CommandLineOptions options, const QByteArray& givenPassword) {
         ErrorBoxLines errors(observers, printErrorLine);
         feedback.setErrorBoxSink([&errors](const QString& error) { errors.errorBox(error); });
         ConversionRun run(rows, choices, feedback, rasteriserFor, &errors);
-        run.setSourceCheck(inputCheckFor(options));
+        run.setSourceCheck(inputCheckFor(options.output, options.firstPage, options.lastPage));
         run.setOutputRules(outputRulesFor(options));
         GivenPassword password(givenPassword);
         if (!options.passwordFile.isEmpty())
@@ -378,8 +364,7 @@ int convert(CommandLineOptions options, const QByteArray& givenPassword) {
     }
     if (options.jobs == 0)
         options.jobs = platform::usableCores();
-    if (!options.output.resolution.isEmpty())
-        qputenv(resolutionVariable().toLocal8Bit(), options.output.resolution.toLocal8Bit());
+    const ResolutionForRenderers resolution(options.output.resolution);
 
     // The list of PCX files must not mix with what the renderers' programs print.
     reserveStandardOutput();

@@ -2,10 +2,10 @@
 
 #include "DevicePresets.h"
 #include "NameTemplate.h"
-#include "PageGeometry.h"
 
 #include "OptionParser.h"
 #include "OptionTable.h"
+#include "OutputOptions.h"
 
 #include <QCommandLineParser>
 
@@ -17,7 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kMostDpi = 4800;
 constexpr int kMostJobs = 64;
 constexpr int kMostTimeoutSeconds = 86400 * 7;
 
@@ -26,18 +25,6 @@ QString methodWordsInText() {
     const QStringList words = methodWords();
     return words.mid(0, words.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") +
            words.constLast();
-}
-
-// A whole number from 1 to `most` written with digits only, or nothing.
-std::optional<int> wholeNumber(const QString& text, int most) {
-    for (const QChar c : text)
-        if (!c.isDigit() || c.unicode() > 127)
-            return std::nullopt;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < 1 || value > most)
-        return std::nullopt;
-    return value;
 }
 
 // How many letters must be inserted, removed, replaced or swapped with their neighbour to
@@ -61,90 +48,10 @@ qsizetype editDistance(const QString& a, const QString& b) {
     return d[size_t(a.size())][size_t(b.size())];
 }
 
-// "X" or "XxY", each from 1 to `most`, as "X" or "XxY"; nothing when unusable.
-std::optional<QString> resolutionValue(const QString& text, int most) {
-    const QStringList parts = text.split(QLatin1Char('x'));
-    if (parts.size() > 2)
-        return std::nullopt;
-    QStringList numbers;
-    for (const QString& part : parts) {
-        const auto dpi = wholeNumber(part, most);
-        if (!dpi)
-            return std::nullopt;
-        numbers << QString::number(*dpi);
-    }
-    return numbers.join(QLatin1Char('x'));
-}
-
-// "W", "WxH" or "xH", each from 1 to the most a PCX file holds.
-QString readSize(const QString& text, OutputChoices& out) {
-    const QString problem =
-        QStringLiteral("--size needs W, WxH or xH in dots, each from 1 to %1, not '%2'")
-            .arg(kLargestPcxSide)
-            .arg(text);
-    const QStringList parts = text.split(QLatin1Char('x'));
-    if (parts.size() > 2 || text.isEmpty())
-        return problem;
-    const auto side = [](const QString& part) {
-        return part.isEmpty() ? std::optional<int>(0) : wholeNumber(part, kLargestPcxSide);
-    };
-    const auto width = side(parts.constFirst());
-    const auto height = parts.size() == 2 ? side(parts.constLast()) : std::optional<int>(0);
-    if (!width || !height || (*width == 0 && *height == 0) ||
-        (parts.size() == 2 && parts.constLast().isEmpty()))
-        return problem;
-    out.width = *width;
-    out.height = *height;
-    return QString();
-}
-
-// --box, --size, --rotate, --trim, --invert, --packed and --no-annotations; the first
-// problem found, or empty.
-QString readPageOptions(const QCommandLineParser& parser, OutputChoices& out) {
-    if (parser.isSet(u"box"_s)) {
-        const auto box = pageBoxNamed(parser.value(u"box"_s));
-        if (!box)
-            return QStringLiteral("--box needs %1, not '%2'")
-                .arg(pageBoxWords().join(QStringLiteral(", ")), parser.value(u"box"_s));
-        out.box = *box;
-    }
-    if (parser.isSet(u"size"_s)) {
-        const QString problem = readSize(parser.value(u"size"_s), out);
-        if (!problem.isEmpty())
-            return problem;
-    }
-    if (parser.isSet(u"rotate"_s)) {
-        const QString text = parser.value(u"rotate"_s);
-        const std::pair<const char*, PageTurn> turns[] = {{"0", PageTurn::None},
-                                                          {"90", PageTurn::Quarter},
-                                                          {"180", PageTurn::Half},
-                                                          {"270", PageTurn::ThreeQuarter},
-                                                          {"auto", PageTurn::Auto}};
-        const auto found = std::find_if(std::begin(turns), std::end(turns),
-                                        [&](const auto& row) { return text == QLatin1String(row.first); });
-        if (found == std::end(turns))
-            return QStringLiteral("--rotate needs 90, 180, 270 or auto, not '%1'").arg(text);
-        out.turn = found->second;
-    }
-    if (parser.isSet(u"trim"_s)) {
-        const QString text = parser.value(u"trim"_s);
-        constexpr int kMostMargin = 10000;
-        const auto dots = text.isEmpty() || text == QLatin1String("0")
-                              ? std::optional<int>(0)
-                              : wholeNumber(text, kMostMargin);
-        if (!dots)
-            return QStringLiteral("--trim needs a margin in dots from 0 to %1, not '%2'")
-                .arg(kMostMargin)
-                .arg(text);
-        out.trim = *dots;
-    }
-    if (parser.isSet(u"invert"_s))
-        out.invert = true;
-    if (parser.isSet(u"packed"_s))
-        out.packed = true;
-    if (parser.isSet(u"no-annotations"_s))
-        out.annotations = false;
-    return choicesProblem(out);
+// The parsed options, for the reading of the output options.
+OutputOptionValues valuesOf(const QCommandLineParser& parser) {
+    return {[&parser](const QString& name) { return parser.isSet(name); },
+            [&parser](const QString& name) { return parser.value(name); }};
 }
 
 // A parser that knows every option of the table.
@@ -203,15 +110,10 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
     }
     if (!parser.isSet(u"convert"_s))
         return QStringLiteral("--convert is missing");
-    if (parser.isSet(u"device"_s)) {
-        // The preset first; the options given with it change single values.
-        const QString name = parser.value(u"device"_s);
-        const DevicePreset* preset = devicePresetNamed(name);
-        if (!preset)
-            return QStringLiteral("unknown device '%1' (%2, or list)")
-                .arg(name, devicePresetNames().join(QStringLiteral(", ")));
-        o.output = preset->choices;
-    }
+    const OutputOptionValues values = valuesOf(parser);
+    const QString deviceProblem = readDevice(values, o.output);
+    if (!deviceProblem.isEmpty())
+        return deviceProblem;
     if (parser.isSet(u"method"_s)) {
         const QString name = parser.value(u"method"_s);
         const auto method = renderMethodNamed(name);
@@ -232,15 +134,9 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
     }
     if (const QString error = readBatchOptions(parser, o); !error.isEmpty())
         return error;
-    if (parser.isSet(u"resolution"_s)) {
-        const auto dpi = resolutionValue(parser.value(u"resolution"_s), kMostDpi);
-        if (!dpi)
-            return QStringLiteral("--resolution needs a whole number from 1 to %1 (or XxY, "
-                                  "each from 1 to %1), not '%2'")
-                .arg(kMostDpi)
-                .arg(parser.value(u"resolution"_s));
-        o.output.resolution = *dpi;
-    }
+    const QString resolutionProblem = readResolution(values, o.output);
+    if (!resolutionProblem.isEmpty())
+        return resolutionProblem;
     const QString last = parser.isSet(u"to"_s) ? u"to"_s : u"pages"_s;
     for (const QString& option : {u"from"_s, last}) {
         if (!parser.isSet(option))
@@ -259,55 +155,9 @@ QString readOptions(const QCommandLineParser& parser, CommandLineOptions& o) {
         o.firstPageOnly = true;
         o.lastPage = 1;
     }
-    const int modes = int(parser.isSet(u"mono"_s)) + int(parser.isSet(u"dither"_s)) +
-                      int(parser.isSet(u"gray"_s));
-    if (modes > 1)
-        return QStringLiteral("choose one of --mono, --dither and --gray");
-    OutputChoices& out = o.output;
-    // A pixel kind given with a preset replaces the preset's.
-    if (modes > 0 || parser.isSet(u"colors"_s)) {
-        out.pixels = PixelMode::AsRendered;
-        out.colors = 0;
-        out.ditherPalette = false;
-        out.threshold = -1;
-    }
-    if (modes > 0)
-        out.pixels = parser.isSet(u"mono"_s)     ? PixelMode::Mono
-                     : parser.isSet(u"dither"_s) ? PixelMode::Dither
-                                                 : PixelMode::Gray;
-    if (parser.isSet(u"colors"_s)) {
-        const QString text = parser.value(u"colors"_s);
-        if (text != QLatin1String("256") && text != QLatin1String("16") &&
-            text != QLatin1String("2"))
-            return QStringLiteral("--colors needs 256, 16 or 2, not '%1'").arg(text);
-        if (parser.isSet(u"mono"_s) || parser.isSet(u"gray"_s))
-            return QStringLiteral("--colors cannot go with --mono or --gray");
-        if (text == QLatin1String("2")) {
-            // Two colours are black and white: --mono, or --dither with --dither.
-            if (out.pixels == PixelMode::AsRendered)
-                out.pixels = PixelMode::Mono;
-        } else {
-            out.colors = text.toInt();
-            out.pixels = PixelMode::AsRendered; // --dither dithers onto the palette
-            out.ditherPalette = parser.isSet(u"dither"_s);
-        }
-    }
-    if (parser.isSet(u"threshold"_s)) {
-        const QString text = parser.value(u"threshold"_s);
-        const auto percent =
-            text == QLatin1String("0") ? std::optional<int>(0) : wholeNumber(text, 100);
-        if (!percent)
-            return QStringLiteral("--threshold needs a percentage from 0 to 100, not '%1'")
-                .arg(text);
-        if (out.pixels != PixelMode::Mono || out.colors > 0)
-            return QStringLiteral("--threshold goes with --mono (or --colors 2) only");
-        out.threshold = *percent;
-    }
-    if (parser.isSet(u"dcx"_s))
-        out.dcx = true;
-    const QString pageProblem = readPageOptions(parser, out);
-    if (!pageProblem.isEmpty())
-        return pageProblem;
+    const QString pixelProblem = readPixelsAndPage(values, o.output);
+    if (!pixelProblem.isEmpty())
+        return pixelProblem;
     if (parser.isSet(u"password-file"_s)) {
         o.passwordFile = parser.value(u"password-file"_s);
         if (o.passwordFile.isEmpty())

@@ -6,6 +6,7 @@
 #include "DocumentPages.h"
 #include "FileSystem.h"
 #include "NativeNames.h"
+#include "RenderResolution.h"
 
 #include <QFile>
 
@@ -94,8 +95,10 @@ QString mostThatFits(const QSizeF& size, int width, int height, bool square) {
 } // namespace
 
 std::optional<SourceRefusal> InputCheck::operator()(const QString& source) const {
-    if (auto problem = fileProblem(source))
-        return problem;
+    if (checksFile) {
+        if (auto problem = fileProblem(source))
+            return problem;
+    }
     // What cannot be told here (not a PDF, locked) is left to the renderer to find.
     const int pages = documentPageCount(source);
     if (pages <= 0)
@@ -152,4 +155,16 @@ std::optional<SourceRefusal> InputCheck::operator()(const QString& source) const
                                  .arg(mostThatFits(size, width, height, down == dpi))};
     }
     return std::nullopt;
+}
+
+InputCheck inputCheckFor(const OutputChoices& output, int firstPage, int lastPage) {
+    InputCheck check;
+    check.firstPage = firstPage;
+    check.lastPage = lastPage;
+    check.dcx = output.dcx;
+    const RenderDpi dpi = resolutionAxes(output.resolution, kDefaultDpi);
+    check.dpi = dpi.across;
+    check.dpiDown = dpi.down;
+    check.output = output;
+    return check;
 }

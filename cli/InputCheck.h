@@ -18,9 +18,15 @@ struct InputCheck {
     double dpi = 144;   // the resolution the pages are rendered at (across)
     double dpiDown = 0; // the same down, where it differs (XxY); 0: as across
     OutputChoices output; // the box, and a size the pages are rendered to
+    // Whether a file that is missing, a folder, not a regular file or unreadable is refused
+    // here; the window leaves those to the renderer, which says "Could not create PCX on".
+    bool checksFile = true;
 
     std::optional<SourceRefusal> operator()(const QString& source) const;
 };
+
+// The check for pages first..last (last 0: to the end) made as `output` asks.
+InputCheck inputCheckFor(const OutputChoices& output, int firstPage, int lastPage);
 
 // A PCX file holds at most this many pixels across and down.
 constexpr int kMostPcxPixels = 65535;

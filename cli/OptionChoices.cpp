@@ -14,8 +14,12 @@ QString OptionChoices::pagesText() const {
     return QString::number(last);
 }
 
-double OptionChoices::resolutionDown() const {
-    return options_.output.resolution.contains(QLatin1Char('x'))
-               ? resolutionAxes(options_.output.resolution, 0.0).down
+double resolutionDownOf(const OutputChoices& choices) {
+    return choices.resolution.contains(QLatin1Char('x'))
+               ? resolutionAxes(choices.resolution, 0.0).down
                : 0.0;
+}
+
+double OptionChoices::resolutionDown() const {
+    return resolutionDownOf(options_.output);
 }

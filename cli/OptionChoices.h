@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+// Dots per inch down that choices ask for where they differ from those across (XxY); 0:
+// the same as across. The window answers the run's question with it too.
+double resolutionDownOf(const OutputChoices& choices);
+
 // Answers the run's questions from the command-line options, as the window answers from its
 // controls.
 class OptionChoices : public RunChoices {

@@ -258,6 +258,7 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
     handedOver_.clear();
     reported_.clear();
     pagesHandedOver_ = 0;
+    pagesExpected_ = 0;
     renameReported_ = false;
     cannotWrite_ = false;
     dcxPages_.clear();
@@ -268,9 +269,10 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
 
     trap.step(120, [&] { source = rows_.rowText(row); });
     report_.source = source;
-    observer_->fileStarted(row, rowCount, source);
     trap.step(122, [&] { feedback_->setProgressValue(double(row) / rowCount * 100.0); });
     trap.step(124, [&] { feedback_->setProgressText(runtexts::processing(GetFileName(source))); });
+    // After the bar's own steps, so that an observer that moves the bar has the last word.
+    observer_->fileStarted(row, rowCount, source);
     trap.step(126, [&] { feedback_->processEvents(); });
     trap.step(128, [&] { feedback_->setPointer(PointerKind::Hourglass); });
     if (trap.test(130, [&] { return choices_.saveToFolderSelected(); })) {
@@ -296,6 +298,11 @@ void ConversionRun::convertFile(int row, int rowCount, ErrorTrap& trap) {
         report_.outcome = FileOutcome::ConverterFailed;
         report_.detail = QStringLiteral("the converter could not be prepared");
     } else if (const auto refusal = sourceCheck_ ? sourceCheck_(source) : std::nullopt) {
+        // Said in the box of a document that gives no PCX file, with the check's reason.
+        trap.step(156, [&] {
+            feedback_->showRunMessage(RunMessage::CouldNotCreatePcx,
+                                      runtexts::couldNotCreatePcx(source, refusal->reason));
+        });
         report_.outcome = refusal->outcome;
         report_.detail = refusal->reason;
     } else if (const auto planned = planOutputs(source)) {
@@ -462,12 +469,15 @@ void ConversionRun::pageDone(const PageResult& result) {
     // requested then must not leave a written PCX file unreported.
     if (result.exitCode == 0 && platform::fileFacts(job.pcxPath).isFile) {
         if (choices_.dcxSelected()) {
-            if (!dcxPages_.contains(job.pcxPath))
+            if (!dcxPages_.contains(job.pcxPath)) {
                 dcxPages_ << job.pcxPath; // announced with the DCX file
+                observer_->pagesDone(int(dcxPages_.size()), pagesExpected_);
+            }
         } else if (!reported_.contains(job.pcxPath)) {
             reported_.insert(job.pcxPath);
             ++report_.pagesConverted;
             observer_->pageConverted(job.page, job.pcxPath);
+            observer_->pagesDone(int(reported_.size()), pagesExpected_);
         }
     } else {
         ++report_.pagesFailed;
@@ -498,6 +508,12 @@ void ConversionRun::restartDocument() {
     waitForAllPages();
     handedOver_.clear();
     pagesHandedOver_ = 0;
+}
+
+void ConversionRun::pagesExpected(int count) {
+    pagesExpected_ = std::max(0, count);
+    const qsizetype done = choices_.dcxSelected() ? dcxPages_.size() : reported_.size();
+    observer_->pagesDone(int(done), pagesExpected_);
 }
 
 void ConversionRun::convertLeftoverPages(ErrorTrap& trap) {

@@ -113,6 +113,7 @@ private:
     void pageReady(const QString& name, const QString& pcxName, double headerDpi,
                    double headerDpiDown) override;
     void restartDocument() override;
+    void pagesExpected(int count) override;
     void pageDone(const PageResult& result);
 
     FileRows& rows_;
@@ -149,6 +150,7 @@ private:
     QSet<QString> handedOver_; // page images of the current file already given to the converter
     QSet<QString> reported_;   // PCX files of the current file already reported
     int pagesHandedOver_ = 0;
+    int pagesExpected_ = 0; // what the renderer said the document gives; 0: not known
     bool renameReported_ = false;
     bool cannotWrite_ = false; // the converter could not write a PCX file of this document
     // With a DCX file: its pages, converted into the run's folder, in page order.

@@ -181,8 +181,9 @@ bool PageConveyor::startInBatch() {
 }
 
 void PageConveyor::report(PageResult result) {
+    // Converters side by side: another page's progress may stand on the bar by now.
     if (animation_)
-        animation_->finish();
+        animation_->finishWhereShown();
     onDone_(result);
     startNext();
     emit pageFinished();

@@ -29,6 +29,9 @@ public:
     // the same page images come again and are converted again; a PCX file already reported
     // is not reported twice.
     virtual void restartDocument() {}
+    // The renderer will hand over `count` pages of the document; told once it knows,
+    // before the first page.
+    virtual void pagesExpected(int count) { Q_UNUSED(count); }
 };
 
 // Everything a renderer reads and writes during one call.

@@ -65,6 +65,14 @@ public:
         Q_UNUSED(page);
         Q_UNUSED(pcxPath);
     }
+    // Progress inside the document: `done` of its pages have gone through the converter
+    // (into PCX files of their own, or into the pages of its DCX file) of the `expected` its
+    // renderer said it would give (0: not known). Comes with 0 done once the renderer
+    // knows how many, then after every page.
+    virtual void pagesDone(int done, int expected) {
+        Q_UNUSED(done);
+        Q_UNUSED(expected);
+    }
     // The usual PCX name of a page was taken by an earlier document of this run, so this
     // document's pages are written under another name (reported once per document).
     virtual void pcxRenamed(const QString& source, const QString& usualPath,

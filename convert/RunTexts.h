@@ -32,6 +32,13 @@ inline QString processingPrefix() {
 inline QString processing(const QString& fileName) {
     return processingPrefix() + fileName;
 }
+// The same while a document's pages are converted: "Processing: manual.pdf (page 212 of
+// 1483)"; "(page 212)" while the page count is not known.
+inline QString processingPage(const QString& fileName, int page, int pages) {
+    return processing(fileName) +
+           (pages > 0 ? QStringLiteral(" (page %1 of %2)").arg(page).arg(pages)
+                      : QStringLiteral(" (page %1)").arg(page));
+}
 inline QString couldNotCreatePcxPrefix() {
     return QStringLiteral("Could not create PCX on ");
 }

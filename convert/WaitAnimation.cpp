@@ -53,3 +53,8 @@ void WaitAnimation::finish() {
     if (bar_)
         bar_->setProgressText(waitEndText(caption_));
 }
+
+void WaitAnimation::finishWhereShown() {
+    if (polls_ >= kPollsBeforeNotice)
+        finish();
+}

@@ -27,6 +27,9 @@ public:
     bool poll();
     // The wait is over: the caption goes back on the bar.
     void finish();
+    // The same, only where the wait's count stands on the bar: a text put there by others
+    // during a short wait (the page of a document) stays.
+    void finishWhereShown();
 
 private:
     ProgressDisplay* bar_;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 
@@ -23,14 +24,21 @@ void ButtonMnemonics::give(QAbstractButton* button, QChar letter) {
     button->setShortcut(
         QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(letter.toUpper().unicode()))));
     button->setStyle(this);
-    buttons_ << button;
+    marked_ << button;
+}
+
+void ButtonMnemonics::give(QLabel* label) {
+    Q_ASSERT(label->text().contains(QLatin1Char('&')) && label->buddy());
+    label->setStyle(this);
+    marked_ << label;
 }
 
 void ButtonMnemonics::drawControl(ControlElement element, const QStyleOption* option,
                                   QPainter* painter, const QWidget* widget) const {
     const auto* buttonOption = qstyleoption_cast<const QStyleOptionButton*>(option);
     const QVariant index = widget ? widget->property(kMnemonicIndex) : QVariant();
-    if (element == CE_PushButtonLabel && altHeld_ && buttonOption && index.isValid()) {
+    if ((element == CE_PushButtonLabel || element == CE_CheckBoxLabel) && altHeld_ &&
+        buttonOption && index.isValid()) {
         // The caption with its letter marked, drawn for this moment only.
         QStyleOptionButton marked(*buttonOption);
         marked.text.insert(index.toInt(), QLatin1Char('&'));
@@ -72,8 +80,8 @@ void ButtonMnemonics::showUnderlines(bool shown) {
     if (shown == altHeld_)
         return;
     altHeld_ = shown;
-    for (QAbstractButton* button : buttons_)
-        button->update();
+    for (QWidget* widget : marked_)
+        widget->update();
 }
 
 // The meta-object code, compiled with this file rather than on its own.

@@ -3,10 +3,12 @@
 #include <QProxyStyle>
 
 class QAbstractButton;
+class QLabel;
 
-// Mnemonics for push buttons whose captions must stay exactly as they are: Alt and a
-// letter of the caption press the button, and that letter is underlined while Alt is
-// held (as the desktop convention has it), so the buttons look as before otherwise.
+// Mnemonics for push buttons and check boxes whose captions must stay exactly as they are:
+// Alt and a letter of the caption press the button, and that letter is underlined while
+// Alt is held (as the desktop convention has it), so the buttons look as before otherwise.
+// Labels of boxes get the same treatment.
 class ButtonMnemonics : public QProxyStyle {
     Q_OBJECT
 public:
@@ -17,6 +19,10 @@ public:
     // Alt and `letter` press `button`; the letter's first place in the caption is the one
     // underlined.
     void give(QAbstractButton* button, QChar letter);
+    // A label whose caption marks its letter with "&" and that names its buddy: Alt and
+    // the letter take the focus to the buddy, and the letter is underlined while Alt is
+    // held, as a button's.
+    void give(QLabel* label);
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
@@ -30,6 +36,6 @@ protected:
 private:
     void showUnderlines(bool shown);
 
-    QList<QAbstractButton*> buttons_;
+    QList<QWidget*> marked_; // the buttons and labels whose letter is underlined with Alt
     bool altHeld_ = false;
 };

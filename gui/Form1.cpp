@@ -3,10 +3,12 @@
 #include "WindowPasswords.h"
 
 #include "ApplicationTitle.h"
+#include "BarByPages.h"
 #include "EventPump.h"
 #include "FileListView.h"
 #include "ProgressBarWithText.h"
 #include "RasteriserFor.h"
+#include "ResolutionBoxes.h"
 #include "RunShutdown.h"
 #include "WindowDialogs.h"
 
@@ -31,13 +33,16 @@ Form1::Form1(platform::Dialogs* dialogs, QWidget* parent) : QWidget(parent) {
     }
     dialogs_ = dialogs;
     createControls();
+    resolution_ = new ResolutionBoxes(Combo_Resolution, Combo_OutputResolution, this);
     // Busy: the hourglass shows, or a run is under way (another handler may have put the
     // arrow back in the middle of it).
     ListView1->setBusyTest([this] {
         return pointerKind_ == PointerKind::Hourglass || (run_ && run_->isConverting());
     });
     ListView1->setHoverReset([this] { hoverPointer(PointerKind::Default); });
-    run_ = std::make_unique<ConversionRun>(*ListView1, *this, *this, rasteriserFor);
+    barByPages_ = std::make_unique<BarByPages>(*this);
+    run_ = std::make_unique<ConversionRun>(*ListView1, *this, *this, rasteriserFor,
+                                           barByPages_.get());
     passwords_ = std::make_unique<WindowPasswords>(*dialogs_);
     run_->setPasswordSource(passwords_.get());
     connectHandlers();
@@ -83,6 +88,7 @@ void Form1::connectHandlers() {
     connect(Check5, &QCheckBox::stateChanged, this, [this] { Check5_Click(); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     connect(Txt_Pages, &QLineEdit::textChanged, this, [this] { Txt_Pages_Change(); });
+    connectOutputHandlers();
     connect(
         ListView1, &FileListView::pathsDropped, this,
         [this](const QStringList& paths) { addPathsAsDropped(paths); }, Qt::QueuedConnection);
@@ -90,7 +96,7 @@ void Form1::connectHandlers() {
     // Pointer over the buttons, the frames, the page box and the window itself.
     for (QWidget* widget : std::initializer_list<QWidget*>{
              this, PushButton1, PushButton2, PushButton4, PushButton5, PushButton6, PushButton7,
-             PushButton8, Frame1, Frame2, Frame3, Frame4, Frame5, Txt_Pages}) {
+             PushButton8, Frame1, Frame2, Frame3, Frame4, Frame5, Frame6, Txt_Pages}) {
         widget->setMouseTracking(true);
         widget->installEventFilter(this);
     }
@@ -178,7 +184,9 @@ int Form1::firstPageOnlyState() const {
     return Check5->isChecked() ? 1 : 0;
 }
 QString Form1::resolutionText() const {
-    return Combo_Resolution->currentText();
+    // During a run, the resolution it started with: the GflAx method renders at what the
+    // other methods render at.
+    return runOutput_ ? runResolutionText_ : Combo_Resolution->currentText();
 }
 QString Form1::pagesText() const {
     return Txt_Pages->text();

@@ -18,8 +18,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
+class BarByPages;
 class FileListView;
 class ProgressBarWithText;
+class ResolutionBoxes;
+struct OutputControls;
 
 // The main window: every control under its designer name, the load sequence, the option
 // handlers and the buttons. It answers the run's questions by reading its controls at the
@@ -53,11 +57,18 @@ public:
     void Check5_Click();
     void Text1_Change();
     void Txt_Pages_Change();
+    // The output frame's controls.
+    void Combo_Device_Click();
+    void Combo_Kind_Click();
+    void Spin_Threshold_Change();
+    void Check_Dcx_Click();
+    void Resolution_Change(); // either resolution box
 
     // Adds paths exactly as a drop of them onto the list would.
     void addPathsAsDropped(const QStringList& paths);
 
-    // RunChoices
+    // RunChoices: the controls at the moment of asking, but for the resolution and the
+    // output frame, which stay as they were when the run started.
     bool saveToFolderSelected() const override;
     bool saveBesideSourceSelected() const override;
     QString outputFolderText() const override;
@@ -65,6 +76,12 @@ public:
     int firstPageOnlyState() const override;
     QString resolutionText() const override;
     QString pagesText() const override;
+    // What the output frame asks for, read as the command line reads the same options;
+    // during a run, what it asked for when the run started.
+    OutputChoices outputChoices() const override;
+    double resolutionDown() const override;
+    QStringList converterOptions() const override;
+    bool dcxSelected() const override;
     // One document's pages on every core.
     int renderersPerDocument() const override { return platform::usableCores(); }
 
@@ -116,6 +133,17 @@ public:
     QLabel* Label3 = nullptr;
     FileListView* ListView1 = nullptr;
     ProgressBarWithText* ProgressBar1 = nullptr;
+    // The output frame: device, PCX kind, threshold, resolution for every method, DCX.
+    QGroupBox* Frame6 = nullptr;
+    QLabel* Label_Device = nullptr;
+    QComboBox* Combo_Device = nullptr;
+    QLabel* Label_Kind = nullptr;
+    QComboBox* Combo_Kind = nullptr;
+    QLabel* Label_Threshold = nullptr;
+    QSpinBox* Spin_Threshold = nullptr;
+    QLabel* Label_OutputResolution = nullptr;
+    QComboBox* Combo_OutputResolution = nullptr;
+    QCheckBox* Check_Dcx = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,6 +151,17 @@ protected:
 
 private:
     void createControls();
+    void createOutputFrame();
+    void connectOutputHandlers();
+    // Restores the output frame from the settings, each control as if the user chose it;
+    // a stored value the window does not know leaves the control at its default.
+    void restoreOutputControls();
+    // What the output frame's controls hold.
+    OutputControls outputControls() const;
+    // Shows `controls` in the output frame (a preset's values).
+    void showOutputControls(const OutputControls& controls);
+    // A control below the device choice changed: the choice becomes "Custom".
+    void outputControlChanged();
     void connectHandlers();
     void setUpStopping();
     void setUpKeyboardAccess();
@@ -144,6 +183,12 @@ private:
     QCursor customCursor_;
     bool hasCustomCursor_ = false;
     QAction* stopConverting_ = nullptr;
+    ResolutionBoxes* resolution_ = nullptr;
+    std::unique_ptr<BarByPages> barByPages_;
+    bool showingPreset_ = false; // a preset's values are being shown
+    // The output choices of the run under way, fixed at its start.
+    std::optional<OutputChoices> runOutput_;
+    QString runResolutionText_; // the GflAx box's resolution of the run under way
 };
 
 // Selects or deselects an option button the way the window's code does: deselecting the

@@ -3,7 +3,10 @@
 #include "FileListView.h"
 #include "Form1.h"
 #include "Frame.h"
+#include "DevicePresets.h"
 #include "NamedComboBox.h"
+#include "OutputControls.h"
+#include "PcxKinds.h"
 #include "ProgressBarWithText.h"
 #include "RunTexts.h"
 
@@ -14,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -45,11 +49,18 @@ QRadioButton* option(QWidget* parent, const char* name, const QString& caption, 
     return place(new QRadioButton(caption, parent), name, left, top, width, height);
 }
 
+// The output frame's height and the gap above it: what moves "Start Converting" and the
+// bar down.
+constexpr int kOutputFrameTop = 8445;
+constexpr int kOutputFrameHeight = 1125;
+constexpr int kOutputFrameRoom = kOutputFrameTop + kOutputFrameHeight - 8385;
+
 } // namespace
 
 void Form1::createControls() {
     setObjectName(QStringLiteral("Form1"));
-    setFixedSize(px(8040), px(9555));
+    // The layout's 8040 x 9555, with the output frame below the save options.
+    setFixedSize(px(8040), px(9555 + kOutputFrameRoom));
     // The layout was drawn for an 8-point dialog font; keep the captions inside their boxes.
     QFont dialogFont = font();
     dialogFont.setPointSizeF(8.0);
@@ -84,15 +95,16 @@ void Form1::createControls() {
 
     ListView1 = place(new FileListView(this), "ListView1", 120, 630, 7800, 1575);
 
-    ProgressBar1 = place(new ProgressBarWithText(this), "ProgressBar1", 120, 9045, 7800, 405);
+    ProgressBar1 = place(new ProgressBarWithText(this), "ProgressBar1", 120,
+                         9045 + kOutputFrameRoom, 7800, 405);
     ProgressBar1->setBarText(runtexts::idleBar());
 
     PushButton1 =
         button(this, "PushButton1", QStringLiteral("Add PDF File(s)"), 120, 2295, 3840, 405);
     PushButton4 = button(this, "PushButton4", QStringLiteral("Add All PDF File(s) In Folder"), 4080,
                          2295, 3840, 405);
-    PushButton2 =
-        button(this, "PushButton2", QStringLiteral("Start Converting"), 120, 8520, 7800, 405);
+    PushButton2 = button(this, "PushButton2", QStringLiteral("Start Converting"), 120,
+                         8520 + kOutputFrameRoom, 7800, 405);
     PushButton5 = button(this, "PushButton5", QStringLiteral("Clear List"), 120, 2790, 3840, 405);
     PushButton6 = button(this, "PushButton6", QStringLiteral("Load Sample/Example Files"), 4080,
                          2790, 3840, 405);
@@ -108,9 +120,50 @@ void Form1::createControls() {
     Text1 = place(new QLineEdit(Frame4), "Text1", 240, 300, 5670, 345);
     PushButton7 = button(Frame4, "PushButton7", QStringLiteral("..."), 6000, 300, 600, 345);
 
+    createOutputFrame();
+
     // White backgrounds unless a skin says otherwise.
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
+}
+
+void Form1::createOutputFrame() {
+    Frame6 = frame(this, "Frame6", QStringLiteral("Output Option"), 120, kOutputFrameTop, 7800,
+                   kOutputFrameHeight);
+    // Top row: the device, and the kind of PCX file.
+    Label_Device =
+        place(new QLabel(QStringLiteral("&Device:"), Frame6), "Label_Device", 240, 300, 645, 225);
+    Combo_Device = place(new NamedComboBox(Frame6), "Combo_Device", 900, 255, 3240, 345);
+    Combo_Device->addItem(QStringLiteral("Custom"), QString());
+    for (const DevicePreset& preset : devicePresets())
+        Combo_Device->addItem(preset.label, preset.name);
+    Label_Kind =
+        place(new QLabel(QStringLiteral("PCX &Kind:"), Frame6), "Label_Kind", 4260, 300, 825, 225);
+    Combo_Kind = place(new NamedComboBox(Frame6), "Combo_Kind", 5115, 255, 2565, 345);
+    for (const PcxKindRow& row : pcxKinds())
+        Combo_Kind->addItem(row.label, row.word);
+
+    // Second row: the resolution every method renders at, the threshold, DCX.
+    Label_OutputResolution = place(new QLabel(QStringLiteral("&Resolution:"), Frame6),
+                                   "Label_OutputResolution", 240, 720, 945, 225);
+    Combo_OutputResolution =
+        place(new NamedComboBox(Frame6), "Combo_OutputResolution", 1215, 675, 1290, 345);
+    Combo_OutputResolution->setEditable(true);
+    Combo_OutputResolution->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* dpi : {"72", "144", "203", "204x98", "204x196", "288", "300", "600"})
+        Combo_OutputResolution->addItem(QLatin1String(dpi));
+    Combo_OutputResolution->setEditText(defaultResolutionText());
+    Label_Threshold = place(new QLabel(QStringLiteral("&Threshold:"), Frame6), "Label_Threshold",
+                            2655, 720, 900, 225);
+    Spin_Threshold = place(new QSpinBox(Frame6), "Spin_Threshold", 3585, 675, 900, 345);
+    Spin_Threshold->setRange(0, 100);
+    Spin_Threshold->setSuffix(QStringLiteral("%"));
+    Spin_Threshold->setValue(kDefaultThreshold);
+    // Only black and white (1 bit) is cut at a threshold.
+    Spin_Threshold->setEnabled(false);
+    Label_Threshold->setEnabled(false);
+    Check_Dcx = place(new QCheckBox(QStringLiteral("One DCX file per document"), Frame6),
+                      "Check_Dcx", 4680, 735, 2775, 225);
 }

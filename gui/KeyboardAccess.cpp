@@ -16,10 +16,13 @@
 
 QList<QWidget*> Form1::readingOrder() const {
     // The method buttons stand one below the other in the order 2, 3, 1, 4; the output
-    // folder box lies between the two save options.
-    return {PushButton8, ListView1, PushButton1, PushButton4, PushButton5, PushButton6,
-            Option2,     Option3,   Option1,     Option4,     Txt_Pages,   Combo_Resolution,
-            Check5,      Option5,   Text1,       PushButton7, Option6,     PushButton2};
+    // folder box lies between the two save options; the output frame has two rows.
+    return {PushButton8,    ListView1,   PushButton1,    PushButton4,
+            PushButton5,    PushButton6, Option2,        Option3,
+            Option1,        Option4,     Txt_Pages,      Combo_Resolution,
+            Check5,         Option5,     Text1,          PushButton7,
+            Option6,        Combo_Device, Combo_Kind,   Combo_OutputResolution,
+            Spin_Threshold, Check_Dcx,   PushButton2};
 }
 
 void Form1::setUpKeyboardAccess() {
@@ -40,4 +43,12 @@ void Form1::setUpKeyboardAccess() {
     mnemonics->give(PushButton5, QLatin1Char('C'));
     mnemonics->give(PushButton6, QLatin1Char('L'));
     mnemonics->give(PushButton2, QLatin1Char('S'));
+    // The output frame: its labels take the focus to their boxes.
+    Label_Device->setBuddy(Combo_Device);
+    Label_Kind->setBuddy(Combo_Kind);
+    Label_OutputResolution->setBuddy(Combo_OutputResolution);
+    Label_Threshold->setBuddy(Spin_Threshold);
+    for (QLabel* label : {Label_Device, Label_Kind, Label_OutputResolution, Label_Threshold})
+        mnemonics->give(label);
+    mnemonics->give(Check_Dcx, QLatin1Char('O'));
 }

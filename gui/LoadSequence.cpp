@@ -7,6 +7,7 @@
 #include "FileSystem.h"
 #include "Form1.h"
 #include "PathUtils.h"
+#include "ResolutionBoxes.h"
 #include "RuntimeError.h"
 #include "SampleFiles.h"
 #include "Separator.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 using platform::ErrorTrap;
 using platform::ReadSetting;
@@ -74,12 +76,19 @@ void Form1::Form_Load() {
     }
 
     trap.step(172, [&] {
+        // Filling the list is no choice of the user's: the box keeps its text, and nothing
+        // is stored.
+        const QSignalBlocker quiet(Combo_Resolution);
+        const QString shown = Combo_Resolution->currentText();
         Combo_Resolution->clear();
         for (const char* dpi : {"72", "144", "288", "576", "1152"})
             Combo_Resolution->addItem(QLatin1String(dpi));
+        Combo_Resolution->setEditText(shown);
     });
+    // One resolution for both boxes; a stored one the boxes cannot take (0, 99999, text)
+    // gives the program's own.
     trap.step(182, [&] {
-        Combo_Resolution->setEditText(ReadSetting(setting::Resolution, QStringLiteral("144")));
+        resolution_->setValue(ReadSetting(setting::Resolution, QStringLiteral("144")));
     });
     trap.step(184, [&] { Txt_Pages->setText(ReadSetting(setting::Pages, QStringLiteral("1"))); });
     trap.step(186, [&] {
@@ -101,6 +110,7 @@ void Form1::Form_Load() {
         trap.step(196, [&] { Frame4->setEnabled(true); });
     else
         trap.step(198, [&] { Frame4->setEnabled(false); });
+    trap.step(200, [&] { restoreOutputControls(); });
 }
 
 void Form1::ApplySkin() {

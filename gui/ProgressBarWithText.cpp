@@ -20,8 +20,11 @@ void ProgressBarWithText::setPercent(double value) {
 }
 
 void ProgressBarWithText::setBarText(const QString& text) {
+    if (text == text_)
+        return;
     text_ = text;
     update();
+    emit barTextChanged(text_);
 }
 
 // The meta-object code, compiled with this file rather than on its own.

@@ -15,6 +15,10 @@ public:
     // The bar shows its text exactly, whatever characters it holds.
     QString text() const override { return text_; }
 
+signals:
+    // The text became another one.
+    void barTextChanged(const QString& text);
+
 private:
     double percent_ = 0.0;
     QString text_;

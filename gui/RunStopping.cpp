@@ -1,7 +1,12 @@
-// Stopping a run from the window: Esc, or "Stop converting" on the progress bar's context
-// menu, which the bar's tooltip names.
+// Starting and stopping a run from the window: "Start Converting" with the output frame's
+// choices fixed for the run; Esc, or "Stop converting" on the progress bar's context menu,
+// which the bar's tooltip names.
 #include "Form1.h"
+#include "InputCheck.h"
+#include "OutputControls.h"
 #include "ProgressBarWithText.h"
+#include "RenderResolution.h"
+#include "ResolutionBoxes.h"
 
 #include <QAction>
 
@@ -26,7 +31,19 @@ void Form1::PushButton2_Click() {
         run_->start();
         return;
     }
+    // What the output frame asks for holds for the whole run, as the command line's
+    // options do: the resolution left half typed is put back first, the renderers without
+    // a box of their own get it for the run, and a document with a page too large for a
+    // PCX file at it is refused with the reason.
+    resolution_->commit();
+    runOutput_ = outputChoicesFor(outputControls());
+    runResolutionText_ = Combo_Resolution->currentText();
+    const ResolutionForRenderers resolution(runOutput_->resolution);
+    InputCheck pageCheck = inputCheckFor(*runOutput_, 1, firstPageOnlyState() == 1 ? 1 : 0);
+    pageCheck.checksFile = false;
+    run_->setSourceCheck(pageCheck);
     stopConverting_->setEnabled(true);
     run_->start();
     stopConverting_->setEnabled(false);
+    runOutput_.reset();
 }

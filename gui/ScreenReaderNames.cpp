@@ -4,10 +4,12 @@
 #include "Form1.h"
 #include "ProgressBarWithText.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 void Form1::nameControlsForScreenReaders() {
     ListView1->setAccessibleName(QStringLiteral("PDF files to convert"));
@@ -28,11 +30,33 @@ void Form1::nameControlsForScreenReaders() {
     Frame4->setAccessibleName(QStringLiteral("Folder to save to"));
     Combo_Resolution->setAccessibleName(QStringLiteral("Resolution in dots per inch"));
     Combo_Resolution->setAccessibleDescription(
-        QStringLiteral("The resolution the GflAx method renders at."));
+        QStringLiteral("The resolution the GflAx method renders at; the same as the output "
+                       "resolution below, which changes with it."));
+    Combo_OutputResolution->setAccessibleName(QStringLiteral("Output resolution in dots per inch"));
+    Combo_OutputResolution->setAccessibleDescription(
+        QStringLiteral("The resolution every method renders at, or across by down (204x196); "
+                       "the GflAx Option's resolution changes with it."));
     // The box's edit field takes the focus and is what a screen reader lands in.
-    Combo_Resolution->lineEdit()->setAccessibleName(Combo_Resolution->accessibleName());
-    Combo_Resolution->lineEdit()->setAccessibleDescription(
-        Combo_Resolution->accessibleDescription());
+    for (QComboBox* box : {Combo_Resolution, Combo_OutputResolution}) {
+        box->lineEdit()->setAccessibleName(box->accessibleName());
+        box->lineEdit()->setAccessibleDescription(box->accessibleDescription());
+    }
+    Combo_Device->setAccessibleName(QStringLiteral("Device"));
+    Combo_Device->setAccessibleDescription(
+        QStringLiteral("A device sets the PCX kind, threshold, resolution and DCX file below, "
+                       "and may fit the pages to its size and turn them; changing any of them "
+                       "makes the choice Custom."));
+    Combo_Kind->setAccessibleName(QStringLiteral("PCX kind"));
+    Combo_Kind->setAccessibleDescription(
+        QStringLiteral("The colours of the PCX files: 24-bit colour, grey, a palette of 256 "
+                       "or 16 colours, or black and white."));
+    Spin_Threshold->setAccessibleName(QStringLiteral("Threshold in percent"));
+    Spin_Threshold->setAccessibleDescription(
+        QStringLiteral("For black and white (1 bit): grey lighter than this share of white "
+                       "becomes white, darker becomes black."));
+    Check_Dcx->setAccessibleDescription(
+        QStringLiteral("Puts the pages of each document into one DCX file instead of one PCX "
+                       "file per page."));
     Txt_Pages->setAccessibleName(QStringLiteral("Number of pages"));
     Txt_Pages->setAccessibleDescription(
         QStringLiteral("How many pages of each document the GflAx method converts."));

@@ -16,4 +16,9 @@ inline const QString LastFolderDot = QStringLiteral("LastFolderDot");
 inline const QString Extension = QStringLiteral("Extension");
 inline const QString LastFolder = QStringLiteral("LastFolder");
 inline const QString Snapshot = QStringLiteral("Snapshot");
+// The window's output frame.
+inline const QString Device = QStringLiteral("Device");
+inline const QString PcxKind = QStringLiteral("PCX Kind");
+inline const QString Threshold = QStringLiteral("Threshold");
+inline const QString Dcx = QStringLiteral("DCX");
 } // namespace setting

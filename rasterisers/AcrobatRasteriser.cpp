@@ -23,6 +23,8 @@ void PDF_To_JPG_Acro(const QString& source, RasteriserContext& ctx) {
     const DocumentAccess access = openForRendering(source, ctx);
     if (access.refused)
         return;
+    if (!access.pages.empty())
+        ctx.pages.pagesExpected(int(access.pages.size()));
     const QByteArray password = access.password.value_or(QByteArray());
     QString base;
     std::shared_ptr<AcroApp> app;

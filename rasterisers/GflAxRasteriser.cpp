@@ -145,6 +145,9 @@ void PDF_To_JPG_GFAX(const QString& source, RasteriserContext& ctx) {
     }
     trap.step(106, [&] { lastPage = lastPageToRender(ctx); });
     const int firstPage = std::max(1, ctx.choices.firstPage());
+    // Up to the page the pages box names, never past the document's end.
+    if (access.pageCount > 0)
+        ctx.pages.pagesExpected(std::max(0, std::min(lastPage, access.pageCount) - firstPage + 1));
     if (gfl && ctx.choices.renderersPerDocument() > 1 && lastPage > firstPage &&
         renderOnThreads(source, ctx, base, firstPage, lastPage, password)) {
         trap.step(118, [&] {

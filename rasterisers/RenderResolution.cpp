@@ -1,5 +1,6 @@
 #include "RenderResolution.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -16,6 +17,26 @@ double positive(const QString& text) {
 
 QString resolutionVariable() {
     return QStringLiteral("RASTRELLE_RESOLUTION");
+}
+
+ResolutionForRenderers::ResolutionForRenderers(const QString& resolution) {
+    if (resolution.isEmpty())
+        return;
+    const QByteArray name = resolutionVariable().toLatin1();
+    hadValue_ = qEnvironmentVariableIsSet(name.constData());
+    before_ = qgetenv(name.constData());
+    qputenv(name.constData(), resolution.toLatin1());
+    set_ = true;
+}
+
+ResolutionForRenderers::~ResolutionForRenderers() {
+    if (!set_)
+        return;
+    const QByteArray name = resolutionVariable().toLatin1();
+    if (hadValue_)
+        qputenv(name.constData(), before_);
+    else
+        qunsetenv(name.constData());
 }
 
 double resolutionFromEnvironment(double fallback) {

@@ -1,11 +1,27 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The environment variable that sets the resolution of the renderers without a resolution
 // box of their own: the two scripts read it, and so does the Acrobat method. The command
-// line's --resolution sets it.
+// line's --resolution sets it, and so does the window's output resolution.
 QString resolutionVariable(); // "RASTRELLE_RESOLUTION"
+
+// Sets the variable to a resolution asked for while it lives, and puts back what was there
+// before when it ends. An empty resolution (none asked for) leaves the variable alone.
+class ResolutionForRenderers {
+public:
+    explicit ResolutionForRenderers(const QString& resolution);
+    ~ResolutionForRenderers();
+    ResolutionForRenderers(const ResolutionForRenderers&) = delete;
+    ResolutionForRenderers& operator=(const ResolutionForRenderers&) = delete;
+
+private:
+    bool set_ = false;
+    bool hadValue_ = false;
+    QByteArray before_;
+};
 
 // Its value in dots per inch when it holds a number above 0, else `fallback`.
 double resolutionFromEnvironment(double fallback);

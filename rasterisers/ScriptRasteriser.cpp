@@ -638,6 +638,9 @@ void renderWithScript(const QString& source, RasteriserContext& ctx, const Scrip
     const DocumentAccess access = openForRendering(source, ctx);
     if (access.refused)
         return;
+    if (!access.pages.empty())
+        ctx.pages.pagesExpected(ctx.choices.firstPageOnlyState() == 1 ? 1
+                                                                       : int(access.pages.size()));
     const std::vector<ScriptPlan> plans = scriptPlans(access, ctx.choices.outputChoices());
     if (plans.size() > 1) {
         ctx.state.converterPerPage = !readsPageLists(installedScript(method));

@@ -40,6 +40,7 @@ struct RendererPlan {
     std::optional<RenderMethod> withoutRenderer; // a method the run finds no renderer for
     double resolution = 0;     // what the renderer says its pages were rendered at
     double resolutionDown = 0; // the same down, where it differs
+    int expected = -1;         // the page count the renderer announces; -1: none
 };
 
 RendererPlan& plan() {
@@ -58,6 +59,8 @@ void fakeRender(const QString& renderer, const QString& source, RasteriserContex
         return;
     context.state.pageResolution = plan().resolution;
     context.state.pageResolutionDown = plan().resolutionDown;
+    if (plan().expected >= 0)
+        context.pages.pagesExpected(plan().expected);
     for (QString page : plan().pages) {
         page.replace(QStringLiteral("{base}"), base);
         writeJpeg(context.state.pageFolder + page);
@@ -145,6 +148,9 @@ public:
                       .arg(listed)
                       .arg(t.pagesConverted);
     }
+    void pagesDone(int done, int expected) override {
+        progress << QStringLiteral("%1/%2").arg(done).arg(expected);
+    }
     void runFinished(const RunTotals& t) override {
         events << QStringLiteral("run %1 files, %2 converted, %3 failed, %4 pages, %5 boxes")
                       .arg(t.files)
@@ -154,6 +160,7 @@ public:
                       .arg(t.errorBoxes);
     }
     QStringList events;
+    QStringList progress; // pages done of expected, as "1/3"
     QList<FileReport> reports;
 };
 
@@ -196,6 +203,9 @@ private slots:
     void pcxNames();
     void commandLineText();
     void eventsOfARun();
+    void pagesDoneOfThoseExpected_data();
+    void pagesDoneOfThoseExpected();
+    void aRefusedDocumentSaysWhyInTheBox();
     void stopAfterThePageBeingConverted();
     void longWaitStartsFromTheRoundedBar();
     void failureReasons_data();
@@ -856,6 +866,47 @@ void ConversionRunTest::eventsOfARun() {
                           QStringLiteral("start 2/2 empty.pdf"),
                           QStringLiteral("end 2 not a PDF or damaged 0/0"),
                           QStringLiteral("run 2 files, 1 converted, 1 failed, 2 pages, 0 boxes")}));
+}
+
+void ConversionRunTest::pagesDoneOfThoseExpected_data() {
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QStringList>("progress");
+    QTest::newRow("announced") << 2 << QStringList{"0/2", "1/2", "2/2"};
+    QTest::newRow("not known") << -1 << QStringList{"1/0", "2/0"};
+}
+
+// Every page through the converter is one more done, of what the renderer announced.
+void ConversionRunTest::pagesDoneOfThoseExpected() {
+    QFETCH(int, expected);
+    QFETCH(QStringList, progress);
+    rows_.rows << source(QStringLiteral("a.pdf"));
+    plan().expected = expected;
+    placeFakeConverter();
+
+    run();
+
+    QCOMPARE(observer_.progress, progress);
+}
+
+// A document a front end's check refuses gets the box of a document without PCX files,
+// with the check's reason; the run goes on.
+void ConversionRunTest::aRefusedDocumentSaysWhyInTheBox() {
+    rows_.rows << source(QStringLiteral("huge.pdf")) << source(QStringLiteral("a.pdf"));
+    placeFakeConverter();
+    run_->setSourceCheck([](const QString& path) -> std::optional<SourceRefusal> {
+        if (!path.endsWith(QStringLiteral("huge.pdf")))
+            return std::nullopt;
+        return SourceRefusal{FileOutcome::Refused, QStringLiteral("page 1 is too large")};
+    });
+
+    run();
+
+    QCOMPARE(feedback_.messages,
+             (QStringList{QStringLiteral("Could not create PCX on ") +
+                              source(QStringLiteral("huge.pdf")) +
+                              QStringLiteral(" (page 1 is too large)"),
+                          QStringLiteral("Done.")}));
+    QCOMPARE(plan().calls, QStringList{"ghostscript:" + source(QStringLiteral("a.pdf"))});
 }
 
 void ConversionRunTest::stopAfterThePageBeingConverted() {

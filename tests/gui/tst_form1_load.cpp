@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QRect>
 #include <QSize>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +68,16 @@ private slots:
         QCOMPARE(doubles.settings.values().value(QStringLiteral("Output Folder")),
                  desktop_ + platform::separator());
         QVERIFY(!doubles.settings.values().contains(QStringLiteral("Option")));
+        // The output frame at the program's own output, nothing of it stored.
+        QCOMPARE(form.Combo_Device->currentText(), QStringLiteral("Custom"));
+        QCOMPARE(form.Combo_Kind->currentText(), QStringLiteral("24-bit colour"));
+        QCOMPARE(form.Spin_Threshold->value(), 50);
+        QVERIFY(!form.Spin_Threshold->isEnabled());
+        QCOMPARE(form.Combo_OutputResolution->currentText(), QStringLiteral("144"));
+        QVERIFY(!form.Check_Dcx->isChecked());
+        QCOMPARE(form.outputChoices(), OutputChoices());
+        for (const char* name : {"Device", "PCX Kind", "Threshold", "DCX", "Resolution"})
+            QVERIFY2(!doubles.settings.values().contains(QLatin1String(name)), name);
         QCOMPARE(form.ListView1->headerItem()->text(0), QStringLiteral("PDF File(s)"));
         QCOMPARE(form.ProgressBar1->barText(), QStringLiteral("Progress Bar"));
         form.show();
@@ -251,12 +262,15 @@ private slots:
         ScriptedDialogs dialogs;
         Form1 form(&dialogs);
         form.Form_Load();
-        QCOMPARE(form.size(), QSize(536, 637));
+        // The layout's 536 x 637, with the output frame below the save options.
+        QCOMPARE(form.size(), QSize(536, 716));
         QCOMPARE(form.ListView1->geometry(), QRect(8, 42, 520, 105));
         QCOMPARE(form.PushButton4->geometry(), QRect(272, 153, 256, 27));
         QCOMPARE(form.Combo_Resolution->geometry(), QRect(296, 16, 73, 23));
         QCOMPARE(form.PushButton7->geometry(), QRect(400, 20, 40, 23));
-        QCOMPARE(form.ProgressBar1->geometry(), QRect(8, 603, 520, 27));
+        QCOMPARE(form.Frame6->geometry(), QRect(8, 563, 520, 75));
+        QCOMPARE(form.PushButton2->geometry(), QRect(8, 647, 520, 27));
+        QCOMPARE(form.ProgressBar1->geometry(), QRect(8, 682, 520, 27));
         QCOMPARE(form.Option1->text(),
                  QStringLiteral("Adobe Acrobat Pro Method (You must have Acrobat Pro installed)"));
         QCOMPARE(form.PushButton7->parentWidget(), form.Frame4);
@@ -273,7 +287,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QList<Frame*> frames = form.findChildren<Frame*>();
-        QCOMPARE(frames.size(), 5);
+        QCOMPARE(frames.size(), 6);
         QList<const QWidget*> containers{&form};
         for (const Frame* frame : frames)
             containers << frame;
@@ -300,7 +314,10 @@ private slots:
         }
         for (const QWidget* caption : std::initializer_list<const QWidget*>{
                  form.Option1, form.Option2, form.Option3, form.Option4, form.Option5, form.Option6,
-                 form.Check5, form.Label1, form.Label3, form.PushButton4, form.PushButton6}) {
+                 form.Check5, form.Label1, form.Label3, form.PushButton4, form.PushButton6,
+                 form.Label_Device, form.Label_Kind, form.Label_Threshold,
+                 form.Label_OutputResolution, form.Combo_Device, form.Combo_Kind,
+                 form.Spin_Threshold, form.Combo_OutputResolution, form.Check_Dcx}) {
             QVERIFY2(caption->sizeHint().width() <= caption->width(),
                      qPrintable(caption->objectName()));
         }

@@ -10,12 +10,14 @@
 #include "StartupOps.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QList>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,6 +66,9 @@ class TestWindowKeyboard : public QObject {
                     form.Label3,      form.Txt_Pages,   form.Label1,      form.Combo_Resolution,
                     form.Frame3,      form.Check5,      form.Frame5,      form.Option5,
                     form.Frame4,      form.Text1,       form.PushButton7, form.Option6,
+                    form.Frame6,      form.Label_Device, form.Combo_Device, form.Label_Kind,
+                    form.Combo_Kind,  form.Label_OutputResolution, form.Combo_OutputResolution,
+                    form.Label_Threshold, form.Spin_Threshold, form.Check_Dcx,
                     form.PushButton2, form.ProgressBar1};
         }
         // Where the focus goes from the first control on, `count` presses of `key`.
@@ -87,29 +92,37 @@ private slots:
     void tabFollowsTheReadingOrder_data() {
         QTest::addColumn<QString>("method");
         QTest::addColumn<bool>("saveToFolder");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("chain");
         QTest::newRow("Ghostscript, into a folder")
-            << "Option2" << true
-            << QStringList{"PushButton8", "ListView1",   "PushButton1", "PushButton4",
-                           "PushButton5", "PushButton6", "Option2",     "Check5",
-                           "Option5",     "Text1",       "PushButton7", "PushButton2"};
+            << "Option2" << true << "24-bit colour"
+            << QStringList{"PushButton8", "ListView1",    "PushButton1", "PushButton4",
+                           "PushButton5", "PushButton6",  "Option2",     "Check5",
+                           "Option5",     "Text1",        "PushButton7", "Combo_Device",
+                           "Combo_Kind",  "Combo_OutputResolution",      "Check_Dcx",
+                           "PushButton2"};
         // The page boxes take part once their frame is enabled; without the output folder
-        // box the second group's stop is its selected button, below it.
-        QTest::newRow("GflAx, beside the originals")
-            << "Option4" << false
-            << QStringList{"PushButton8",      "ListView1",   "PushButton1", "PushButton4",
-                           "PushButton5",      "PushButton6", "Option4",     "Txt_Pages",
-                           "Combo_Resolution", "Check5",      "Option6",     "PushButton2"};
+        // box the second group's stop is its selected button, below it; the threshold once
+        // the kind is cut at one.
+        QTest::newRow("GflAx, beside the originals, black and white")
+            << "Option4" << false << "Black and white (1 bit)"
+            << QStringList{"PushButton8",      "ListView1",    "PushButton1", "PushButton4",
+                           "PushButton5",      "PushButton6",  "Option4",     "Txt_Pages",
+                           "Combo_Resolution", "Check5",       "Option6",     "Combo_Device",
+                           "Combo_Kind",       "Combo_OutputResolution",      "Spin_Threshold",
+                           "Check_Dcx",        "PushButton2"};
     }
 
     void tabFollowsTheReadingOrder() {
         QFETCH(QString, method);
         QFETCH(bool, saveToFolder);
+        QFETCH(QString, kind);
         QFETCH(QStringList, chain);
         Window w;
         QVERIFY(QTest::qWaitForWindowActive(&w.form));
         w.form.findChild<QRadioButton*>(method)->click();
         (saveToFolder ? w.form.Option5 : w.form.Option6)->click();
+        w.form.Combo_Kind->setCurrentText(kind);
 
         // Tab goes round the chain and back to its start; Shift+Tab goes the other way.
         QStringList forward = chain;
@@ -165,6 +178,64 @@ private slots:
         QVERIFY(w.dialogs.messageTexts().first().startsWith(QStringLiteral("Questions?")));
     }
 
+    // Alt and a letter take the focus to each box of the output frame, or press its check
+    // box; no two controls share a letter; a label's letter is underlined only while Alt
+    // is held.
+    void outputFrameMnemonics_data() {
+        QTest::addColumn<QChar>("letter");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Device") << QChar('D') << "Combo_Device";
+        QTest::newRow("PCX Kind") << QChar('K') << "Combo_Kind";
+        QTest::newRow("Resolution") << QChar('R') << "Combo_OutputResolution";
+        QTest::newRow("Threshold") << QChar('T') << "Spin_Threshold";
+        QTest::newRow("One DCX file") << QChar('O') << "Check_Dcx";
+    }
+
+    void outputFrameMnemonics() {
+        QFETCH(QChar, letter);
+        QFETCH(QString, control);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.form));
+        w.form.Combo_Kind->setCurrentText(QStringLiteral("Black and white (1 bit)"));
+        QWidget* target = w.form.findChild<QWidget*>(control);
+        QVERIFY(target);
+        const bool checkBox = target == w.form.Check_Dcx;
+        w.form.PushButton8->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(&w.form, Qt::Key(letter.unicode()), Qt::AltModifier);
+        if (checkBox)
+            QTRY_VERIFY(w.form.Check_Dcx->isChecked()); // pressed as by a click
+        else
+            QCOMPARE(focusedControl(w.controls()), target);
+
+        // Every Alt letter of the window once.
+        QStringList letters;
+        for (QAbstractButton* button : w.form.findChildren<QAbstractButton*>())
+            if (!button->shortcut().isEmpty())
+                letters << button->shortcut().toString();
+        for (QLabel* label : w.form.findChildren<QLabel*>()) {
+            const qsizetype amp = label->text().indexOf(QLatin1Char('&'));
+            if (amp >= 0)
+                letters << QStringLiteral("Alt+") + label->text().at(amp + 1).toUpper();
+        }
+        QStringList once = letters;
+        once.removeDuplicates();
+        QCOMPARE(letters.size(), once.size());
+        QVERIFY(letters.contains(QStringLiteral("Alt+") + letter));
+    }
+
+    void labelLettersShowWithAlt() {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.form));
+        const QImage look = w.form.Label_Device->grab().toImage();
+        QLabel plain(QStringLiteral("Device:"), w.form.Frame6);
+        plain.setGeometry(w.form.Label_Device->geometry());
+        QCOMPARE(look, plain.grab().toImage());
+        QTest::keyPress(&w.form, Qt::Key_Alt, Qt::AltModifier);
+        QVERIFY(w.form.Label_Device->grab().toImage() != look);
+        QTest::keyRelease(&w.form, Qt::Key_Alt, Qt::NoModifier);
+        QCOMPARE(w.form.Label_Device->grab().toImage(), look);
+    }
+
     // What a screen reader announces for each control: a name, never a bare "..." or
     // number; the boxes without captions say what they hold.
     void everyControlHasAnAccessibleName() {
@@ -195,6 +266,22 @@ private slots:
                  QStringLiteral("Resolution in dots per inch"));
         QVERIFY(!descriptionOf(w.form.Combo_Resolution->lineEdit()).isEmpty());
         QCOMPARE(nameOf(w.form.Txt_Pages), QStringLiteral("Number of pages"));
+        // The output frame's boxes: named, and described, their edit fields too.
+        const std::pair<QWidget*, QString> outputNames[] = {
+            {w.form.Combo_Device, QStringLiteral("Device")},
+            {w.form.Combo_Kind, QStringLiteral("PCX kind")},
+            {w.form.Spin_Threshold, QStringLiteral("Threshold in percent")},
+            {w.form.Combo_OutputResolution, QStringLiteral("Output resolution in dots per inch")},
+            {w.form.Combo_OutputResolution->lineEdit(),
+             QStringLiteral("Output resolution in dots per inch")},
+            {w.form.Check_Dcx, QStringLiteral("One DCX file per document")},
+            {w.form.Frame6, QStringLiteral("Output Option")},
+            {w.form.Label_Kind, QStringLiteral("PCX Kind:")}};
+        for (const auto& [control, name] : outputNames) {
+            QCOMPARE(nameOf(control), name);
+            if (control != w.form.Frame6 && !qobject_cast<QLabel*>(control))
+                QVERIFY2(!descriptionOf(control).isEmpty(), qPrintable(name));
+        }
         // Captioned controls are announced by their caption as it stands.
         QCOMPARE(nameOf(w.form.PushButton2), QStringLiteral("Start Converting"));
         QCOMPARE(nameOf(w.form.Option6), QStringLiteral("Save results in folder of original file"));

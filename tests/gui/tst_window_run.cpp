@@ -7,12 +7,14 @@
 #include "Form1.h"
 #include "NativeNames.h"
 #include "PlatformDoubles.h"
+#include "ProgressBarWithText.h"
 #include "ScriptedDialogs.h"
 #include "Separator.h"
 #include "StartupOps.h"
 #include "TestFiles.h"
 #include "TestProcesses.h"
 #include "UsableCores.h"
+#include "WindowChoices.h"
 
 #include <QAction>
 #include <QByteArray>
@@ -23,6 +25,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,6 +78,41 @@ QSize pcxSize(const QString& path) {
         return int(uchar(header.at(at))) | (int(uchar(header.at(at + 1))) << 8);
     };
     return QSize(word(8) - word(4) + 1, word(10) - word(6) + 1);
+}
+
+// Every file of a folder, by name, with its bytes.
+QMap<QString, QByteArray> filesIn(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile file(pathIn(folder, name));
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(name, file.readAll());
+    }
+    return files;
+}
+
+// Converts `source` into `out` with the program built: rastrelle --convert OPTIONS.
+bool convertOnTheCommandLine(const QStringList& options, const QString& out,
+                             const QString& source) {
+    QProcess cli;
+    cli.setProcessChannelMode(QProcess::MergedChannels);
+    cli.start(QStringLiteral(RASTRELLE_BIN_DIR "/rastrelle"),
+              QStringList{QStringLiteral("--convert"), QStringLiteral("-q")} + options +
+                  QStringList{QStringLiteral("-o"), out, source});
+    const bool converted = cli.waitForFinished(180000) &&
+                           cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0;
+    if (!converted)
+        qWarning("%s", cli.readAll().constData());
+    return converted;
+}
+
+// What kind of file it is: "DCX", or a PCX file's bits per pixel and planes ("1x4").
+QString kindOf(const QByteArray& file) {
+    if (file.startsWith(QByteArray::fromHex("b168de3a")))
+        return QStringLiteral("DCX");
+    if (file.size() < 128 || file.at(0) != 10)
+        return QString();
+    return QStringLiteral("%1x%2").arg(int(uchar(file.at(3)))).arg(int(uchar(file.at(65))));
 }
 
 } // namespace
@@ -427,6 +465,135 @@ private slots:
         QCOMPARE(leftovers(), QStringList());
         QVERIFY(pcxSize(pathIn(docs.path(), "works-001.pcx")).isValid());
         QVERIFY(!QFileInfo::exists(pathIn(docs.path(), "fails-001.pcx")));
+    }
+
+    // A run from the window writes the very files the command line writes with the same
+    // options, byte for byte: presets, kinds, thresholds, resolutions, with each method.
+    void sameFilesAsTheCommandLine_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("kind"); // of each file: DCX, or PCX bits x planes
+        const QStringList pages{"report-001.pcx", "report-002.pcx", "report-003.pcx"};
+        QTest::newRow("fax-fine") << QStringList{"Combo_Device=Fax, fine (204 x 196 dpi, DCX)"}
+                                  << QStringList{"--device", "fax-fine"}
+                                  << QStringList{"report.dcx"} << "DCX";
+        QTest::newRow("16 colours") << QStringList{"Combo_Kind=16 colours"}
+                                    << QStringList{"--colors", "16"} << pages << "1x4";
+        QTest::newRow("label 4 x 6, turned to fit")
+            << QStringList{"Combo_Device=Label 4 x 6 in, 203 dpi"}
+            << QStringList{"--device", "label-4x6-203"} << pages << "1x1";
+        QTest::newRow("Black/White, black and white at 40% and 204x98")
+            << QStringList{"Option3=1", "Combo_Kind=Black and white (1 bit)",
+                           "Spin_Threshold=40", "Combo_OutputResolution=204x98"}
+            << QStringList{"-m", "bw", "--mono", "--threshold", "40", "-r", "204x98"} << pages
+            << "1x1";
+        QTest::newRow("GflAx, fax-fine")
+            << QStringList{"Option4=1", "Txt_Pages=3",
+                           "Combo_Device=Fax, fine (204 x 196 dpi, DCX)"}
+            << QStringList{"-m", "gflax", "--device", "fax-fine"} << QStringList{"report.dcx"}
+            << "DCX";
+        QTest::newRow("Acrobat, grey at 100")
+            << QStringList{"Option1=1", "Combo_Kind=8-bit grey", "Combo_OutputResolution=100"}
+            << QStringList{"-m", "acrobat", "--gray", "-r", "100"}
+            << QStringList{"report_Page_0001.pcx", "report_Page_0002.pcx", "report_Page_0003.pcx"}
+            << "8x1";
+    }
+
+    void sameFilesAsTheCommandLine() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, files);
+        QFETCH(QString, kind);
+        QTemporaryDir docs;
+        QTemporaryDir fromWindow;
+        QTemporaryDir fromCommandLine;
+        const QString report = pathIn(docs.path(), "report.pdf");
+        QVERIFY(makePdf(report, 3));
+
+        PlatformDoubles doubles;
+        ScriptedDialogs dialogs;
+        Form1 form(&dialogs);
+        form.Form_Load();
+        testsupport::chooseAll(form, steps);
+        form.Text1->setText(fromWindow.path() + platform::separator());
+        form.addPathsAsDropped({report});
+        QTRY_COMPARE(form.ListView1->rowCount(), 1);
+        form.PushButton2->click();
+        QCOMPARE(dialogs.messageTexts(), QStringList{"Done."});
+        QVERIFY(convertOnTheCommandLine(options, fromCommandLine.path(), report));
+
+        const QMap<QString, QByteArray> written = filesIn(fromWindow.path());
+        QCOMPARE(written.keys(), files);
+        for (const QByteArray& file : written)
+            QCOMPARE(kindOf(file), kind);
+        QVERIFY(written == filesIn(fromCommandLine.path()));
+    }
+
+    // A page that would be larger than a PCX file holds at the resolution chosen: the box
+    // that says a document gave no PCX file says why, and the run goes on to its end.
+    void aPageTooLargeForPcxIsRefusedWithTheReason() {
+        QTemporaryDir docs;
+        QTemporaryDir out;
+        const QString poster = pathIn(docs.path(), "poster.pdf");
+        QProcess gs;
+        gs.start(QStringLiteral("gs"), {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+                                        "-sDEVICE=pdfwrite", "-sOutputFile=" + poster, "-"});
+        gs.write("<< /PageSize [14400 7200] >> setpagedevice showpage\n");
+        gs.closeWriteChannel();
+        QVERIFY(gs.waitForFinished(60000) && gs.exitCode() == 0);
+
+        PlatformDoubles doubles;
+        ScriptedDialogs dialogs;
+        Form1 form(&dialogs);
+        form.Form_Load();
+        testsupport::choose(form, QStringLiteral("Combo_OutputResolution"), QStringLiteral("400"));
+        form.Text1->setText(out.path() + platform::separator());
+        form.addPathsAsDropped({poster});
+        QTRY_COMPARE(form.ListView1->rowCount(), 1);
+        form.PushButton2->click();
+
+        QCOMPARE(dialogs.messageTexts(),
+                 (QStringList{"Could not create PCX on " + poster +
+                                  " (page 1 would be 80000 x 40000 pixels at 400 dpi, more than "
+                                  "the 65535 a PCX file holds; 327 dpi is the most that fits)",
+                              "Done."}));
+        QVERIFY(QDir(out.path()).isEmpty());
+    }
+
+    // While a document is converted the bar says which page of how many, and stands at the
+    // list's share done, page by page.
+    void theBarCountsThePages() {
+        QTemporaryDir docs;
+        QTemporaryDir out;
+        QVERIFY(makePdf(pathIn(docs.path(), "long.pdf"), 5));
+        QVERIFY(makePdf(pathIn(docs.path(), "short.pdf"), 1));
+
+        PlatformDoubles doubles;
+        ScriptedDialogs dialogs;
+        Form1 form(&dialogs);
+        form.Form_Load();
+        form.Text1->setText(out.path() + platform::separator());
+        form.addPathsAsDropped({pathIn(docs.path(), "long.pdf"), pathIn(docs.path(), "short.pdf")});
+        QTRY_COMPARE(form.ListView1->rowCount(), 2);
+        QStringList texts;
+        QList<double> atPages;
+        connect(form.ProgressBar1, &ProgressBarWithText::barTextChanged, this,
+                [&](const QString& text) {
+                    texts << text;
+                    if (text.contains(QStringLiteral("(page")))
+                        atPages << form.ProgressBar1->percent();
+                });
+        form.PushButton2->click();
+
+        QCOMPARE(dialogs.messageTexts(), QStringList{"Done."});
+        QCOMPARE(texts, (QStringList{"Processing: long.pdf", "Processing: long.pdf (page 1 of 5)",
+                                     "Processing: long.pdf (page 2 of 5)",
+                                     "Processing: long.pdf (page 3 of 5)",
+                                     "Processing: long.pdf (page 4 of 5)",
+                                     "Processing: long.pdf (page 5 of 5)", "Processing: short.pdf",
+                                     "Processing: short.pdf (page 1 of 1)", "Progress Bar"}));
+        QCOMPARE(atPages, (QList<double>{0.0, 10.0, 20.0, 30.0, 40.0, 50.0}));
     }
 
     void blackWhiteFirstPageOnlyIntoAFolder() {
