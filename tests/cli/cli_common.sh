@@ -83,8 +83,9 @@ PS
 }
 
 # The tests' strict PCX reader (header, size, resolution and every run checked) and pixel
-# references, built beside the program (tests/nconvert).
-TOOLS=$(dirname "$RASTRELLE")
+# references, built beside the program (tests/nconvert), or where RASTRELLE_TEST_TOOLS says
+# (for a program installed elsewhere).
+TOOLS=${RASTRELLE_TEST_TOOLS:-$(dirname "$RASTRELLE")}
 PCX_CHECK=$TOOLS/pcx_check
 GREY_REFERENCE=$TOOLS/grey_reference
 # The system's Python (Debian's, with Pillow): one found first on the PATH may start far
