@@ -41,8 +41,11 @@ fi
 bash scripts/build.sh rastrelle manpage completions tst_converter_rle tst_converter_line_check \
     pcx_check grey_reference palette_measure
 echo "== The suites that run the program as it ships, and its package"
+started=$SECONDS
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 600 \
     -L '^(cli|scripts|converter|completion|package|install)$' "$@") || status=1
+echo "== The first half took $SECONDS s, its suites $((SECONDS - started)) s"
+half=$SECONDS
 
 bash scripts/build_sanitize.sh
 # shellcheck source=../tests/sanitizers/env.sh
@@ -52,5 +55,6 @@ echo "== Every suite of compiled code, built with the address and undefined-beha
 # The package is installed once, from the build as it ships (label install).
 (cd build-sanitize && ctest --output-on-failure --parallel "$jobs" --timeout 900 \
     -LE '^(scripts|install|shipped)$' "$@") || status=1
+echo "== The second half took $((SECONDS - half)) s, all $SECONDS s"
 sanitizer_reports || status=1
 exit "$status"
