@@ -220,8 +220,13 @@ bool run(Job& job, const Options& options) {
         job.image.dpi_x = options.out_dpi;
         job.image.dpi_y = options.out_dpi_y;
     }
-    // A page shaped or given another resolution is written anew, never linked or copied.
-    const bool as_read = !page_shape_wanted(options) && !options.out_dpi;
+    // A page shaped or given another resolution is written anew, never linked or copied; a
+    // size or resolution asked for that the page has already changes nothing.
+    const bool shaped =
+        page_shape_changes(options, input.width, input.height, input.dpi_x, input.dpi_y);
+    const bool other_dpi =
+        options.out_dpi && (options.out_dpi != input.dpi_x || options.out_dpi_y != input.dpi_y);
+    const bool as_read = !shaped && !other_dpi;
     // An input to be deleted that already is the output becomes it: no copy to write, and
     // none to delete.
     if (as_read && options.delete_input && !g_delete.is_output && options.mode == PixelMode::AsInput &&
@@ -242,7 +247,7 @@ bool run(Job& job, const Options& options) {
     job.dither = options.mode == PixelMode::Dither || options.dither;
     job.threshold = options.threshold;
     job.packed = options.packed;
-    if (!as_read && page_shape_wanted(options)) {
+    if (shaped) {
         if (options.mode == PixelMode::Palette)
             job.colours = options.colors;
         convert_shaped(job, options);

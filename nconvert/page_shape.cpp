@@ -127,9 +127,18 @@ int automatic_turn(const ShapedPage& page, bool landscape_wanted) {
 
 } // namespace
 
-bool page_shape_wanted(const Options& options) {
-    return options.rotate != 0 || options.rotate_auto != RotateAuto::None ||
-           options.canvas_width > 0 || options.trim >= 0;
+bool page_shape_changes(const Options& options, int width, int height, int dpi_x, int dpi_y) {
+    if (options.rotate != 0 || options.trim >= 0)
+        return true;
+    int turn_degrees = 0;
+    if (options.rotate_auto != RotateAuto::None) {
+        const ShapedPage page{width, height, 0, dpi_x, dpi_y, nullptr};
+        turn_degrees = automatic_turn(page, options.rotate_auto == RotateAuto::Landscape);
+    }
+    if (turn_degrees != 0)
+        return true;
+    return options.canvas_width > 0 &&
+           (width != options.canvas_width || height != options.canvas_height);
 }
 
 void shaped_page_init(ShapedPage& page, int width, int height, int channels, int dpi_x,

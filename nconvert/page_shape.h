@@ -17,8 +17,10 @@ struct ShapedPage {
     uint8_t* pixels = nullptr; // rows top to bottom, width * channels bytes each
 };
 
-// True when the options ask for any shaping (-rotate, -canvas, -trim).
-bool page_shape_wanted(const Options& options);
+// True when the options change a page of this size and resolution: a turn that turns it,
+// a canvas of another size, trimming. A page they leave as it is is converted as read (its
+// coded lines kept), as without them.
+bool page_shape_changes(const Options& options, int width, int height, int dpi_x, int dpi_y);
 
 // Room for the whole page; fails through `failure` past the memory budget.
 void shaped_page_init(ShapedPage& page, int width, int height, int channels, int dpi_x,

@@ -60,6 +60,20 @@ for case in "${CASES[@]}"; do
     eval "pamtopnm <'$WORK/page.ppm' | $netpbm" >"$WORK/want.ppm" 2>/dev/null
     cmp -s "$WORK/got.ppm" "$WORK/want.ppm" || failed "$options: not the page as '$netpbm' makes it"
 done
+# Options that leave this page as it is (its size, its orientation, its resolution) change
+# nothing: with -D the page read becomes the output itself, its coded lines kept.
+for options in "-canvas 61x37" "-rotate auto-landscape" "-dpi-out 72" \
+    "-rotate auto-landscape -canvas 61x37 -dpi-out 72x72"; do
+    cp "$WORK/page.pcx" "$WORK/in.pcx"
+    inode=$(stat -c %i "$WORK/in.pcx")
+    rm -f "$WORK/out.pcx"
+    # shellcheck disable=SC2086
+    "$NCONVERT" -c 1 -D $options -o "$WORK/out.pcx" "$WORK/in.pcx" 2>"$WORK/err" ||
+        { failed "$options, page as it is: $(cat "$WORK/err")"; continue; }
+    [ "$(stat -c %i "$WORK/out.pcx")" = "$inode" ] ||
+        failed "$options: a page the options leave as it is was written anew"
+    cmp -s "$WORK/out.pcx" "$WORK/page.pcx" || failed "$options: the page as it is changed"
+done
 # A PNM page records no resolution: -dpi gives it, and a quarter turn swaps it.
 "$NCONVERT" -c 1 -dpi 204x98 -rotate 90 -o "$WORK/out.pcx" "$WORK/page.ppm"
 [ "$(header "$WORK/out.pcx" | cut -d' ' -f3-4)" = "98 204" ] || failed "a quarter turn keeps the resolution across as it was: $(header "$WORK/out.pcx")"
