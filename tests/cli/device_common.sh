@@ -5,16 +5,18 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 command -v gs >/dev/null || { echo "SKIP: Ghostscript missing"; exit 77; }
 PDFS=$WORK/pdfs
 mkdir -p "$PDFS"
-python3 "$HERE/device_pdfs.py" "$PDFS"
+"$PY" "$HERE/device_pdfs.py" "$PDFS"
 METHODS=(gs bw acrobat gflax)
 
-# "W H DPIX DPIY VERSION BITS PLANES" of a PCX file's header.
+# "W H DPIX DPIY VERSION BITS PLANES" of a PCX file's header, read by od (a start of
+# Python for each file cost more than the conversion).
 header() {
-    python3 -c '
-import struct, sys
-h = open(sys.argv[1], "rb").read(128)
-x0, y0, x1, y1, dx, dy = struct.unpack("<6H", h[4:16])
-print(x1 - x0 + 1, y1 - y0 + 1, dx, dy, h[1], h[3], h[65])' "$1"
+    local x0 y0 x1 y1 dx dy version bits planes
+    read -r x0 y0 x1 y1 dx dy < <(od -An -v -tu2 -j4 -N12 --endian=little "$1")
+    read -r version < <(od -An -tu1 -j1 -N1 "$1")
+    read -r bits < <(od -An -tu1 -j3 -N1 "$1")
+    read -r planes < <(od -An -tu1 -j65 -N1 "$1")
+    echo "$((x1 - x0 + 1)) $((y1 - y0 + 1)) $dx $dy $version $bits $planes"
 }
 
 # The one PCX file a one-page conversion wrote.

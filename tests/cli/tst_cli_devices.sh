@@ -94,7 +94,7 @@ for method in "${METHODS[@]}"; do
         failed "$method --mono: GraphicsMagick does not see bit 1 as white"
     [ "$(convert "$WORK/inverted.pcx" -depth 8 rgb:- | md5sum)" = "$netpbm" ] ||
         failed "$method --invert: ImageMagick does not see bit 1 as black"
-    python3 - "$WORK/plain.pcx" "$WORK/inverted.pcx" <<'PY' || failed "$method --invert: the bits or the palette are not flipped"
+    "$PY" - "$WORK/plain.pcx" "$WORK/inverted.pcx" <<'PY' || failed "$method --invert: the bits or the palette are not flipped"
 import sys
 def bits(path):
     data = open(path, "rb").read()

@@ -16,7 +16,7 @@ PS
 # Checks the PCX files of one run: which pages there are, each by its name (the method's
 # naming) and by its height.
 check_pages() { # what, folder, method, first, last
-    python3 - "$@" <<'PY' || failed "$1: $(cat "$WORK/check.txt")"
+    "$PY" - "$@" <<'PY' || failed "$1: $(cat "$WORK/check.txt")"
 import os, re, struct, sys
 what, folder, method, first, last = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
 pattern = {"gs": r"long-(\d{3,})\.pcx", "bw": r"long-(\d{3,})\.pcx",

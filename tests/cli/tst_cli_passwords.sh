@@ -21,7 +21,7 @@ for method in "${METHODS[@]}"; do
     expect_status 0 "$method --device fax-fine"
     dcx=$(only_pcx)
     [[ $dcx == *.dcx ]] || { failed "$method fax-fine: no DCX file ($dcx)"; continue; }
-    python3 - "$dcx" <<'PY' || failed "$method fax-fine: not three 1728-dot one-bit pages at 204x196"
+    "$PY" - "$dcx" <<'PY' || failed "$method fax-fine: not three 1728-dot one-bit pages at 204x196"
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 assert struct.unpack("<I", data[:4])[0] == 0x3ADE68B1

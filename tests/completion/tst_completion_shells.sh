@@ -12,6 +12,9 @@ PTY_RUN=$(cd "$(dirname "$0")/../cli" && pwd)/pty_run.py
 BASH_COMPLETION=/usr/share/bash-completion/bash_completion
 [ -r "$BASH_COMPLETION" ] || { echo "SKIP: bash-completion is not installed (scripts/setup.sh)"; exit 77; }
 WORK=$(mktemp -d)
+# The system's Python: one found first on the PATH may start far more slowly.
+PY=python3
+[ -x /usr/bin/python3 ] && PY=/usr/bin/python3
 trap 'rm -rf "$WORK"' EXIT
 FAILURES=0
 failed() {
@@ -44,7 +47,7 @@ type_line() { # shell, line
     rm -f "$WORK/received"
     local shell=(bash --noprofile --rcfile "$WORK/rc" -i)
     [ "$1" = zsh ] && shell=(env ZDOTDIR="$WORK/zsh" zsh -i)
-    INPUTRC=/dev/null HISTFILE=/dev/null python3 "$PTY_RUN" "$WORK/screen" \
+    INPUTRC=/dev/null HISTFILE=/dev/null "$PY" "$PTY_RUN" "$WORK/screen" \
         --type "$2"'\nexit\n' -- "${shell[@]}" >/dev/null 2>&1
 }
 

@@ -6,7 +6,7 @@ source "$(dirname "$0")/common.sh"
 
 # A colour page image, 61 x 37 pixels, with a coloured block away from every edge and
 # white margins of different widths, as a PPM file; its PCX twin made by netpbm.
-python3 - "$WORK/page.ppm" <<'PY'
+"$PY" - "$WORK/page.ppm" <<'PY'
 import sys
 w, h = 61, 37
 rows = []
@@ -24,13 +24,15 @@ PY
 
 # The picture of a PCX file, as netpbm reads it.
 picture() { pcxtoppm "$1" 2>/dev/null | pamtopnm; }
-# The header fields "width height dpi-across dpi-down version bits planes".
+# The header fields "width height dpi-across dpi-down version bits planes" of a PCX file's header, read by od (a start of
+# Python for each file cost more than the conversion).
 header() {
-    python3 -c '
-import struct, sys
-h = open(sys.argv[1], "rb").read(128)
-x0, y0, x1, y1, dx, dy = struct.unpack("<6H", h[4:16])
-print(x1 - x0 + 1, y1 - y0 + 1, dx, dy, h[1], h[3], h[65])' "$1"
+    local x0 y0 x1 y1 dx dy version bits planes
+    read -r x0 y0 x1 y1 dx dy < <(od -An -v -tu2 -j4 -N12 --endian=little "$1")
+    read -r version < <(od -An -tu1 -j1 -N1 "$1")
+    read -r bits < <(od -An -tu1 -j3 -N1 "$1")
+    read -r planes < <(od -An -tu1 -j65 -N1 "$1")
+    echo "$((x1 - x0 + 1)) $((y1 - y0 + 1)) $dx $dy $version $bits $planes"
 }
 
 # "converter options;what netpbm does to the page;header"
@@ -102,7 +104,7 @@ for mode in -mono -dither; do
     "$NCONVERT" -c 1 $mode -o "$WORK/plain.pcx" "$WORK/page.pcx"
     "$NCONVERT" -c 1 $mode -invert -o "$WORK/inverted.pcx" "$WORK/page.pcx"
     cmp -s <(picture "$WORK/plain.pcx") <(picture "$WORK/inverted.pcx") || failed "$mode -invert: another picture"
-    python3 - "$WORK/plain.pcx" "$WORK/inverted.pcx" <<'PY' || failed "$mode -invert: bits or palette not flipped"
+    "$PY" - "$WORK/plain.pcx" "$WORK/inverted.pcx" <<'PY' || failed "$mode -invert: bits or palette not flipped"
 import sys
 def lines(path):
     data = open(path, "rb").read()
