@@ -88,7 +88,7 @@ void Form1::Form_Load() {
     // One resolution for both boxes; a stored one the boxes cannot take (0, 99999, text)
     // gives the program's own.
     trap.step(182, [&] {
-        resolution_->setValue(ReadSetting(setting::Resolution, QStringLiteral("144")));
+        resolution_->show(ReadSetting(setting::Resolution, QStringLiteral("144")));
     });
     trap.step(184, [&] { Txt_Pages->setText(ReadSetting(setting::Pages, QStringLiteral("1"))); });
     trap.step(186, [&] {

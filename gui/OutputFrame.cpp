@@ -45,7 +45,7 @@ OutputControls Form1::outputControls() const {
     controls.device = Combo_Device->currentData().toString();
     controls.kind = pcxKindNamed(Combo_Kind->currentData().toString()).value_or(PcxKind::Colour);
     controls.threshold = Spin_Threshold->value();
-    controls.resolution = resolution_->value();
+    controls.resolution = resolution_->resolution();
     controls.dcx = Check_Dcx->isChecked();
     return controls;
 }
@@ -53,7 +53,7 @@ OutputControls Form1::outputControls() const {
 void Form1::showOutputControls(const OutputControls& controls) {
     Combo_Kind->setCurrentIndex(itemWithData(Combo_Kind, pcxKindRow(controls.kind).word));
     Spin_Threshold->setValue(controls.threshold);
-    resolution_->setValue(controls.resolution);
+    resolution_->show(controls.resolution);
     Check_Dcx->setChecked(controls.dcx);
 }
 
@@ -95,7 +95,7 @@ void Form1::Check_Dcx_Click() {
 }
 
 void Form1::Resolution_Change() {
-    WriteSetting(setting::Resolution, resolution_->value());
+    WriteSetting(setting::Resolution, resolution_->resolution());
     outputControlChanged();
 }
 

@@ -24,7 +24,7 @@ public:
         static const QRegularExpression unfinished(QStringLiteral("^\\d{0,4}(x\\d{0,4})?$"));
         return unfinished.match(input).hasMatch() ? Intermediate : Invalid;
     }
-    void fixup(QString& input) const override { input = boxes_.value(); }
+    void fixup(QString& input) const override { input = boxes_.resolution(); }
 
 private:
     const ResolutionBoxes& boxes_;
@@ -56,7 +56,7 @@ void ResolutionBoxes::boxEdited(QComboBox* box, const QString& text) {
     }
 }
 
-void ResolutionBoxes::setValue(const QString& resolution) {
+void ResolutionBoxes::show(const QString& resolution) {
     const QString shown = resolutionValue(resolution).value_or(defaultResolutionText());
     boxes_[0]->setEditText(shown); // shows in the other box too
     boxEdited(boxes_[0], shown);

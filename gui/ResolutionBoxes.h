@@ -16,9 +16,9 @@ public:
     ResolutionBoxes(QComboBox* gflaxBox, QComboBox* outputBox, QObject* parent);
 
     // The resolution both boxes stand for, written plainly: "300", "204x196".
-    QString value() const { return value_; }
+    QString resolution() const { return value_; }
     // Shows `resolution` in both boxes; what is no resolution shows the program's own.
-    void setValue(const QString& resolution);
+    void show(const QString& resolution);
     // A box holding no resolution shows the last one again.
     void commit();
 

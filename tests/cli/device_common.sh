@@ -8,16 +8,8 @@ mkdir -p "$PDFS"
 "$PY" "$HERE/device_pdfs.py" "$PDFS"
 METHODS=(gs bw acrobat gflax)
 
-# "W H DPIX DPIY VERSION BITS PLANES" of a PCX file's header, read by od (a start of
-# Python for each file cost more than the conversion).
-header() {
-    local x0 y0 x1 y1 dx dy version bits planes
-    read -r x0 y0 x1 y1 dx dy < <(od -An -v -tu2 -j4 -N12 --endian=little "$1")
-    read -r version < <(od -An -tu1 -j1 -N1 "$1")
-    read -r bits < <(od -An -tu1 -j3 -N1 "$1")
-    read -r planes < <(od -An -tu1 -j65 -N1 "$1")
-    echo "$((x1 - x0 + 1)) $((y1 - y0 + 1)) $dx $dy $version $bits $planes"
-}
+# shellcheck source=../support/pcx_header.sh
+source "$HERE/../support/pcx_header.sh"
 
 # The one PCX file a one-page conversion wrote.
 only_pcx() { head -n 1 "$STDOUT"; }
