@@ -36,6 +36,23 @@ FileNameArray ListPageImages(const QString& folder, const QString& prefix) {
     return names;
 }
 
+FileNameArray ListPageImagesWhileWritten(const QString& folder, const QString& prefix) {
+    // A folder is read in pieces, in an order of its own: a file added while it is read may
+    // be left out while one added after it is listed, and the pages between would be taken
+    // out of turn. Whatever was there when a first listing ended is in a second one, and
+    // whatever is added later comes after the first listing's last name; so the second
+    // listing, up to that name, leaves nothing out.
+    const FileNameArray first = ListPageImages(folder, prefix);
+    if (first.isEmpty())
+        return first;
+    FileNameArray second = ListPageImages(folder, prefix);
+    const qsizetype last = second.indexOf(first.last());
+    if (last < 0)
+        return {}; // taken away meanwhile: nothing is sure until the next look
+    second.resize(last + 1);
+    return second;
+}
+
 int pageNumberInName(const QString& path) {
     static const QRegularExpression lastNumber(QStringLiteral("(\\d+)\\D*$"));
     const QRegularExpressionMatch match = lastNumber.match(GetFileName(path));

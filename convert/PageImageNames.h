@@ -31,6 +31,11 @@ QString pcxNameForPageImage(const QString& imageName, const QString& documentBas
 // in page order whatever their endings.
 FileNameArray ListPageImages(const QString& folder, const QString& prefix = QString());
 
+// The same for a folder a renderer is still writing pages into, in name order: a listing
+// shows every page written before it began, and no page written later comes before one of
+// those. The last one listed may still be being written.
+FileNameArray ListPageImagesWhileWritten(const QString& folder, const QString& prefix);
+
 // The page number a page's file name ends with (the last run of digits: renderers side by
 // side finish pages in any order, and some number their pages without leading zeros); 0
 // when it has none.

@@ -257,7 +257,9 @@ void ScriptRender::takePage(const QString& name) {
 bool ScriptRender::takePages(bool scriptEnded) {
     if ((onlyFirst_ && pagesTaken_ >= 1) || ctx_.state.stopRequested)
         return false;
-    const FileNameArray names = ListPageImages(imageFolder(), method_.imagePrefix);
+    const FileNameArray names =
+        scriptEnded ? ListPageImages(imageFolder(), method_.imagePrefix)
+                    : ListPageImagesWhileWritten(imageFolder(), method_.imagePrefix);
     // While the script runs, the last page listed may still be written.
     const int complete = int(names.size()) - (scriptEnded ? 0 : 1);
     if (inParts_ && pagesTaken_ + int(names.size()) > range_.size()) {
