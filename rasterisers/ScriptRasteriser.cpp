@@ -35,8 +35,9 @@ constexpr int kPollIntervalMs = 100;
 constexpr int kCopyAppearBoundMs = 2000;
 // The script deletes current.pdf as its very last act and its process has already ended
 // when we look, so the file is normally gone at once. Three seconds leave room for a slow
-// (network) file system to show the deletion; a script that failed to start, crashed or
-// exited early never deletes it, and waiting longer would only hold the program.
+// (network) file system to show the deletion; a script that exited early without failing
+// never deletes it, and waiting longer would only hold the program. A script that failed
+// (or could not start) is not waited for at all.
 constexpr int kScriptCleanupBoundMs = 3000;
 
 const QString kWorkingPdf = QStringLiteral("current.pdf");
@@ -296,9 +297,15 @@ bool ScriptRender::prepare() {
     trap_.step(106, [&] { hourglass(); });
     trap_.step(108, [&] { DeleteFiles(workingPdf()); });
     trap_.step(110, [&] { hourglass(); });
-    trap_.step(112, [&] { placeWorkingCopy(source_, workingPdf()); });
-    trap_.step(114,
-               [&] { waitUntil([&] { return FileExists(workingPdf()); }, kCopyAppearBoundMs); });
+    bool copied = false;
+    trap_.step(112, [&] {
+        placeWorkingCopy(source_, workingPdf());
+        copied = true;
+    });
+    // A copy that failed is not waited for: it is looked for once.
+    trap_.step(114, [&] {
+        waitUntil([&] { return FileExists(workingPdf()); }, copied ? kCopyAppearBoundMs : 0);
+    });
 
     // The first-page choice is read once, before any page is taken.
     const auto resetPages = [&] {
@@ -395,8 +402,12 @@ void ScriptRender::conclude() {
         // A script we ended may not have got to removing its copy: that is done below.
         if (endedByUs_)
             DeleteFiles(workingPdf());
+        // A script that failed removes nothing after its end: its copy is not waited for.
+        const bool failedOnItsOwn = exitCode_ != 0 && !endedByUs_;
         scriptFinished =
-            waitUntil([&] { return !FileExists(workingPdf()); }, kScriptCleanupBoundMs);
+            failedOnItsOwn
+                ? !FileExists(workingPdf())
+                : waitUntil([&] { return !FileExists(workingPdf()); }, kScriptCleanupBoundMs);
     });
     if (!scriptFinished || (exitCode_ != 0 && !endedByUs_) || ctx_.state.stalled) {
         // The script did not get to its end, or failed: what it left is not trusted, and

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QStringList>
@@ -305,9 +306,12 @@ private slots:
         PDF_To_JPG_GS(box.path("long.pdf"), box.ctx);
         QVERIFY(box.state.pagesCreated);
         QCOMPARE(box.pages.names.size(), kPages);
+        QHash<QString, qsizetype> handedAt;
+        for (qsizetype i = 0; i < box.pages.names.size(); ++i)
+            handedAt.insert(box.pages.names.at(i), i);
         for (int page = 1; page <= kPages; ++page) {
             const QString name = pageImageName(page, QStringLiteral(".jpg"));
-            const qsizetype handed = box.pages.names.indexOf(name);
+            const qsizetype handed = handedAt.value(name, -1);
             QVERIFY2(handed >= 0, qPrintable(name));
             QCOMPARE(box.pages.pcxNames.at(handed), "long" + pageSuffix(page) + ".pcx");
             QCOMPARE(readAll(box.output + name), QByteArray::number(page));
