@@ -19,10 +19,32 @@ report=log_path=$RASTRELLE_SANITIZER_LOGS/report:log_exe_name=1
 # handle_abort: an abort leaves a report too. With GCC, UBSan's own runtime writes its
 # message to standard error whatever the log path; it aborts (abort_on_error), and the
 # report of that abort, naming the __ubsan_handle_ function and our line, lands here.
-export ASAN_OPTIONS=$report:detect_leaks=1:handle_abort=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
+# symbolize=0: the reports name each frame by its library and offset, and
+# sanitizer_reports names the functions and lines when it prints them. A process names
+# nothing itself: the known leaks are matched by library name alone, and reading the
+# debugging information to name a frame cost a third of a second in every process with
+# such a leak (a run of the program that renders text, say).
+export ASAN_OPTIONS=$report:detect_leaks=1:handle_abort=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:symbolize=0
 export LSAN_OPTIONS=suppressions=$RASTRELLE_SANITIZER_DIR/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=$report:halt_on_error=1:abort_on_error=1:print_stacktrace=1
+export UBSAN_OPTIONS=$report:halt_on_error=1:abort_on_error=1:print_stacktrace=1:symbolize=0
 unset report
+
+# A report with its frames named: "#3 0x7f... (/path/library+0x1a2b)" gains the function,
+# file and line addr2line finds there (inlined calls on lines of their own).
+symbolized_report() { # file
+    local line module offset
+    while IFS= read -r line; do
+        if [[ $line =~ ^(.*#[0-9]+\ 0x[0-9a-f]+)\ +\((.+)\+(0x[0-9a-f]+)\)$ ]]; then
+            module=${BASH_REMATCH[2]}
+            offset=${BASH_REMATCH[3]}
+            printf '%s in %s (%s+%s)\n' "${BASH_REMATCH[1]}" \
+                "$(addr2line -C -f -i -p -e "$module" "$offset" 2>/dev/null | paste -sd'|' |
+                    sed 's/|/ ... /g')" "$module" "$offset"
+        else
+            printf '%s\n' "$line"
+        fi
+    done < <(head -c 20000 "$1")
+}
 
 # Prints every report written since env.sh was sourced; fails when there is any.
 sanitizer_reports() {
@@ -31,7 +53,7 @@ sanitizer_reports() {
         [ -e "$file" ] || continue
         found=1
         echo "=== sanitizer report $(basename "$file")"
-        head -c 20000 "$file"
+        symbolized_report "$file"
     done
     return "$found"
 }
