@@ -7,6 +7,7 @@
 #include "FakeChoices.h"
 #include "FakeRows.h"
 #include "RecordingFeedback.h"
+#include "RunsAlone.h"
 #include "RuntimeError.h"
 #include "Separator.h"
 #include "TestFiles.h"
@@ -817,6 +818,7 @@ void ConversionRunTest::commandLineText() {
 // Eight files: the first shows 12.5 on the bar; a conversion that takes over five seconds
 // starts its bar movement from 12 (halves to even), never 13.
 void ConversionRunTest::longWaitStartsFromTheRoundedBar() {
+    RASTRELLE_RUNS_ALONE();
     for (int i = 1; i <= 8; ++i)
         rows_.rows << source(QStringLiteral("f%1.pdf").arg(i));
     plan().pages = QStringList{QStringLiteral("{base}-001.jpg")};

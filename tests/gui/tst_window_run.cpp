@@ -8,6 +8,7 @@
 #include "NativeNames.h"
 #include "PlatformDoubles.h"
 #include "ProgressBarWithText.h"
+#include "RunsAlone.h"
 #include "ScriptedDialogs.h"
 #include "Separator.h"
 #include "StartupOps.h"
@@ -174,6 +175,7 @@ private slots:
     // and everything it started are ended, nothing of the run is left, the list stays as
     // it was, and one box says what was done.
     void escapeStopsARunAfterThePageBeingConverted() {
+        RASTRELLE_RUNS_ALONE();
         constexpr int kPages = 60;
         QTemporaryDir docs;
         QTemporaryDir out;
