@@ -43,7 +43,8 @@ FileNameArray ListPageImagesWhileWritten(const QString& folder, const QString& p
     // whatever is added later comes after the first listing's last name; so the second
     // listing, up to that name, leaves nothing out.
     const FileNameArray first = ListPageImages(folder, prefix);
-    if (first.isEmpty())
+    // One page or none: nothing before it can be missing that a caller would take now.
+    if (first.size() <= 1)
         return first;
     FileNameArray second = ListPageImages(folder, prefix);
     const qsizetype last = second.indexOf(first.last());

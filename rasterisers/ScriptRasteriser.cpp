@@ -402,12 +402,10 @@ void ScriptRender::conclude() {
         // A script we ended may not have got to removing its copy: that is done below.
         if (endedByUs_)
             DeleteFiles(workingPdf());
-        // A script that failed removes nothing after its end: its copy is not waited for.
+        // A script that failed removes nothing after its end: its copy is looked for once.
         const bool failedOnItsOwn = exitCode_ != 0 && !endedByUs_;
-        scriptFinished =
-            failedOnItsOwn
-                ? !FileExists(workingPdf())
-                : waitUntil([&] { return !FileExists(workingPdf()); }, kScriptCleanupBoundMs);
+        scriptFinished = waitUntil([&] { return !FileExists(workingPdf()); },
+                                   failedOnItsOwn ? 0 : kScriptCleanupBoundMs);
     });
     if (!scriptFinished || (exitCode_ != 0 && !endedByUs_) || ctx_.state.stalled) {
         // The script did not get to its end, or failed: what it left is not trusted, and
