@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <GfxState.h>
 #include <GlobalParams.h>
 #include <PDFDoc.h>
 #include <Page.h>
@@ -30,6 +31,12 @@ void ensureGlobalParams() {
     static std::once_flag once;
     std::call_once(once, [] {
         static GlobalParamsIniter initer([](ErrorCategory, Goffset, const char*) {});
+        // The first graphics state made fills poppler's shared sRGB and XYZ colour
+        // profiles, without a lock: two threads starting their first pages at once could
+        // both fill them, and one profile would be lost. One state made here, before any
+        // thread renders, fills them once.
+        const PDFRectangle page(0, 0, kInchPoints, kInchPoints);
+        const GfxState first(kInchPoints, kInchPoints, &page, 0, false);
     });
 }
 

@@ -1,4 +1,5 @@
 #include "AcrobatStandIn.h"
+#include "CorePdf.h"
 #include "PdfFixtures.h"
 #include "RuntimeError.h"
 
@@ -9,6 +10,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <GfxState.h>
+#include <PDFDoc.h>
 
 using namespace components;
 
@@ -42,6 +46,16 @@ private slots:
                                             fixture(QStringLiteral("truncated.pdf"))));
         QVERIFY(testsupport::writeBytes(fixture(QStringLiteral("notes.pdf")), "just some text\n"));
         QVERIFY(testsupport::writeBytes(fixture(QStringLiteral("empty.pdf")), QByteArray()));
+    }
+
+    // poppler fills its shared colour profiles in the first graphics state it makes, without
+    // a lock: they must be filled when a document is opened, before renderers start on
+    // threads, or two threads' first pages may both fill them. Runs before anything here
+    // renders.
+    void openingFillsSharedColourProfiles() {
+        QVERIFY(!GfxState::sRGBProfile);
+        QVERIFY(openPdf(fixture(QStringLiteral("good.pdf"))).document);
+        QVERIFY(GfxState::sRGBProfile);
     }
 
     void open_data() {
