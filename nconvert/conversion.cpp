@@ -18,8 +18,11 @@
 
 namespace {
 
-// Reading (this thread) and run-length coding plus writing (a second
-// thread) overlap; the queue between them holds a few dozen scanlines.
+// Scanlines a reader hands out at once, at most.
+constexpr int kMaxBatch = 16;
+
+// Decoding a JPEG (this thread) and run-length coding plus writing (a second thread)
+// overlap; the queue between them holds a few dozen scanlines.
 struct Job {
     Failure failure; // of the decoding thread
     PageInput input;
@@ -153,7 +156,7 @@ void convert_shaped(Job& job, const Options& options) {
     if (!scratch)
         fail(job.failure, "%s: out of memory", options.input);
     job.scratch = scratch;
-    uint8_t* rows[16];
+    uint8_t* rows[kMaxBatch];
     for (int i = 0; i < input.batch; ++i)
         rows[i] = scratch + input.row_bytes * size_t(i);
     for (int y = 0; y < input.height;) {
@@ -190,6 +193,37 @@ void convert_shaped(Job& job, const Options& options) {
     pcx_writer_end(job.writer);
 }
 
+// Rows that cost little to read (PNM, PCX) are coded on the thread that reads them: handing
+// each batch to a second thread cost more in wake-ups (a third of the time of a raw A4
+// page) than the reading it overlapped.
+void convert_on_this_thread(Job& job, const Options& options) {
+    PageInput& input = job.input;
+    uint8_t* scratch = static_cast<uint8_t*>(std::malloc(input.row_bytes * size_t(input.batch)));
+    if (!scratch)
+        fail(job.failure, "%s: out of memory", options.input);
+    job.scratch = scratch;
+    uint8_t* rows[kMaxBatch];
+    for (int i = 0; i < input.batch; ++i)
+        rows[i] = scratch + input.row_bytes * size_t(i);
+    if (!job.colours)
+        pcx_writer_begin(job.writer, job.output.fd, job.output.path, job.image, job.dither,
+                         job.threshold, job.failure);
+    for (int count; (count = page_input_read(input, rows)) > 0;)
+        for (int i = 0; i < count; ++i) {
+            if (job.colours)
+                paletted_image_add_row(job.paletted, rows[i]);
+            else
+                pcx_writer_row(job.writer, rows[i]);
+        }
+    if (job.colours)
+        paletted_image_write(job.paletted, job.colours, job.dither, job.packed, job.image,
+                             job.writer, job.output.fd, job.output.path, job.failure);
+    else
+        pcx_writer_end(job.writer);
+    std::free(scratch);
+    job.scratch = nullptr;
+}
+
 bool run(Job& job, const Options& options) {
     if (setjmp(job.failure.jump)) {
         release(job);
@@ -208,7 +242,6 @@ bool run(Job& job, const Options& options) {
         g_delete.is_output = FileIdentity::of(options.output) == g_delete.input;
     }
     const PageInput& input = job.input;
-    constexpr int kMaxBatch = 16;
     if (input.batch > kMaxBatch)
         fail(job.failure, "%s: unsupported sampling", options.input);
 
@@ -259,6 +292,12 @@ bool run(Job& job, const Options& options) {
         job.colours = options.colors;
         paletted_image_init(job.paletted, input.width, input.height, input.channels,
                             options.memory_budget, job.failure);
+    }
+    if (input.kind != PageKind::Jpeg) {
+        convert_on_this_thread(job, options);
+        atomic_file_commit(job.output, job.failure);
+        release(job);
+        return true;
     }
     if (!row_queue_init(job.queue, input.row_bytes, queue_capacity(input)))
         fail(job.failure, "%s: out of memory", options.input);

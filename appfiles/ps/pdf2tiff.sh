@@ -3,10 +3,10 @@
 #
 # Rastrelle starts this script without arguments in a working folder that
 # holds the document to convert as current.pdf.  Every page is rendered to
-# a 24-bit PCX file beside it: current00001.pcx, current00002.pcx, ...  (five
-# digits, so that listing the folder by name gives the page order).  The
+# a 24-bit binary PPM file beside it: current00001.ppm, current00002.ppm, ...
+# (five digits, so that listing the folder by name gives the page order).  The
 # pages are lossless: every pixel reaches the PCX file as Ghostscript drew it.
-# (Rastrelle also takes PPM and JPEG pages, current00001.ppm or .jpg ..., from
+# (Rastrelle also takes PCX and JPEG pages, current00001.pcx or .jpg ..., from
 # a script of your own.)
 #
 # current.pdf is deleted when the script ends, whatever the outcome, and
@@ -136,14 +136,15 @@ for page in current[0-9]*.pcx current[0-9]*.ppm current[0-9]*.jpg; do
     fi
 done
 
-# 24-bit PCX costs least, all told. Ghostscript writes its output 4 KB at a
-# time, and run-length coded pages are a fraction of raw ones (measured on a
-# 40-page manual at 144 dpi: 42 MB in 10,500 writes, against 232 MB in 57,000
-# for raw PPM, which took three times the system time); the converter keeps
-# the coded lines as they are. PNG takes four times the CPU time; JPEG is lossy.
-"$GS" -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pcx24b \
+# Raw PPM costs least, all told: Ghostscript writes it a row at a time, while
+# its own PCX device (pcx24b, the same pixels) codes the runs a byte at a time
+# and took 1.7 times as long on a 200-page manual at 144 dpi; the converter
+# codes a raw page in less than that difference. The raw pages are larger
+# (6 MB an A4 page), but each lives only until it is converted. PNG takes four
+# times the CPU time; JPEG is lossy.
+"$GS" -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw \
     $range "-r$RESOLUTION" $box $size $annotations \
-    -sOutputFile=current%05d.pcx ${password:+"$password"} current.pdf >gs-pages.log &
+    -sOutputFile=current%05d.ppm ${password:+"$password"} current.pdf >gs-pages.log &
 gs_pid=$!
 wait "$gs_pid"
 gs_status=$?

@@ -105,11 +105,13 @@ for row in "gs|doc-00%d.pcx|colour" "bw|doc-00%d.pcx|bw" "acrobat|doc_Page_000%d
         # The script is copied from the program's folder into the run's working folder.
         grep -q 'open.*"/usr/lib/rastrelle/ps/pdf2tiff.sh"' "$WORK/trace.txt" ||
             failed "-m gs did not take the installed script"
-        # Ghostscript's own PCX of each page, byte for byte.
+        # The pixels of Ghostscript's own PCX of each page.
         for page in 1 2 3; do
             gs -q -dSAFER -dBATCH -dNOPAUSE -r144 -dFirstPage=$page -dLastPage=$page \
                 -sDEVICE=pcx24b -sOutputFile="$WORK/gs-$page.pcx" "$WORK/doc.pdf"
-            cmp -s "$WORK/gs-$page.pcx" "$WORK/out/doc-00$page.pcx" ||
+            pcxtoppm "$WORK/gs-$page.pcx" >"$WORK/gs-$page.ppm" 2>/dev/null &&
+                pcxtoppm "$WORK/out/doc-00$page.pcx" >"$WORK/got-$page.ppm" 2>/dev/null &&
+                cmp -s "$WORK/gs-$page.ppm" "$WORK/got-$page.ppm" ||
                 failed "-m gs page $page differs from Ghostscript's pcx24b"
         done
     fi

@@ -65,7 +65,7 @@ cases=(  "empty     $fixtures/empty.pdf     $PATH"
 
 for mode in ps bw; do
     case $mode in
-        ps) script=pdf2tiff.sh; stale=current00009.pcx ;;
+        ps) script=pdf2tiff.sh; stale=current00009.ppm ;;
         bw) script=convert.sh; stale=current/page00009.pbm ;;
     esac
     for row in "${cases[@]}"; do

@@ -13,8 +13,8 @@ appfiles=${2:?folder with ps/ and bw/}
 need gs identify convert od
 
 case $mode in
-    ps) script=pdf2tiff.sh; page() { printf 'current%05d.pcx' "$1"; }
-        format=PCX colourspace=sRGB ;;
+    ps) script=pdf2tiff.sh; page() { printf 'current%05d.ppm' "$1"; }
+        format=PPM colourspace=sRGB ;;
     bw) script=convert.sh; page() { printf 'current/page%05d.pbm' "$1"; }
         format=PBM colourspace=Gray ;;
     *) echo "unknown mode $mode" >&2; exit 2 ;;

@@ -104,9 +104,9 @@ private slots:
 
         QCOMPARE(box.feedback.boxSteps, QList<int>());
         QVERIFY(box.state.pagesCreated);
-        // Lossless pages: colour as 24-bit PCX, black and white as one-bit PBM, named by number.
+        // Lossless pages: colour as 24-bit PPM, black and white as one-bit PBM, named by number.
         const bool bw = method == QLatin1String("bw");
-        const QString ending = bw ? QStringLiteral(".pbm") : QStringLiteral(".pcx");
+        const QString ending = bw ? QStringLiteral(".pbm") : QStringLiteral(".ppm");
         QCOMPARE(box.outputNames(),
                  (QStringList{"00001" + ending, "00002" + ending, "00003" + ending}));
         QCOMPARE(box.pages.pcxNames,
