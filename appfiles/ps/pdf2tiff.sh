@@ -138,7 +138,7 @@ done
 
 # Raw PPM costs least, all told: Ghostscript writes it a row at a time, while
 # its own PCX device (pcx24b, the same pixels) codes the runs a byte at a time
-# and took 1.7 times as long on a 200-page manual at 144 dpi; the converter
+# and took 1.7 times as long on 100 pages of a manual at 144 dpi; the converter
 # codes a raw page in less than that difference. The raw pages are larger
 # (6 MB an A4 page), but each lives only until it is converted. PNG takes four
 # times the CPU time; JPEG is lossy.
