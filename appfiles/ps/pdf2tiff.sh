@@ -4,7 +4,8 @@
 # Rastrelle starts this script without arguments in a working folder that
 # holds the document to convert as current.pdf.  Every page is rendered to
 # a 24-bit binary PPM file beside it: current00001.ppm, current00002.ppm, ...
-# (five digits, so that listing the folder by name gives the page order).  The
+# (five digits, so that listing the folder by name gives the page order; above
+# 300 dpi, 24-bit PCX files: current00001.pcx, ...).  The
 # pages are lossless: every pixel reaches the PCX file as Ghostscript drew it.
 # (Rastrelle also takes PCX and JPEG pages, current00001.pcx or .jpg ..., from
 # a script of your own.)
@@ -140,11 +141,22 @@ done
 # its own PCX device (pcx24b, the same pixels) codes the runs a byte at a time
 # and took 1.7 times as long on 100 pages of a manual at 144 dpi; the converter
 # codes a raw page in less than that difference. The raw pages are larger
-# (6 MB an A4 page), but each lives only until it is converted. PNG takes four
-# times the CPU time; JPEG is lossy.
-"$GS" -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw \
+# (6 MB an A4 page), but each lives only until it is converted. Above 300 dpi
+# they grow large (an A4 page at 600 dpi: 104 MB, at 1200 dpi: 418 MB) for a
+# working folder that may be a small memory file system (/run/user), so the
+# coded pages are written there. PNG takes four times the CPU time; JPEG is lossy.
+device=ppmraw
+ending=ppm
+for dpi in $(echo "$RESOLUTION" | tr x ' '); do
+    whole=${dpi%%.*}
+    if [ "${#whole}" -gt 3 ] || [ "${whole:-0}" -gt 300 ]; then
+        device=pcx24b
+        ending=pcx
+    fi
+done
+"$GS" -dSAFER -dBATCH -dNOPAUSE "-sDEVICE=$device" \
     $range "-r$RESOLUTION" $box $size $annotations \
-    -sOutputFile=current%05d.ppm ${password:+"$password"} current.pdf >gs-pages.log &
+    "-sOutputFile=current%05d.$ending" ${password:+"$password"} current.pdf >gs-pages.log &
 gs_pid=$!
 wait "$gs_pid"
 gs_status=$?

@@ -124,4 +124,21 @@ render "$pdfs/one.pdf"
 [ -e "$work/current.pdf" ] && fail "$mode: current.pdf still there after the 1-page PDF"
 expect_files 1
 
+# The colour script's pages are raw up to 300 dpi each way and coded PCX above, where raw
+# pages grow large.
+if [ "$mode" = ps ]; then
+    for case in 300:PPM 200x301:PCX 301:PCX 300.9x300:PPM; do
+        export RASTRELLE_RESOLUTION=${case%%:*}
+        render "$pdfs/one.pdf"
+        [ "$rc" -eq 0 ] || fail "ps at $RASTRELLE_RESOLUTION dpi: exit status $rc: $(cat "$logs/err")"
+        ending=$(echo "${case#*:}" | tr 'A-Z' 'a-z')
+        [ -f "$work/current00001.$ending" ] ||
+            fail "ps at $RASTRELLE_RESOLUTION dpi: no current00001.$ending: $(cd "$work" && ls)"
+        desc=$(identify_page "$work/current00001.$ending")
+        [ "${desc%% *}" = "${case#*:}" ] ||
+            fail "ps at $RASTRELLE_RESOLUTION dpi: the page is '$desc', expected ${case#*:}"
+    done
+    unset RASTRELLE_RESOLUTION
+fi
+
 finish
