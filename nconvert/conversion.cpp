@@ -75,33 +75,44 @@ InputToDelete g_delete;
 // initialisation guard (and so no C++ runtime library) is needed.
 Job g_job;
 
+// The rows of the page as read, in order, to the PCX writer or the paletted image; the
+// failure is that of the thread that writes.
+void begin_rows(Job& job, Failure& failure) {
+    if (!job.colours)
+        pcx_writer_begin(job.writer, job.output.fd, job.output.path, job.image, job.dither,
+                         job.threshold, failure);
+}
+
+void add_row(Job& job, const uint8_t* row) {
+    if (job.colours)
+        paletted_image_add_row(job.paletted, row);
+    else
+        pcx_writer_row(job.writer, row);
+}
+
+void end_rows(Job& job, Failure& failure) {
+    if (job.colours)
+        paletted_image_write(job.paletted, job.colours, job.dither, job.packed, job.image,
+                             job.writer, job.output.fd, job.output.path, failure);
+    else
+        pcx_writer_end(job.writer);
+}
+
 void* write_rows(void* argument) {
     Job& job = *static_cast<Job*>(argument);
     if (setjmp(job.writer_failure.jump)) {
         row_queue_abort(job.queue);
         return nullptr;
     }
-    if (!job.colours)
-        pcx_writer_begin(job.writer, job.output.fd, job.output.path, job.image, job.dither,
-                         job.threshold, job.writer_failure);
+    begin_rows(job, job.writer_failure);
     int first, count;
     while ((count = row_queue_take(job.queue, &first)) > 0) {
-        for (int i = 0; i < count; ++i) {
-            const uint8_t* row = row_queue_row(job.queue, first + i);
-            if (job.colours)
-                paletted_image_add_row(job.paletted, row);
-            else
-                pcx_writer_row(job.writer, row);
-        }
+        for (int i = 0; i < count; ++i)
+            add_row(job, row_queue_row(job.queue, first + i));
         row_queue_release(job.queue, count);
     }
     if (count == 0) { // every row arrived
-        if (job.colours)
-            paletted_image_write(job.paletted, job.colours, job.dither, job.packed, job.image,
-                                 job.writer,
-                                 job.output.fd, job.output.path, job.writer_failure);
-        else
-            pcx_writer_end(job.writer);
+        end_rows(job, job.writer_failure);
         job.written = true;
     }
     return nullptr;
@@ -142,6 +153,16 @@ int white_from(const Options& options) {
     return options.mode == PixelMode::Mono ? options.threshold * 255 / 100 + 1 : 0;
 }
 
+// A batch of rows for the reader to fill, in job.scratch (freed by release() on failure).
+void take_scratch_rows(Job& job, const Options& options, uint8_t* (&rows)[kMaxBatch]) {
+    const PageInput& input = job.input;
+    job.scratch = static_cast<uint8_t*>(std::malloc(input.row_bytes * size_t(input.batch)));
+    if (!job.scratch)
+        fail(job.failure, "%s: out of memory", options.input);
+    for (int i = 0; i < input.batch; ++i)
+        rows[i] = job.scratch + input.row_bytes * size_t(i);
+}
+
 // The whole page read, shaped (turned, centred on white, trimmed) and written, on this
 // thread: shaping needs every row before the first is written.
 void convert_shaped(Job& job, const Options& options) {
@@ -152,13 +173,8 @@ void convert_shaped(Job& job, const Options& options) {
     // A reader may need more room for a row than the row takes (a colour row read for its
     // grey): rows are read into a scratch batch and copied.
     const size_t row_size = size_t(input.width) * size_t(input.channels);
-    uint8_t* scratch = static_cast<uint8_t*>(std::malloc(input.row_bytes * size_t(input.batch)));
-    if (!scratch)
-        fail(job.failure, "%s: out of memory", options.input);
-    job.scratch = scratch;
     uint8_t* rows[kMaxBatch];
-    for (int i = 0; i < input.batch; ++i)
-        rows[i] = scratch + input.row_bytes * size_t(i);
+    take_scratch_rows(job, options, rows);
     for (int y = 0; y < input.height;) {
         const int count = page_input_read(input, rows);
         if (count == 0)
@@ -166,7 +182,7 @@ void convert_shaped(Job& job, const Options& options) {
         for (int i = 0; i < count && y < input.height; ++i, ++y)
             std::memcpy(shaped_page_row(page, y), rows[i], row_size);
     }
-    std::free(scratch);
+    std::free(job.scratch);
     job.scratch = nullptr;
     shape_page(page, options, white_from(options), job.failure);
     if (page.width > 65535 || page.height > 65535)
@@ -176,51 +192,28 @@ void convert_shaped(Job& job, const Options& options) {
     job.image.height = page.height;
     job.image.dpi_x = options.out_dpi ? options.out_dpi : page.dpi_x;
     job.image.dpi_y = options.out_dpi ? options.out_dpi_y : page.dpi_y;
-    if (job.colours) {
+    if (job.colours)
         paletted_image_init(job.paletted, page.width, page.height, page.channels,
                             options.memory_budget, job.failure);
-        for (int y = 0; y < page.height; ++y)
-            paletted_image_add_row(job.paletted, shaped_page_row(page, y));
-        shaped_page_free(page);
-        paletted_image_write(job.paletted, job.colours, job.dither, job.packed, job.image,
-                             job.writer, job.output.fd, job.output.path, job.failure);
-        return;
-    }
-    pcx_writer_begin(job.writer, job.output.fd, job.output.path, job.image, job.dither,
-                     job.threshold, job.failure);
+    begin_rows(job, job.failure);
     for (int y = 0; y < page.height; ++y)
-        pcx_writer_row(job.writer, shaped_page_row(page, y));
-    pcx_writer_end(job.writer);
+        add_row(job, shaped_page_row(page, y));
+    shaped_page_free(page); // before a paletted image is chosen and written
+    end_rows(job, job.failure);
 }
 
 // Rows that cost little to read (PNM, PCX) are coded on the thread that reads them: handing
 // each batch to a second thread cost more in wake-ups (a third of the time of a raw A4
 // page) than the reading it overlapped.
 void convert_on_this_thread(Job& job, const Options& options) {
-    PageInput& input = job.input;
-    uint8_t* scratch = static_cast<uint8_t*>(std::malloc(input.row_bytes * size_t(input.batch)));
-    if (!scratch)
-        fail(job.failure, "%s: out of memory", options.input);
-    job.scratch = scratch;
     uint8_t* rows[kMaxBatch];
-    for (int i = 0; i < input.batch; ++i)
-        rows[i] = scratch + input.row_bytes * size_t(i);
-    if (!job.colours)
-        pcx_writer_begin(job.writer, job.output.fd, job.output.path, job.image, job.dither,
-                         job.threshold, job.failure);
-    for (int count; (count = page_input_read(input, rows)) > 0;)
-        for (int i = 0; i < count; ++i) {
-            if (job.colours)
-                paletted_image_add_row(job.paletted, rows[i]);
-            else
-                pcx_writer_row(job.writer, rows[i]);
-        }
-    if (job.colours)
-        paletted_image_write(job.paletted, job.colours, job.dither, job.packed, job.image,
-                             job.writer, job.output.fd, job.output.path, job.failure);
-    else
-        pcx_writer_end(job.writer);
-    std::free(scratch);
+    take_scratch_rows(job, options, rows);
+    begin_rows(job, job.failure);
+    for (int count; (count = page_input_read(job.input, rows)) > 0;)
+        for (int i = 0; i < count; ++i)
+            add_row(job, rows[i]);
+    end_rows(job, job.failure);
+    std::free(job.scratch);
     job.scratch = nullptr;
 }
 

@@ -147,7 +147,7 @@ done
 # coded pages are written there. PNG takes four times the CPU time; JPEG is lossy.
 device=ppmraw
 ending=ppm
-for dpi in $(echo "$RESOLUTION" | tr x ' '); do
+for dpi in "${RESOLUTION%%x*}" "${RESOLUTION#*x}"; do
     whole=${dpi%%.*}
     if [ "${#whole}" -gt 3 ] || [ "${whole:-0}" -gt 300 ]; then
         device=pcx24b
